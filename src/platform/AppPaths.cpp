@@ -1,0 +1,49 @@
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+namespace quillane {
+
+QString AppPaths::xdgOr(const char* variable, const QString& fallbackUnderHome) {
+    const QString value = qEnvironmentVariable(variable);
+    // The XDG rules ignore relative paths.
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + fallbackUnderHome);
+}
+
+QString AppPaths::dataHome() { return xdgOr("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString AppPaths::configHome() { return xdgOr("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+
+QString AppPaths::dataFolder() { return dataHome() + QStringLiteral("/Quillane"); }
+QString AppPaths::cacheFolder() {
+    return xdgOr("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/Quillane");
+}
+QString AppPaths::configFolder() { return configHome() + QStringLiteral("/Quillane"); }
+
+QString AppPaths::dataPath(const QString& relative) {
+    return dataFolder() + QLatin1Char('/') + relative;
+}
+
+QString AppPaths::desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString AppPaths::downloadsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+bool AppPaths::makePrivateFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    if (::chmod(native.constData(), 0700) != 0)
+        return false;
+    struct stat info {};
+    return ::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           (info.st_mode & 0777) == 0700;
+}
+
+} // namespace quillane

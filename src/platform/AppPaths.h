@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace quillane {
+
+// Where the app keeps its files. Everything follows the XDG variables at the moment of the
+// call, so tests that point XDG_* at a temporary home never touch the user's own data.
+class AppPaths {
+public:
+    // $XDG_DATA_HOME/Quillane (default ~/.local/share/Quillane).
+    static QString dataFolder();
+    // $XDG_CACHE_HOME/Quillane (default ~/.cache/Quillane).
+    static QString cacheFolder();
+    // $XDG_CONFIG_HOME/Quillane (default ~/.config/Quillane).
+    static QString configFolder();
+    // $XDG_CONFIG_HOME (default ~/.config).
+    static QString configHome();
+    // $XDG_DATA_HOME (default ~/.local/share).
+    static QString dataHome();
+
+    // A file or folder inside the data folder, e.g. dataPath("History.json").
+    static QString dataPath(const QString& relative);
+
+    static QString desktopFolder();
+    static QString downloadsFolder();
+
+    // Creates the folder with its parents and gives the folder itself permissions 0700.
+    // True when the folder exists afterwards with those permissions.
+    static bool makePrivateFolder(const QString& path);
+
+private:
+    static QString xdgOr(const char* variable, const QString& fallbackUnderHome);
+};
+
+} // namespace quillane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillane {
+
+// Whole-file writes that never leave a half-written file behind and never expose the
+// contents to other users: the temporary file is created with the final permissions,
+// flushed to disk and renamed over the target.
+class AtomicFile {
+public:
+    // Writes `bytes` to `path` atomically with the given permissions (0600 by default).
+    // On failure the old file stays as it was; `error` (when given) receives the reason.
+    static bool write(const QString& path, const QByteArray& bytes, int permissions = 0600,
+                      QString* error = nullptr);
+};
+
+} // namespace quillane
