@@ -1,0 +1,73 @@
+# A throw-away desktop session for tests: Xvfb + openbox, a private D-Bus session bus without
+# service activation, and a temporary HOME with its own XDG folders. Only the processes
+# started here are stopped, by their PIDs.
+# shellcheck shell=bash
+
+QUILLANE_SESSION_PIDS=()
+
+quillane_wait_for() { # seconds command...
+  local tries=$(( $1 * 10 )); shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$(( tries - 1 ))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+quillane_session_start() {
+  QUILLANE_SESSION_DIR="$(mktemp -d /tmp/quillane-session.XXXXXX)"
+  export HOME="$QUILLANE_SESSION_DIR/home"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+  export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
+  export XDG_RUNTIME_DIR="$QUILLANE_SESSION_DIR/runtime"
+  mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+  mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+
+  # X server: -displayfd picks a free display number and tells us which.
+  local displayfile="$QUILLANE_SESSION_DIR/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$QUILLANE_SESSION_DIR/xvfb.log" &
+  QUILLANE_SESSION_PIDS+=($!)
+  quillane_wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$displayfile")"
+  quillane_wait_for 10 xdpyinfo || { echo "X display $DISPLAY does not answer" >&2; return 1; }
+
+  openbox >"$QUILLANE_SESSION_DIR/openbox.log" 2>&1 &
+  QUILLANE_SESSION_PIDS+=($!)
+
+  # D-Bus session without service activation: a missing service fails at once instead of
+  # being started behind the tests' backs.
+  local busconfig="$QUILLANE_SESSION_DIR/session-bus.conf"
+  cat >"$busconfig" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$QUILLANE_SESSION_DIR</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  local addressfile="$QUILLANE_SESSION_DIR/bus-address"
+  dbus-daemon --config-file="$busconfig" --nofork --print-address=3 3>"$addressfile" &
+  QUILLANE_SESSION_PIDS+=($!)
+  quillane_wait_for 10 test -s "$addressfile" || { echo "dbus-daemon did not start" >&2; return 1; }
+  DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$addressfile")"
+  export DBUS_SESSION_BUS_ADDRESS
+
+  echo "Test session: DISPLAY=$DISPLAY HOME=$HOME"
+}
+
+quillane_session_stop() {
+  local pid
+  for pid in "${QUILLANE_SESSION_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${QUILLANE_SESSION_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  [ -n "${QUILLANE_SESSION_DIR:-}" ] && rm -rf "$QUILLANE_SESSION_DIR"
+}
