@@ -1,0 +1,206 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!--
+  User-visible texts of Quillane. The English text is the key; every entry lives in the
+  context "Quillane", which is the context Localization::string() looks texts up in.
+  To add a text: add the same <message> to quillane_en.ts (translation = the English text)
+  and to quillane_zh_CN.ts (translation = the Chinese text), keep placeholders such as %@
+  and %lld unchanged, and rebuild; the tables are compiled and embedded by the build.
+-->
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>Quillane</name>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Colours</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Copy something and it will hang here</source>
+        <translation>Copy something and it will hang here</translation>
+    </message>
+    <message>
+        <source>Press the + above the rope to write a note</source>
+        <translation>Press the + above the rope to write a note</translation>
+    </message>
+    <message>
+        <source>Pinned</source>
+        <translation>Pinned</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>Some files deleted</source>
+        <translation>Some files deleted</translation>
+    </message>
+    <message>
+        <source>Original file deleted</source>
+        <translation>Original file deleted</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 file</translation>
+    </message>
+    <message>
+        <source>%lld files</source>
+        <translation>%lld files</translation>
+    </message>
+    <message>
+        <source>Delete this pinned card?</source>
+        <translation>Delete this pinned card?</translation>
+    </message>
+    <message>
+        <source>The card is pinned — you asked to keep it. Its copy in the app's folder goes to the Trash with it.</source>
+        <translation>The card is pinned — you asked to keep it. Its copy in the app's folder goes to the Trash with it.</translation>
+    </message>
+    <message>
+        <source>The note is pinned — you asked to keep it. A note taken down is gone for good.</source>
+        <translation>The note is pinned — you asked to keep it. A note taken down is gone for good.</translation>
+    </message>
+    <message>
+        <source>The card is pinned — you asked to keep it. The original file is not touched.</source>
+        <translation>The card is pinned — you asked to keep it. The original file is not touched.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Keep them</source>
+        <translation>Keep them</translation>
+    </message>
+    <message>
+        <source>Cream</source>
+        <translation>Cream</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Grey</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>System colour</source>
+        <translation>System colour</translation>
+    </message>
+    <message>
+        <source>characters</source>
+        <translation>characters</translation>
+    </message>
+    <message>
+        <source>words</source>
+        <translation>words</translation>
+    </message>
+    <message>
+        <source>Cannot watch this folder</source>
+        <translation>Cannot watch this folder</translation>
+    </message>
+    <message>
+        <source>The app's own folder, and everything around or inside it, is already covered: pictures landing there hang without help.</source>
+        <translation>The app's own folder, and everything around or inside it, is already covered: pictures landing there hang without help.</translation>
+    </message>
+    <message>
+        <source>This folder is being watched already.</source>
+        <translation>This folder is being watched already.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Import and export</source>
+        <translation>Import and export</translation>
+    </message>
+    <message>
+        <source>Clipboard text</source>
+        <translation>Clipboard text</translation>
+    </message>
+    <message>
+        <source>Pictures in history</source>
+        <translation>Pictures in history</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Recordings in notes</source>
+        <translation>Recordings in notes</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>Import merges card by card, keeps the newer copy of a duplicate and leaves your existing cards in place.</source>
+        <translation>Import merges card by card, keeps the newer copy of a duplicate and leaves your existing cards in place.</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>Export complete</source>
+        <translation>Export complete</translation>
+    </message>
+    <message>
+        <source>Import failed</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <source>Import complete</source>
+        <translation>Import complete</translation>
+    </message>
+    <message>
+        <source>Notes %@ · Cards %@ · Pictures %@ · Recordings %@</source>
+        <translation>Notes %@ · Cards %@ · Pictures %@ · Recordings %@</translation>
+    </message>
+    <message>
+        <source>Restart Quillane to see the imported cards.</source>
+        <translation>Restart Quillane to see the imported cards.</translation>
+    </message>
+</context>
+</TS>

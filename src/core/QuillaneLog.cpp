@@ -1,0 +1,124 @@
+#include "core/QuillaneLog.h"
+
+#include "core/Diagnostics.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThreadPool>
+#include <algorithm>
+
+namespace quillane {
+
+namespace {
+
+// One thread at most, so lines reach the file in the order they were queued. The thread
+// ends after the pool's idle expiry, so a quiet app keeps no log thread alive.
+QThreadPool& logQueue() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool;
+        created->setObjectName(QStringLiteral("app.quillane.log"));
+        created->setMaxThreadCount(1);
+        return created;
+    }();
+    return *pool;
+}
+
+QString readUtf8(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool isLineBreakingOrControl(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
+QString QuillaneLog::escapeControls(const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreakingOrControl))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isLineBreakingOrControl(c)) {
+            escaped.append(c);
+        } else if (c == u'\n') {
+            escaped.append(QLatin1String("\\n"));
+        } else if (c == u'\r') {
+            escaped.append(QLatin1String("\\r"));
+        } else if (c == u'\t') {
+            escaped.append(QLatin1String("\\t"));
+        } else {
+            escaped.append(QLatin1String("\\u{") + QString::number(c.unicode(), 16) +
+                           QLatin1Char('}'));
+        }
+    }
+    return escaped;
+}
+
+QString QuillaneLog::formatLine(const QDateTime& when, const QString& text) {
+    const QString stamp = QLocale::system().toString(when, QStringLiteral("MM-dd HH:mm:ss.zzz"));
+    return QLatin1Char('[') + stamp + QLatin1String("] ") + escapeControls(text) +
+           QLatin1Char('\n');
+}
+
+void QuillaneLog::write(const QString& text) {
+    const QByteArray line = formatLine(QDateTime::currentDateTime(), text).toUtf8();
+    logQueue().start([line] {
+        rotateIfNeeded();
+        append(line);
+    });
+}
+
+void QuillaneLog::flush() { logQueue().waitForDone(); }
+
+QString QuillaneLog::directoryURL() {
+    const QString folder = AppPaths::dataPath(QStringLiteral("logs"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString QuillaneLog::currentLogPath() {
+    return directoryURL() + QStringLiteral("/Quillane.log");
+}
+
+QString QuillaneLog::previousLogPath() {
+    return directoryURL() + QStringLiteral("/Quillane.old.log");
+}
+
+void QuillaneLog::rotateIfNeeded() {
+    const QFileInfo current(currentLogPath());
+    if (!current.exists() || current.size() <= rotationLimit)
+        return;
+    const QString previous = previousLogPath();
+    QFile::remove(previous);
+    QFile::rename(current.filePath(), previous);
+}
+
+void QuillaneLog::append(const QByteArray& line) {
+    // Appended in place, never replaced: the log keeps the umask's permissions, and a line
+    // lost to a failing disk is not worth troubling the caller with.
+    QFile file(currentLogPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line);
+}
+
+QString QuillaneLog::allText() {
+    return readUtf8(previousLogPath()) + readUtf8(currentLogPath());
+}
+
+std::optional<QString> QuillaneLog::latestCrashReportText() {
+    return Diagnostics::latestCrashReportText();
+}
+
+bool QuillaneLog::exportPackage(const QString& path, QString* error) {
+    return Diagnostics::exportPackage(path, error);
+}
+
+} // namespace quillane
