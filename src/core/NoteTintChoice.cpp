@@ -1,0 +1,31 @@
+#include "core/NoteTintChoice.h"
+
+namespace quillane {
+
+QString rawValue(NoteTintChoice choice) {
+    if (choice == NoteTintChoice::system)
+        return QStringLiteral("system");
+    return rawValue(allNoteTints[static_cast<int>(choice) - 1]);
+}
+
+std::optional<NoteTintChoice> noteTintChoiceFromRawValue(const QString& rawValue) {
+    if (rawValue == QLatin1String("system"))
+        return NoteTintChoice::system;
+    if (const std::optional<NoteTint> tint = noteTintFromRawValue(rawValue))
+        return noteTintChoice(tint);
+    return std::nullopt;
+}
+
+QString label(NoteTintChoice choice) {
+    if (choice == NoteTintChoice::system)
+        return QStringLiteral("System colour");
+    return label(allNoteTints[static_cast<int>(choice) - 1]);
+}
+
+NoteTintChoice noteTintChoice(std::optional<NoteTint> tint) {
+    if (!tint)
+        return NoteTintChoice::system;
+    return allNoteTintChoices[static_cast<int>(*tint) + 1];
+}
+
+} // namespace quillane
