@@ -1,0 +1,64 @@
+#include "core/RichText.h"
+
+#include "core/DecodeError.h"
+
+#include <QMimeData>
+
+namespace quillane {
+
+std::optional<RichText> RichText::from(const QMimeData& item) {
+    RichText rich;
+    if (item.hasFormat(rtfType)) {
+        QByteArray rtf = item.data(rtfType);
+        if (rtf.size() <= maxRtfBytes)
+            rich.rtf = std::move(rtf);
+    }
+    if (item.hasFormat(htmlType))
+        rich.html = QString::fromUtf8(item.data(htmlType));
+    if (!rich.rtf && !rich.html)
+        return std::nullopt;
+    return rich;
+}
+
+void RichText::write(QMimeData& item) const {
+    if (rtf)
+        item.setData(rtfType, *rtf);
+    if (html)
+        item.setData(htmlType, html->toUtf8());
+}
+
+QJsonObject RichText::toJson() const {
+    QJsonObject json;
+    if (rtf)
+        json.insert(QStringLiteral("rtf"), QString::fromLatin1(rtf->toBase64()));
+    if (html)
+        json.insert(QStringLiteral("html"), *html);
+    return json;
+}
+
+RichText RichText::fromJson(const QJsonValue& json) {
+    if (!json.isObject())
+        throw DecodeError("Expected a rich text object.");
+    const QJsonObject object = json.toObject();
+    RichText rich;
+
+    const QJsonValue rtf = object.value(QStringLiteral("rtf"));
+    if (rtf.isString()) {
+        auto decoded = QByteArray::fromBase64Encoding(rtf.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw DecodeError("Invalid Base64 in \"rtf\" of a rich text.");
+        rich.rtf = *decoded;
+    } else if (!rtf.isUndefined() && !rtf.isNull()) {
+        throw DecodeError("Invalid \"rtf\" in a rich text.");
+    }
+
+    const QJsonValue html = object.value(QStringLiteral("html"));
+    if (html.isString())
+        rich.html = html.toString();
+    else if (!html.isUndefined() && !html.isNull())
+        throw DecodeError("Invalid \"html\" in a rich text.");
+    return rich;
+}
+
+} // namespace quillane
