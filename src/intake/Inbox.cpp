@@ -1,0 +1,299 @@
+#include "intake/Inbox.h"
+
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Defaults.h"
+#include "platform/FileMarks.h"
+#include "platform/NotificationBus.h"
+#include "platform/ScreenshotSettings.h"
+#include "platform/SystemLog.h"
+#include "platform/Trash.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVariantMap>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace quillane {
+
+namespace {
+
+const QString clipboardPrefix = QStringLiteral("Clipboard ");
+const QString screenshotPrefix = QStringLiteral("Screenshot ");
+const QString savedLocationKey = QStringLiteral("location");
+// Set by the sweep on a picture it found unclaimed yet newer than the history's last save, so
+// that later sweeps leave it alone too (see sweepVerdict).
+const QByteArray arrivedUnclaimedAttribute = "user.quillane.arrivedUnclaimed";
+constexpr qint64 screenCaptureGraceMs = 60 * 1000;
+
+QString standardized(const QString& path) {
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+// A dangling symbolic link occupies its name as well.
+bool occupied(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool makeFolder0700(const QString& path, QString* error) {
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(parent))
+        AppPaths::makePrivateFolder(parent);
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+std::optional<QByteArray> pngBytes(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return std::nullopt;
+    return bytes;
+}
+
+// When the file came into the folder: its creation, or a later rewrite in place.
+QDateTime arrivalOf(const QFileInfo& info) {
+    const QDateTime born = info.birthTime();
+    const QDateTime modified = info.lastModified();
+    if (!born.isValid())
+        return modified;
+    return modified.isValid() && modified > born ? modified : born;
+}
+
+QVariantMap savedSettings() {
+    const QVariant saved = Defaults::shared().value(QString::fromLatin1(Inbox::savedSettingsKey));
+    return saved.typeId() == QMetaType::QVariantMap ? saved.toMap() : QVariantMap{};
+}
+
+} // namespace
+
+// --- The pictures folder ---
+
+QString Inbox::folder() { return QDir::cleanPath(AppPaths::dataPath(QStringLiteral("Pictures"))); }
+
+bool Inbox::prepare() {
+    const QString path = folder();
+    if (!occupied(path)) {
+        QString error;
+        if (!makeFolder0700(path, &error)) {
+            qCWarning(lineLog, "Could not create the pictures folder: %s", qPrintable(error));
+            return false;
+        }
+    }
+    if (QFileInfo(path).isDir())
+        ::chmod(QFile::encodeName(path).constData(), 0700);
+    return true;
+}
+
+QString Inbox::uniqueURL(const QString& fileName) {
+    const QString base = folder() + QLatin1Char('/');
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0 && dot < fileName.size() - 1;
+    const QString stem = hasExtension ? fileName.left(dot) : fileName;
+    const QString extension = hasExtension ? fileName.mid(dot) : QString();
+
+    QString candidate = base + fileName;
+    for (int number = 2; occupied(candidate); ++number)
+        candidate = base + stem + QLatin1Char(' ') + QString::number(number) + extension;
+    return candidate;
+}
+
+std::optional<QString> Inbox::copyImage(const QString& from) {
+    prepare();
+    const QString name = QFileInfo(from).fileName();
+    QFile source(from);
+    const QString destination = uniqueURL(name);
+    if (name.isEmpty() || !source.copy(destination)) {
+        qCWarning(lineLog, "Could not take in %s: %s", qPrintable(name),
+                  qPrintable(source.errorString()));
+        return std::nullopt;
+    }
+    return destination;
+}
+
+bool Inbox::contains(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    return standardized(path).startsWith(folder() + QLatin1Char('/'));
+}
+
+void Inbox::markAsScreenCapture(const QString& path) {
+    FileMarks::set(path, screenCaptureAttribute, QByteArray(1, '\x01'));
+}
+
+bool Inbox::isScreenCapture(const QString& path) {
+    return FileMarks::has(path, screenCaptureAttribute);
+}
+
+QString Inbox::stamp(const QDateTime& at) {
+    // The C locale of QDateTime::toString keeps the digits and "at" the same everywhere.
+    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
+}
+
+std::optional<QString> Inbox::saveCapture(const QImage& picture, const QDateTime& takenAt) {
+    prepare();
+    const std::optional<QByteArray> png = pngBytes(picture);
+    if (!png) {
+        qCWarning(lineLog, "Could not save a capture: the picture could not be encoded as PNG");
+        return std::nullopt;
+    }
+    // Two captures within one second get the numbered name instead of replacing each other.
+    const QString path = uniqueURL(screenshotPrefix + stamp(takenAt) + QStringLiteral(".png"));
+    QString error;
+    if (!AtomicFile::write(path, *png, 0600, &error)) {
+        qCWarning(lineLog, "Could not save a capture: %s", qPrintable(error));
+        return std::nullopt;
+    }
+    markAsScreenCapture(path);
+    return path;
+}
+
+// --- The sweep ---
+
+std::optional<QDateTime> Inbox::historySavedAt() {
+    const QFileInfo history(AppPaths::dataPath(QStringLiteral("History.json")));
+    if (!history.exists())
+        return std::nullopt;
+    return history.lastModified();
+}
+
+// A picture that came in after the history was last written can be on no card yet: it arrived
+// while the app was not running (the redirect outlives a crash) or has not been hung yet.
+// It stays, and keeps a mark so that the history's next saves do not make it fair game.
+bool Inbox::isSweepable(const QString& path, const QString& name, const QDateTime& now,
+                        const std::optional<QDateTime>& claimsSavedAt) {
+    const bool screenCapture = name.startsWith(screenshotPrefix) || isScreenCapture(path);
+    const bool pasteboardPicture = name.startsWith(clipboardPrefix);
+    if (!screenCapture && !pasteboardPicture)
+        return false;
+    const QFileInfo info(path);
+    if (screenCapture) {
+        const QDateTime born = info.birthTime();
+        if (born.isValid() && born.msecsTo(now) < screenCaptureGraceMs)
+            return false;
+    }
+    if (FileMarks::has(path, arrivedUnclaimedAttribute))
+        return false;
+    if (claimsSavedAt && arrivalOf(info) > *claimsSavedAt) {
+        FileMarks::set(path, arrivedUnclaimedAttribute, QByteArray(1, '\x01'));
+        return false;
+    }
+    return true;
+}
+
+void Inbox::sweep(const QSet<QString>& keeping) { sweep(keeping, QDateTime::currentDateTime()); }
+
+void Inbox::sweep(const QSet<QString>& keeping, const QDateTime& now) {
+    const QDir dir(folder());
+    if (!dir.exists())
+        return;
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QSet<QString> kept;
+    for (const QString& path : keeping)
+        kept.insert(standardized(path));
+    const std::optional<QDateTime> claimsSavedAt = historySavedAt();
+
+    int swept = 0;
+    for (const QFileInfo& entry : entries) {
+        const QString path = standardized(entry.absoluteFilePath());
+        if (entry.isDir() || kept.contains(path) ||
+            !isSweepable(path, entry.fileName(), now, claimsSavedAt))
+            continue;
+        QString error;
+        if (Trash::moveToTrash(path, &error))
+            ++swept;
+        else
+            qCWarning(lineLog, "Could not sweep %s: %s", qPrintable(path), qPrintable(error));
+    }
+    if (swept > 0)
+        qCInfo(lineLog, "Swept %d unclaimed picture(s) from the folder", swept);
+}
+
+// --- The screenshot inbox ---
+
+bool Inbox::screenshotInboxEnabled() {
+    return Defaults::shared().boolValue(QString::fromLatin1(enabledKey), false);
+}
+
+bool Inbox::setScreenshotInboxEnabled(bool enabled) {
+    if (enabled && !canRedirect())
+        return false;
+    if (screenshotInboxEnabled() == enabled)
+        return true;
+    Defaults::shared().set(QString::fromLatin1(enabledKey), enabled);
+    NotificationBus::shared().post(QString::fromLatin1(settingsAnswerChanged),
+                                   QString::fromLatin1(enabledKey));
+    return true;
+}
+
+bool Inbox::canRedirect() { return ScreenshotSettings::isAvailable(); }
+
+QString Inbox::cannotRedirectReason() {
+    return QStringLiteral("Screenshots cannot be redirected here: GNOME Screenshot's settings "
+                          "are not installed.");
+}
+
+// The tool takes a path (a leading "~" meaning home) or a file URI; both are understood.
+bool Inbox::pointsHere(const QString& value) {
+    if (value.isEmpty())
+        return false;
+    QString path = value;
+    if (value.contains(QLatin1String("://"))) {
+        const QUrl url(value);
+        if (!url.isLocalFile())
+            return false;
+        path = url.toLocalFile();
+    } else if (value == QLatin1String("~") || value.startsWith(QLatin1String("~/"))) {
+        path = QDir::homePath() + value.mid(1);
+    }
+    return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == folder();
+}
+
+bool Inbox::isApplied() {
+    const std::optional<QString> current = ScreenshotSettings::folder();
+    return current && pointsHere(*current);
+}
+
+bool Inbox::apply() {
+    if (!canRedirect()) {
+        qCWarning(lineLog, "%s", qPrintable(cannotRedirectReason()));
+        return false;
+    }
+    prepare();
+    QVariantMap saved = savedSettings();
+    if (!isApplied()) {
+        saved.clear();
+        if (const std::optional<QString> own = ScreenshotSettings::userFolder())
+            saved.insert(savedLocationKey, *own);
+    }
+    // On disk before the redirect, so that a crash right after cannot lose the user's folder.
+    Defaults::shared().set(QString::fromLatin1(savedSettingsKey), saved);
+    Defaults::shared().sync();
+    const bool redirected = ScreenshotSettings::setFolder(folder());
+    ScreenshotSettings::sync();
+    return redirected;
+}
+
+void Inbox::restore() {
+    if (!isApplied())
+        return;
+    const QVariantMap saved = savedSettings();
+    const QVariant location = saved.value(savedLocationKey);
+    if (location.typeId() == QMetaType::QString)
+        ScreenshotSettings::setFolder(location.toString());
+    else
+        ScreenshotSettings::resetFolder();
+    ScreenshotSettings::sync();
+    Defaults::shared().remove(QString::fromLatin1(savedSettingsKey));
+}
+
+} // namespace quillane

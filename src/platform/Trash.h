@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace quillane {
+
+// The desktop's Trash (freedesktop.org trash specification).
+class Trash {
+public:
+    // Moves the file or folder to the Trash. False on failure, with the reason in `error`.
+    static bool moveToTrash(const QString& path, QString* error = nullptr);
+};
+
+} // namespace quillane
