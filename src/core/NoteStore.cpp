@@ -1,0 +1,134 @@
+#include "core/NoteStore.h"
+
+#include "core/DecodeError.h"
+#include "core/RecordingStore.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/SystemLog.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace quillane {
+
+namespace {
+
+QByteArray compact(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+const QJsonValue& required(const QJsonValue& value, const char* key) {
+    if (value.isUndefined())
+        throw DecodeError(std::string("No value for key \"") + key + "\" in a note entry.");
+    return value;
+}
+
+} // namespace
+
+QByteArray NoteStore::Entry::toJsonBytes() const {
+    // QJsonObject sorts its keys; the stored order is "payload", "origin", "id".
+    QByteArray bytes = QByteArrayLiteral("{\"payload\":");
+    bytes += compact(payload.toJson());
+    bytes += QByteArrayLiteral(",\"origin\":");
+    bytes += compact(origin.toJson());
+    bytes += QByteArrayLiteral(",\"id\":\"");
+    bytes += id.toString(QUuid::WithoutBraces).toUpper().toLatin1();
+    bytes += QByteArrayLiteral("\"}");
+    return bytes;
+}
+
+NoteStore::Entry NoteStore::Entry::fromJson(const QJsonValue& json) {
+    if (!json.isObject())
+        throw DecodeError("Expected a note entry object.");
+    const QJsonObject object = json.toObject();
+    const QJsonValue payload = required(object.value(QLatin1String("payload")), "payload");
+    const QJsonValue origin = required(object.value(QLatin1String("origin")), "origin");
+    const QJsonValue id = required(object.value(QLatin1String("id")), "id");
+    const QUuid uuid = id.isString() ? QUuid::fromString(id.toString()) : QUuid();
+    if (uuid.isNull())
+        throw DecodeError("Invalid \"id\" in a note entry.");
+    return Entry{Payload::fromJson(payload), Origin::fromJson(origin), uuid};
+}
+
+NoteStore& NoteStore::shared() {
+    static NoteStore store(AppPaths::dataPath(QStringLiteral("Notes.json")));
+    return store;
+}
+
+NoteStore::NoteStore(QString path) : path_(std::move(path)) {}
+
+QByteArray NoteStore::encode(const QList<Entry>& entries) {
+    QByteArray bytes(1, '[');
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            bytes += ',';
+        bytes += entries[i].toJsonBytes();
+    }
+    bytes += ']';
+    return bytes;
+}
+
+std::optional<QList<NoteStore::Entry>> NoteStore::decode(const QByteArray& bytes) {
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isArray())
+        return std::nullopt;
+    QList<Entry> entries;
+    try {
+        for (const QJsonValue& value : document.array())
+            entries.append(Entry::fromJson(value));
+    } catch (const DecodeError&) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+QList<NoteStore::Entry> NoteStore::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decode(file.readAll()).value_or(QList<Entry>{});
+}
+
+QList<NoteStore::Entry> NoteStore::load() const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (auto entries = decode(bytes))
+        return *entries;
+    if (!bytes.trimmed().isEmpty())
+        setAside();
+    return {};
+}
+
+void NoteStore::setAside() const {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path_ + QStringLiteral(".corrupt-") + stamp;
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path_, target)) {
+        qCWarning(lineLog, "Could not set the unreadable notes aside as %s", qUtf8Printable(target));
+        return;
+    }
+    qCWarning(lineLog, "The notes could not be read; they were set aside as %s",
+              qUtf8Printable(QFileInfo(target).fileName()));
+}
+
+void NoteStore::save(const QList<Entry>& entries) {
+    QString error;
+    if (!RecordingStore::makeFolders(QFileInfo(path_).path(), &error) ||
+        !AtomicFile::write(path_, encode(entries), 0600, &error) ||
+        !QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (error.isEmpty())
+            error = QStringLiteral("cannot set the permissions of ") + path_;
+        qCWarning(lineLog, "Could not save the notes: %s", qUtf8Printable(error));
+    }
+}
+
+} // namespace quillane
