@@ -1,0 +1,69 @@
+#include "platform/Pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace quillane {
+
+namespace {
+
+// Targets that belong to the X selection protocol itself and name no content.
+bool isSelectionProtocolTarget(const QString& format) {
+    return format == QLatin1String("TARGETS") || format == QLatin1String("MULTIPLE") ||
+           format == QLatin1String("TIMESTAMP") || format == QLatin1String("SAVE_TARGETS");
+}
+
+} // namespace
+
+Pasteboard& Pasteboard::general() {
+    static Pasteboard pasteboard(QGuiApplication::clipboard());
+    return pasteboard;
+}
+
+Pasteboard::Pasteboard(QClipboard* clipboard, QObject* parent)
+    : QObject(parent), clipboard_(clipboard) {
+    connect(clipboard_, &QClipboard::dataChanged, this, &Pasteboard::noteChange);
+}
+
+void Pasteboard::noteChange() {
+    ++changeCount_;
+    emit changed();
+}
+
+const QMimeData* Pasteboard::contents() const {
+    return clipboard_->mimeData(QClipboard::Clipboard);
+}
+
+QStringList Pasteboard::types() const {
+    const QMimeData* mime = contents();
+    if (!mime)
+        return {};
+    QStringList formats = mime->formats();
+    formats.removeIf(isSelectionProtocolTarget);
+    return formats;
+}
+
+bool Pasteboard::hasType(const QString& type) const {
+    const QMimeData* mime = contents();
+    return mime && mime->hasFormat(type);
+}
+
+QByteArray Pasteboard::data(const QString& type) const {
+    const QMimeData* mime = contents();
+    return mime ? mime->data(type) : QByteArray();
+}
+
+QString Pasteboard::text() const {
+    const QMimeData* mime = contents();
+    return mime ? mime->text() : QString();
+}
+
+bool Pasteboard::write(QMimeData* item) {
+    clipboard_->setMimeData(item, QClipboard::Clipboard);
+    return clipboard_->ownsClipboard();
+}
+
+void Pasteboard::clear() { clipboard_->clear(QClipboard::Clipboard); }
+
+} // namespace quillane
