@@ -1,0 +1,223 @@
+#include "core/Attic.h"
+
+#include "core/DecodeError.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Defaults.h"
+#include "platform/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace quillane {
+
+namespace {
+
+const QString historyFileName = QStringLiteral("History.json");
+
+// Absent and null both mean "not stored".
+bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+
+QStringList stringList(const QJsonValue& value) {
+    if (!value.isArray())
+        throw DecodeError("Invalid \"qrcodes\" in a history entry.");
+    QStringList list;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isString())
+            throw DecodeError("Invalid \"qrcodes\" in a history entry.");
+        list.append(item.toString());
+    }
+    return list;
+}
+
+// Creates the missing folders of `path`, each with 0700; folders that exist keep theirs.
+bool makeMissingFolders(const QString& path, QString* error) {
+    const QString clean = QDir::cleanPath(path);
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean && !makeMissingFolders(parent, error))
+        return false;
+    if (QDir().mkdir(clean, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner) ||
+        QFileInfo(clean).isDir())
+        return true;
+    *error = QStringLiteral("cannot create the folder ") + clean;
+    return false;
+}
+
+} // namespace
+
+QJsonObject Attic::Entry::toJson() const {
+    QJsonObject object;
+    object.insert(QStringLiteral("payload"), payload.toJson());
+    object.insert(QStringLiteral("origin"), origin.toJson());
+    object.insert(QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper());
+    if (rich)
+        object.insert(QStringLiteral("rich"), rich->toJson());
+    if (pinned)
+        object.insert(QStringLiteral("pinned"), *pinned);
+    if (qrcodes)
+        object.insert(QStringLiteral("qrcodes"), QJsonArray::fromStringList(*qrcodes));
+    if (ocr)
+        object.insert(QStringLiteral("ocr"), *ocr);
+    return object;
+}
+
+Attic::Entry Attic::Entry::fromJson(const QJsonValue& json) {
+    if (!json.isObject())
+        throw DecodeError("Expected a history entry object.");
+    const QJsonObject object = json.toObject();
+    Entry entry;
+    entry.payload = Payload::fromJson(object.value(QStringLiteral("payload")));
+    entry.origin = Origin::fromJson(object.value(QStringLiteral("origin")));
+
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    entry.id = QUuid::fromString(id.toString());
+    if (!id.isString() || entry.id.isNull())
+        throw DecodeError("Missing or invalid \"id\" in a history entry.");
+
+    if (const QJsonValue rich = object.value(QStringLiteral("rich")); !isAbsent(rich))
+        entry.rich = RichText::fromJson(rich);
+    if (const QJsonValue pinned = object.value(QStringLiteral("pinned")); !isAbsent(pinned)) {
+        if (!pinned.isBool())
+            throw DecodeError("Invalid \"pinned\" in a history entry.");
+        entry.pinned = pinned.toBool();
+    }
+    if (const QJsonValue codes = object.value(QStringLiteral("qrcodes")); !isAbsent(codes))
+        entry.qrcodes = stringList(codes);
+    if (const QJsonValue ocr = object.value(QStringLiteral("ocr")); !isAbsent(ocr)) {
+        if (!ocr.isString())
+            throw DecodeError("Invalid \"ocr\" in a history entry.");
+        entry.ocr = ocr.toString();
+    }
+    return entry;
+}
+
+Attic::Attic() : path_(AppPaths::dataPath(historyFileName)) {}
+
+int Attic::retentionDays() {
+    const int stored = Defaults::shared().intValue(QStringLiteral("retentionDays"),
+                                                   defaultRetentionDays);
+    switch (stored) {
+    case 7:
+    case 14:
+    case 30:
+    case 90:
+        return stored;
+    default:
+        return defaultRetentionDays;
+    }
+}
+
+QDateTime Attic::cutoff(const QDate& today, int days) {
+    const QDateTime start = today.addDays(-days).startOfDay();
+    return start.isValid() ? start : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-4000);
+}
+
+QList<Attic::Entry> Attic::decode(const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodeError(error.errorString().toStdString());
+    if (!document.isArray())
+        throw DecodeError("The history is not a list of entries.");
+    const QJsonArray array = document.array();
+    QList<Entry> entries;
+    entries.reserve(array.size());
+    for (const QJsonValue& value : array)
+        entries.append(Entry::fromJson(value));
+    return entries;
+}
+
+QByteArray Attic::encode(const QList<Entry>& entries) {
+    QJsonArray array;
+    for (const Entry& entry : entries)
+        array.append(entry.toJson());
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+Attic::Loaded Attic::sortOut(const QList<Entry>& entries, const QDateTime& cutoff) {
+    Loaded loaded;
+    QSet<QUuid> seen;
+    seen.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        // Card identifiers must be unique on the line; the first entry of an identifier wins.
+        if (seen.contains(entry.id)) {
+            loaded.dropped.append(entry);
+            continue;
+        }
+        seen.insert(entry.id);
+        const bool expired = !entry.isPinned() && entry.origin.at < cutoff;
+        const Payload::Image* image = entry.payload.asImage();
+        const bool pictureGone = image && !QFileInfo::exists(image->url.toLocalFile());
+        if (expired || pictureGone)
+            loaded.dropped.append(entry);
+        else
+            loaded.kept.append(entry);
+    }
+    if (loaded.kept.size() <= unpinnedCap)
+        return loaded;
+
+    QList<Entry> capped;
+    capped.reserve(loaded.kept.size());
+    int unpinned = 0;
+    for (const Entry& entry : std::as_const(loaded.kept)) {
+        if (entry.isPinned() || unpinned < unpinnedCap) {
+            unpinned += entry.isPinned() ? 0 : 1;
+            capped.append(entry);
+        } else {
+            loaded.dropped.append(entry);
+        }
+    }
+    loaded.kept = std::move(capped);
+    return loaded;
+}
+
+Attic::Loaded Attic::load() const {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QList<Entry> entries;
+    try {
+        entries = decode(bytes);
+    } catch (const DecodeError& error) {
+        qCWarning(lineLog, "Could not read the history: %s", error.what());
+        if (!bytes.trimmed().isEmpty())
+            setAside();
+        return {};
+    }
+    return sortOut(entries, cutoff(QDate::currentDate(), retentionDays()));
+}
+
+void Attic::setAside() const {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path_ + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path_ + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path_, target)) {
+        qCWarning(lineLog, "Could not set the unreadable history aside as %s",
+                  qUtf8Printable(target));
+        return;
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qCWarning(lineLog, "The history could not be read; it was set aside as %s",
+              qUtf8Printable(QFileInfo(target).fileName()));
+}
+
+void Attic::save(const QList<Entry>& entries) {
+    entries_ = entries;
+    QString error;
+    if (!makeMissingFolders(QFileInfo(path_).absolutePath(), &error) ||
+        !AtomicFile::write(path_, encode(entries), 0600, &error)) {
+        qCWarning(lineLog, "Could not save the history: %s", qUtf8Printable(error));
+    }
+}
+
+} // namespace quillane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/Origin.h"
+#include "core/Payload.h"
+#include "core/RichText.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+namespace quillane {
+
+// Keeps the clipboard deck between launches in "History.json" in the data folder. Reading
+// applies the retention rules; writing replaces the whole file atomically.
+class Attic {
+public:
+    // The stored form of one clipboard card.
+    struct Entry {
+        Payload payload;
+        Origin origin;
+        QUuid id;
+        std::optional<RichText> rich;
+        std::optional<bool> pinned;
+        std::optional<QStringList> qrcodes;
+        std::optional<QString> ocr;
+
+        bool operator==(const Entry& other) const = default;
+        bool isPinned() const { return pinned.value_or(false); }
+
+        QJsonObject toJson() const;
+        // Throws DecodeError when a required field is missing or a field has the wrong type.
+        static Entry fromJson(const QJsonValue& json);
+    };
+
+    struct Loaded {
+        QList<Entry> kept;
+        QList<Entry> dropped;
+    };
+
+    static constexpr int unpinnedCap = 1000;
+    static constexpr int defaultRetentionDays = 14;
+
+    Attic();
+
+    // Where "History.json" lives.
+    QString url() const { return path_; }
+    // The list last handed to save(), whether or not the write succeeded.
+    const QList<Entry>& entries() const { return entries_; }
+
+    // Reads and filters the file; never fails (a failure reads as no cards). A file that
+    // holds data but cannot be decoded is first set aside as "History.json.corrupt-<stamp>"
+    // so that the next save does not destroy what the user had.
+    Loaded load() const;
+    void save(const QList<Entry>& entries);
+
+    // "retentionDays" when it is 7, 14, 30 or 90; 14 otherwise.
+    static int retentionDays();
+    // The start of the local day `today`, moved back by `days` calendar days.
+    static QDateTime cutoff(const QDate& today, int days);
+    // The retention rules over decoded entries, as load() applies them.
+    static Loaded sortOut(const QList<Entry>& entries, const QDateTime& cutoff);
+
+    static QList<Entry> decode(const QByteArray& bytes);
+    static QByteArray encode(const QList<Entry>& entries);
+
+private:
+    void setAside() const;
+
+    QString path_;
+    QList<Entry> entries_;
+};
+
+} // namespace quillane

@@ -1,0 +1,50 @@
+#include "core/LineThumbnails.h"
+
+#include "core/Thumbnail.h"
+
+#include <QThread>
+#include <algorithm>
+
+namespace quillane {
+
+LineThumbnails::LineThumbnails(Made onMade, QObject* parent)
+    : QObject(parent), onMade_(std::move(onMade)) {
+    // Leave cores to the interface and to recognition.
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+    pool_.setThreadPriority(QThread::LowPriority);
+}
+
+LineThumbnails::~LineThumbnails() {
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void LineThumbnails::request(const QUuid& card, const QUrl& url, bool urgent) {
+    const quint64 ticket = ++nextTicket_;
+    tickets_.insert(card, ticket);
+    const QString path = url.toLocalFile();
+    // `this` outlives every job: the destructor waits for the pool, and answers queued for a
+    // destroyed object are discarded by Qt.
+    pool_.start(
+        [this, card, url, path, ticket] {
+            QImage image = makeThumbnail(path, maxPixels).value_or(QImage());
+            QMetaObject::invokeMethod(
+                this, [this, card, url, ticket, image] { deliver(card, url, ticket, image); },
+                Qt::QueuedConnection);
+        },
+        urgent ? 1 : 0);
+}
+
+void LineThumbnails::deliver(const QUuid& card, const QUrl& url, quint64 ticket,
+                             const QImage& image) {
+    const auto latest = tickets_.constFind(card);
+    if (latest == tickets_.constEnd() || *latest != ticket)
+        return;
+    tickets_.erase(latest);
+    if (!image.isNull())
+        onMade_(card, url, std::make_shared<const QImage>(image));
+}
+
+bool LineThumbnails::waitForDone(int msecs) { return pool_.waitForDone(msecs); }
+
+} // namespace quillane

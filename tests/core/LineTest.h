@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/Attic.h"
+#include "core/Line.h"
+#include "platform/AppPaths.h"
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <memory>
+#include <sys/stat.h>
+
+namespace quillane {
+
+// Reaches the line's gust, which otherwise only its timer drives.
+class LineTestProbe {
+public:
+    static void blowGust(Line& line) { line.blowGust(); }
+    static const QTimer& gustTimer(const Line& line) { return line.gustTimer_; }
+};
+
+} // namespace quillane
+
+namespace quillane::test {
+
+// What the line asked of the services around it, with the recognition answers held back
+// until a test gives them.
+struct ServiceLog {
+    QStringList sounds;
+    int closedSearches = 0;
+    int registrations = 0;
+    QList<Tolped> lastRegistered;
+    QList<QUuid> refreshed;
+    struct Scan {
+        QUrl url;
+        bool urgent;
+        bool qr;
+        LineServices::Answer<QStringList> answerCodes;
+        LineServices::Answer<QString> answerText;
+    };
+    QList<Scan> scans;
+    std::function<void(const QUrl&)> markupHook;
+};
+
+inline LineServices servicesLoggingTo(const std::shared_ptr<ServiceLog>& log) {
+    LineServices services;
+    services.playSound = [log](const QString& event) { log->sounds.append(event); };
+    services.closeSearch = [log] { ++log->closedSearches; };
+    services.registerZoom = [log](const QList<Tolped>& cards) {
+        ++log->registrations;
+        log->lastRegistered = cards;
+    };
+    services.refreshZoom = [log](const Tolped& card) { log->refreshed.append(card.id); };
+    services.scanQRCodes = [log](const QUrl& url, bool urgent, LineServices::Answer<QStringList> a) {
+        log->scans.append({url, urgent, true, std::move(a), {}});
+    };
+    services.scanText = [log](const QUrl& url, bool urgent, LineServices::Answer<QString> a) {
+        log->scans.append({url, urgent, false, {}, std::move(a)});
+    };
+    services.setMarkupSaveHook = [log](std::function<void(const QUrl&)> hook) {
+        log->markupHook = std::move(hook);
+    };
+    return services;
+}
+
+inline int modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+// A real PNG of the given size in the pictures folder.
+inline QString makePicture(const QString& name, QSize size = {8, 8}) {
+    const QString folder = AppPaths::dataPath(QStringLiteral("Pictures"));
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.save(path, "PNG");
+    return path;
+}
+
+inline Attic::Entry storedText(const QString& text, bool pinned = false,
+                               QDateTime at = QDateTime::currentDateTimeUtc()) {
+    Attic::Entry entry;
+    entry.payload = Payload::text(text);
+    entry.origin = Origin(QStringLiteral("Editor"), at);
+    entry.id = QUuid::createUuid();
+    entry.pinned = pinned;
+    return entry;
+}
+
+inline Attic::Entry storedPicture(const QString& path, bool pinned = false,
+                                  QDateTime at = QDateTime::currentDateTimeUtc()) {
+    Attic::Entry entry;
+    entry.payload = Payload::image(QUrl::fromLocalFile(path));
+    entry.origin = Origin(std::nullopt, at);
+    entry.id = QUuid::createUuid();
+    entry.pinned = pinned;
+    return entry;
+}
+
+inline QStringList textsOf(const QList<Tolped>& cards) {
+    QStringList list;
+    for (const Tolped& card : cards)
+        list.append(card.payload.asText() ? card.payload.asText()->text
+                                          : card.payload.fileHeadline());
+    return list;
+}
+
+inline QStringList textsOf(const QList<Attic::Entry>& entries) {
+    QStringList list;
+    for (const Attic::Entry& entry : entries)
+        list.append(entry.payload.asText() ? entry.payload.asText()->text
+                                           : entry.payload.fileHeadline());
+    return list;
+}
+
+// What "History.json" holds right now, without the retention rules.
+inline QList<Attic::Entry> historyFile() {
+    QFile file(Attic().url());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Attic::decode(file.readAll());
+}
+
+inline void resetData() {
+    QDir(AppPaths::dataFolder()).removeRecursively();
+    for (const char* key : {"retentionDays", "lineDeck", "ropeMark.off.note", "ropeMark.off.prop"})
+        Defaults::shared().remove(QString::fromLatin1(key));
+}
+
+} // namespace quillane::test

@@ -1,0 +1,113 @@
+#include "core/LineTest.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+class LineThumbnailTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetData(); }
+
+    std::unique_ptr<Line> makeLine() { return std::make_unique<Line>(servicesLoggingTo(log)); }
+
+    static void settle(Line& line) {
+        ASSERT_TRUE(line.waitForThumbnails(10000));
+        QCoreApplication::processEvents();
+    }
+
+    static void paint(const QString& path, QSize size, Qt::GlobalColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path, "PNG"));
+    }
+
+    std::shared_ptr<ServiceLog> log = std::make_shared<ServiceLog>();
+};
+
+} // namespace
+
+TEST_F(LineThumbnailTest, AHungPictureGetsItsThumbnailOffTheMainThread) {
+    const QString path = makePicture(QStringLiteral("wide.png"), {4000, 1000});
+    auto line = makeLine();
+    line->hang(Payload::image(QUrl::fromLocalFile(path)), Origin(), true);
+    line->hang(Payload::text("no picture"), Origin(), true);
+    EXPECT_FALSE(line->items().last().thumb); // not made inside hang
+    settle(*line);
+    ASSERT_TRUE(line->items().last().thumb);
+    EXPECT_EQ(line->items().last().thumb->size(), QSize(320, 80));
+    EXPECT_FALSE(line->items().first().thumb);
+}
+
+TEST_F(LineThumbnailTest, RestoredPicturesGetThumbnailsAndUnreadableOnesHangWithout) {
+    const QString good = makePicture(QStringLiteral("good.png"), {640, 640});
+    const QString bad = AppPaths::dataPath(QStringLiteral("Pictures/bad.png"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    Attic().save({storedPicture(good), storedPicture(bad)});
+    auto line = makeLine();
+    ASSERT_EQ(line->items().size(), 2);
+    settle(*line);
+    ASSERT_TRUE(line->items()[0].thumb);
+    EXPECT_EQ(line->items()[0].thumb->size(), QSize(320, 320));
+    EXPECT_FALSE(line->items()[1].thumb);
+}
+
+TEST_F(LineThumbnailTest, AnEditedPictureReloadsOnlyTheFrontCardThatShowsIt) {
+    const QString path = makePicture(QStringLiteral("shared.png"), {100, 100});
+    Attic().save({storedPicture(path, true)});
+    auto line = makeLine();
+    line->hang(Payload::image(QUrl::fromLocalFile(path)), Origin(), true);
+    settle(*line);
+    ASSERT_EQ(line->items().size(), 2);
+    const auto frontBefore = line->items()[0].thumb;
+    const auto pinnedBefore = line->items()[1].thumb;
+    ASSERT_TRUE(frontBefore && pinnedBefore);
+
+    paint(path, {200, 50}, Qt::yellow);
+    ASSERT_TRUE(log->markupHook);
+    log->markupHook(QUrl::fromLocalFile(path));
+    settle(*line);
+    ASSERT_TRUE(line->items()[0].thumb);
+    EXPECT_NE(line->items()[0].thumb, frontBefore);
+    EXPECT_EQ(line->items()[0].thumb->size(), QSize(200, 50));
+    EXPECT_EQ(line->items()[1].thumb, pinnedBefore);
+    EXPECT_EQ(textsOf(historyFile()).size(), 2);
+}
+
+TEST_F(LineThumbnailTest, AFileCardGetsAThumbnailOnReloadAndOtherURLsChangeNothing) {
+    const QString path = makePicture(QStringLiteral("document.png"), {30, 60});
+    auto line = makeLine();
+    line->hang(Payload::file({QUrl::fromLocalFile(path)}), Origin(), true);
+    settle(*line);
+    EXPECT_FALSE(line->items().first().thumb);
+
+    QSignalSpy changes(line.get(), &Line::itemsChanged);
+    line->reloadThumbnail(QUrl::fromLocalFile(AppPaths::dataPath(QStringLiteral("elsewhere.png"))));
+    settle(*line);
+    EXPECT_EQ(changes.count(), 0);
+
+    line->reloadThumbnail(QUrl::fromLocalFile(path));
+    settle(*line);
+    ASSERT_TRUE(line->items().first().thumb);
+    EXPECT_EQ(line->items().first().thumb->size(), QSize(30, 60));
+}
+
+TEST_F(LineThumbnailTest, AFailedReloadKeepsTheOldThumbnail) {
+    const QString path = makePicture(QStringLiteral("kept.png"), {50, 50});
+    auto line = makeLine();
+    line->hang(Payload::image(QUrl::fromLocalFile(path)), Origin(), true);
+    settle(*line);
+    const auto before = line->items().first().thumb;
+    ASSERT_TRUE(before);
+    QFile::remove(path);
+    line->reloadThumbnail(QUrl::fromLocalFile(path));
+    settle(*line);
+    EXPECT_EQ(line->items().first().thumb, before);
+}
