@@ -15,15 +15,19 @@ namespace quillane {
 namespace {
 
 // One thread at most, so lines reach the file in the order they were queued. The thread
-// ends after the pool's idle expiry, so a quiet app keeps no log thread alive.
+// ends after the pool's idle expiry, so a quiet app keeps no log thread alive; at exit the
+// pool's destructor waits for the lines still queued.
+class LogQueue : public QThreadPool {
+public:
+    LogQueue() {
+        setObjectName(QStringLiteral("app.quillane.log"));
+        setMaxThreadCount(1);
+    }
+};
+
 QThreadPool& logQueue() {
-    static QThreadPool* pool = [] {
-        auto* created = new QThreadPool;
-        created->setObjectName(QStringLiteral("app.quillane.log"));
-        created->setMaxThreadCount(1);
-        return created;
-    }();
-    return *pool;
+    static LogQueue pool;
+    return pool;
 }
 
 QString readUtf8(const QString& path) {
