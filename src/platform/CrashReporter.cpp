@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -129,7 +130,23 @@ void writeReport(int signal) {
     ::close(fd);
 }
 
+// The thread writing the report; 0 while none is.
+std::atomic<pid_t> reportingThread{0};
+
 void onFatalSignal(int signal) {
+    const pid_t self = ::gettid();
+    pid_t reporter = 0;
+    if (!reportingThread.compare_exchange_strong(reporter, self)) {
+        // Another thread is writing its report and will end the process when done. A fault
+        // inside our own handler dies at once.
+        if (reporter != self) {
+            for (;;)
+                ::pause();
+        }
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
     const int savedErrno = errno;
     writeReport(signal);
     errno = savedErrno;
