@@ -33,12 +33,25 @@ KeySender::~KeySender() {
         XCloseDisplay(display_->handle);
 }
 
+// Xlib answers key lookups from its copy of the keyboard map, which goes stale when the
+// layout changes unless the MappingNotify events that announce it are handled.
+void KeySender::followKeyboardChanges() {
+    ::Display* handle = display_->handle;
+    while (XPending(handle) > 0) {
+        XEvent event;
+        XNextEvent(handle, &event);
+        if (event.type == MappingNotify)
+            XRefreshKeyboardMapping(&event.xmapping);
+    }
+}
+
 bool KeySender::isTrusted() const { return display_->handle && display_->hasXTest; }
 
 bool KeySender::sendPaste() {
     if (!isTrusted())
         return false;
     ::Display* handle = display_->handle;
+    followKeyboardChanges();
     // Keyboard maps differ; the keys are looked up, never assumed.
     const KeyCode control = XKeysymToKeycode(handle, XK_Control_L);
     const KeyCode v = XKeysymToKeycode(handle, XK_v);

@@ -23,6 +23,8 @@ public:
 
 private:
     struct Display;
+    void followKeyboardChanges();
+
     std::unique_ptr<Display> display_;
 };
 
