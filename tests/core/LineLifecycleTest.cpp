@@ -69,7 +69,7 @@ TEST_F(LineLifecycleTest, DropOfAnUnknownCardDoesNothing) {
     EXPECT_TRUE(log->sounds.isEmpty());
 }
 
-TEST_F(LineLifecycleTest, ClearTakesDownUnpinnedCardsOneEverySixtiethsWithOneSound) {
+TEST_F(LineLifecycleTest, ClearTakesDownUnpinnedCardsOneEverySixtyMillisecondsWithOneSound) {
     Attic().save({storedText(QStringLiteral("pinned"), true)});
     auto line = makeLine();
     for (const char* text : {"a", "b", "c"})
