@@ -1,0 +1,68 @@
+#include "core/RichText.h"
+
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+namespace {
+
+struct RtfCase {
+    const char* name;
+    std::optional<qsizetype> rtfBytes;
+    std::optional<QString> html;
+    bool expectRtf;
+    bool expectResult;
+};
+
+void PrintTo(const RtfCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RichTextFromItem : public testing::TestWithParam<RtfCase> {};
+
+TEST_P(RichTextFromItem, KeepsRtfUpToTheLimit) {
+    const RtfCase& c = GetParam();
+    QMimeData item;
+    item.setText(QStringLiteral("plain"));
+    if (c.rtfBytes)
+        item.setData(QStringLiteral("text/rtf"), QByteArray(*c.rtfBytes, 'r'));
+    if (c.html)
+        item.setData(QStringLiteral("text/html"), c.html->toUtf8());
+
+    const std::optional<RichText> rich = RichText::from(item);
+    ASSERT_EQ(rich.has_value(), c.expectResult);
+    if (!rich)
+        return;
+    EXPECT_EQ(rich->rtf.has_value(), c.expectRtf);
+    if (c.expectRtf) {
+        EXPECT_EQ(rich->rtf->size(), *c.rtfBytes);
+    }
+    EXPECT_EQ(rich->html, c.html);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RichTextFromItem, testing::Values(
+    RtfCase{"rtf at the limit", 2'097'152, std::nullopt, true, true},
+    RtfCase{"rtf over the limit, no html", 2'097'153, std::nullopt, false, false},
+    RtfCase{"rtf over the limit, html kept", 2'097'153, QStringLiteral("<b>ü</b>"), false, true},
+    RtfCase{"both", 10, QStringLiteral("<i>x</i>"), true, true},
+    RtfCase{"html only", std::nullopt, QStringLiteral("<p>日本</p>"), false, true},
+    RtfCase{"neither", std::nullopt, std::nullopt, false, false}));
+
+TEST(RichTextToItem, WritesPresentFormsOnly) {
+    QMimeData both;
+    RichText{QByteArray("{\\rtf1 x}"), QStringLiteral("<b>é</b>")}.write(both);
+    EXPECT_EQ(both.data(QStringLiteral("text/rtf")), QByteArray("{\\rtf1 x}"));
+    EXPECT_EQ(both.data(QStringLiteral("text/html")), QStringLiteral("<b>é</b>").toUtf8());
+
+    QMimeData htmlOnly;
+    RichText{std::nullopt, QStringLiteral("<i>x</i>")}.write(htmlOnly);
+    EXPECT_FALSE(htmlOnly.hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_EQ(RichText::from(htmlOnly), (RichText{std::nullopt, QStringLiteral("<i>x</i>")}));
+
+    QMimeData none;
+    RichText{}.write(none);
+    EXPECT_TRUE(none.formats().isEmpty());
+}
+
+} // namespace
