@@ -1,5 +1,8 @@
 #include "core/NoteTint.h"
 
+#include "core/Localization.h"
+#include "core/PayloadCard.h"
+
 namespace quillane {
 
 namespace {
@@ -40,13 +43,12 @@ std::optional<NoteTint> noteTintFromRawValue(const QString& rawValue) {
 }
 
 QString label(NoteTint tint) {
-    return QString::fromLatin1(entry(tint).label);
+    return Localization::string(QString::fromLatin1(entry(tint).label));
 }
 
 QColor background(std::optional<NoteTint> tint, bool dark) {
-    if (!tint) {
-        return dark ? QColor::fromRgbF(0.175f, 0.17f, 0.163f) : QColor::fromRgbF(0.985f, 0.98f, 0.968f);
-    }
+    if (!tint)
+        return PayloadCard::paper(dark);
     const TintEntry& paper = entry(*tint);
     return QColor::fromRgbF(float(paper.red), float(paper.green), float(paper.blue));
 }

@@ -1,5 +1,7 @@
 #include "core/NoteTintChoice.h"
 
+#include "core/Localization.h"
+
 namespace quillane {
 
 QString rawValue(NoteTintChoice choice) {
@@ -18,7 +20,7 @@ std::optional<NoteTintChoice> noteTintChoiceFromRawValue(const QString& rawValue
 
 QString label(NoteTintChoice choice) {
     if (choice == NoteTintChoice::system)
-        return QStringLiteral("System colour");
+        return Localization::string(QStringLiteral("System colour"));
     return label(allNoteTints[static_cast<int>(choice) - 1]);
 }
 
