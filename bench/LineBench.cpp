@@ -1,0 +1,143 @@
+// Restoring a history of 1000 cards (200 of them pictures in real PNG files) and hanging one
+// card onto a line of 1000, the whole-file save included. Runs in a throw-away HOME.
+#include "core/Attic.h"
+#include "core/Line.h"
+#include "intake/Inbox.h"
+#include "platform/AppPaths.h"
+#include "platform/Defaults.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace quillane;
+
+namespace {
+
+constexpr int cards = 1000;
+constexpr int pictures = 200;
+
+LineServices inboxServices() {
+    LineServices services;
+    services.picturesContain = [](const QString& path) { return Inbox::contains(path); };
+    services.sweepPictures = [](const QSet<QString>& keeping) { Inbox::sweep(keeping); };
+    return services;
+}
+
+// A screen-sized picture with some detail, so that decoding it costs what a real one does.
+QImage screenPicture(int n) {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((n * 37) % 360, 90, 230));
+    QPainter painter(&image);
+    for (int y = 0; y < 1080; y += 24)
+        painter.drawText(10, y, QStringLiteral("Picture %1 line %2 — some text to read").arg(n).arg(y));
+    return image;
+}
+
+// 1000 entries, newest first, every fifth a picture.
+QList<Attic::Entry> makeHistory() {
+    Inbox::prepare();
+    QList<Attic::Entry> entries;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < cards; ++i) {
+        Attic::Entry entry;
+        entry.id = QUuid::createUuid();
+        entry.origin = Origin(QStringLiteral("Editor"), now.addSecs(-i * 60));
+        entry.pinned = i % 97 == 0;
+        if (i % (cards / pictures) == 0) {
+            const QString path = Inbox::folder() + QStringLiteral("/Clipboard %1.png").arg(i);
+            screenPicture(i).save(path, "PNG");
+            entry.payload = Payload::image(QUrl::fromLocalFile(path));
+            entry.ocr = QStringLiteral("Picture %1 some text to read").arg(i);
+            entry.qrcodes = QStringList{};
+        } else {
+            entry.payload = Payload::text(QStringLiteral("Copied text number %1: ").arg(i) +
+                                          QString(200, QLatin1Char('x')));
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
+const QList<Attic::Entry>& history() {
+    static const QList<Attic::Entry> entries = makeHistory();
+    return entries;
+}
+
+// Until the line can show: the history read, filtered and written back, the cards made.
+void BM_RestoreHistory(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Attic().save(history());
+        state.ResumeTiming();
+        auto line = std::make_unique<Line>(inboxServices());
+        benchmark::DoNotOptimize(line->items().size());
+        state.PauseTiming();
+        if (line->items().size() != cards)
+            state.SkipWithError("restore lost cards");
+        line.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreHistory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Until every picture card carries its thumbnail (made off the main thread).
+void BM_RestoreHistoryWithThumbnails(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Attic().save(history());
+        state.ResumeTiming();
+        auto line = std::make_unique<Line>(inboxServices());
+        line->waitForThumbnails();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        const auto withThumb = std::count_if(line->items().begin(), line->items().end(),
+                                             [](const Tolped& card) { return bool(card.thumb); });
+        if (withThumb != pictures)
+            state.SkipWithError("thumbnails missing");
+        line.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreHistoryWithThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_HangOntoAFullLine(benchmark::State& state) {
+    Attic().save(history());
+    Line line(inboxServices());
+    int n = 0;
+    for (auto _ : state) {
+        line.hang(Payload::text(QStringLiteral("New copy %1").arg(++n)), Origin(), true);
+        state.PauseTiming();
+        // Keep the line at 1000 cards: the card added comes down again, unmeasured.
+        const QUuid last = line.items().last().id;
+        line.drop(last, true);
+        state.ResumeTiming();
+    }
+    QThread::msleep(700);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_HangOntoAFullLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillane-bench-XXXXXX"));
+    for (const auto& [name, sub] : {std::pair{"HOME", ""}, {"XDG_DATA_HOME", "/.local/share"},
+                                    {"XDG_CONFIG_HOME", "/.config"}, {"XDG_CACHE_HOME", "/.cache"}}) {
+        QDir().mkpath(home.path() + QString::fromLatin1(sub));
+        qputenv(name, QFile::encodeName(home.path() + QString::fromLatin1(sub)));
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Defaults::reopenShared();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
