@@ -22,7 +22,7 @@ volatile int seven = 7;
 volatile int stopAt = -1;
 
 void writeThroughNull() {
-    int* volatile nowhere = nullptr;
+    volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }
 
