@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <optional>
+
+namespace quillane {
+
+// When a pending reminder notification comes due: the local calendar fields that must match,
+// read in the user's current time zone at every use. A trigger that does not repeat names one
+// dated moment (year, month, day, hour, minute); a repeating one names the hour and minute and,
+// for weekly and monthly reminders, the weekday (1 = Sunday) or the day of the month.
+struct ReminderTrigger {
+    std::optional<int> year;
+    std::optional<int> month;
+    std::optional<int> day;
+    std::optional<int> weekday;
+    int hour = 0;
+    int minute = 0;
+    bool repeats = false;
+
+    bool operator==(const ReminderTrigger&) const = default;
+
+    // The first moment strictly after `after` that the trigger matches.
+    std::optional<QDateTime> nextFire(const QDateTime& after) const;
+
+    QJsonObject toJson() const;
+    // Throws DecodeError for a shape it does not know.
+    static ReminderTrigger fromJson(const QJsonValue& json);
+};
+
+} // namespace quillane
