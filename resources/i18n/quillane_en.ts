@@ -202,5 +202,25 @@
         <source>Restart Quillane to see the imported cards.</source>
         <translation>Restart Quillane to see the imported cards.</translation>
     </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Every day %@</source>
+        <translation>Every day %@</translation>
+    </message>
+    <message>
+        <source>Every week %@</source>
+        <translation>Every week %@</translation>
+    </message>
+    <message>
+        <source>Every month %@</source>
+        <translation>Every month %@</translation>
+    </message>
 </context>
 </TS>

@@ -202,5 +202,25 @@
         <source>Restart Quillane to see the imported cards.</source>
         <translation>重新启动 Quillane 即可看到导入的卡片。</translation>
     </message>
+    <message>
+        <source>Reminder</source>
+        <translation>提醒</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下次</translation>
+    </message>
+    <message>
+        <source>Every day %@</source>
+        <translation>每天 %@</translation>
+    </message>
+    <message>
+        <source>Every week %@</source>
+        <translation>每周 %@</translation>
+    </message>
+    <message>
+        <source>Every month %@</source>
+        <translation>每月 %@</translation>
+    </message>
 </context>
 </TS>
