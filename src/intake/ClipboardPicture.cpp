@@ -1,0 +1,121 @@
+#include "intake/ClipboardPicture.h"
+
+#include "core/QuillaneLog.h"
+#include "intake/Inbox.h"
+#include "platform/AtomicFile.h"
+#include "platform/Pasteboard.h"
+#include "platform/SystemLog.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLocale>
+#include <QUrl>
+
+namespace quillane {
+
+namespace {
+
+QByteArray readerFormat(const QString& type) { return type.section(QLatin1Char('/'), 1).toLatin1(); }
+
+// The picture's size from its header alone; invalid when the header cannot be read.
+QSize headerSize(const QByteArray& data, const QString& type) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, readerFormat(type));
+    return reader.size();
+}
+
+} // namespace
+
+std::optional<Payload> ClipboardPicture::imagePayload(const Pasteboard& pasteboard, qint64 count) {
+    const auto type = firstPictureType(pasteboard.types());
+    if (!type)
+        return std::nullopt;
+    const QByteArray data = pasteboard.data(*type);
+    if (data.isEmpty() || pasteboard.changeCount() != count)
+        return std::nullopt;
+    const auto bytes = png(data, *type);
+    if (!bytes)
+        return std::nullopt;
+    const auto path = save(*bytes);
+    if (!path)
+        return std::nullopt;
+    return Payload::image(QUrl::fromLocalFile(*path));
+}
+
+std::optional<QString> ClipboardPicture::firstPictureType(const QStringList& types) {
+    for (const QString& type : {pngType, tiffType, jpegType})
+        if (types.contains(type))
+            return type;
+    return std::nullopt;
+}
+
+bool ClipboardPicture::fitsPixelBound(const QSize& size) {
+    return size.width() >= 1 && size.height() >= 1 &&
+           qint64(size.width()) <= maxPixels / size.height();
+}
+
+std::optional<QByteArray> ClipboardPicture::png(const QByteArray& data, const QString& type) {
+    // Bounds first, from the header: a picture out of bounds is never decoded.
+    if (!fitsPixelBound(headerSize(data, type)))
+        return std::nullopt;
+    return type == pngType ? keptPng(data) : encodedPng(data, type);
+}
+
+std::optional<QByteArray> ClipboardPicture::keptPng(const QByteArray& data) {
+    if (!withinByteCap(data))
+        return std::nullopt;
+    // Decoding proves the data whole; a small scaled read decodes every row without holding
+    // the full-size picture.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setScaledSize(reader.size().scaled(64, 64, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    if (reader.read().isNull())
+        return std::nullopt;
+    return data;
+}
+
+std::optional<QByteArray> ClipboardPicture::encodedPng(const QByteArray& data, const QString& type) {
+    const QImage image = QImage::fromData(data, readerFormat(type).constData());
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image) || !withinByteCap(encoded))
+        return std::nullopt;
+    return encoded;
+}
+
+bool ClipboardPicture::withinByteCap(const QByteArray& png) {
+    if (png.size() <= maxPngBytes)
+        return true;
+    QuillaneLog::write(QStringLiteral("Picture skipped: %1 bytes is over the %2 cap")
+                           .arg(png.size())
+                           .arg(maxPngBytes));
+    return false;
+}
+
+std::optional<QString> ClipboardPicture::save(const QByteArray& png) {
+    Inbox::prepare();
+    const QString path =
+        Inbox::uniqueURL(QStringLiteral("Clipboard ") + stamp() + QStringLiteral(".png"));
+    QString error;
+    if (!AtomicFile::write(path, png, 0600, &error)) {
+        qCWarning(lineLog, "Could not save a copied picture: %s", qUtf8Printable(error));
+        return std::nullopt;
+    }
+    return path;
+}
+
+QString ClipboardPicture::stamp(const QDateTime& at) {
+    return QLocale::c().toString(at.toLocalTime(), QStringLiteral("yyyy-MM-dd 'at' HH.mm.ss"));
+}
+
+} // namespace quillane

@@ -1,0 +1,130 @@
+#include "intake/ClipboardWatcher.h"
+
+#include "core/QuillaneLog.h"
+#include "intake/ClipboardFiles.h"
+#include "intake/ClipboardPicture.h"
+#include "intake/ClipboardText.h"
+#include "platform/ActiveWindow.h"
+#include "platform/Defaults.h"
+#include "platform/Pasteboard.h"
+
+#include <QTimer>
+
+namespace quillane {
+
+ClipboardWatcher::ClipboardWatcher(OnItem onItem, QObject* parent)
+    : ClipboardWatcher(Pasteboard::general(), std::move(onItem), parent) {}
+
+ClipboardWatcher::ClipboardWatcher(Pasteboard& pasteboard, OnItem onItem, QObject* parent)
+    : QObject(parent), pasteboard_(pasteboard), onItem_(std::move(onItem)),
+      lastCount_(pasteboard.changeCount()) {
+    watchFrontmostApp();
+}
+
+bool ClipboardWatcher::isEnabled() { return Defaults::shared().boolValue(enabledKey, true); }
+
+void ClipboardWatcher::start() {
+    if (timer_)
+        return;
+    lastCount_ = pasteboard_.changeCount();
+    timer_ = new QTimer(this);
+    timer_->setInterval(pollIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &ClipboardWatcher::check);
+    timer_->start();
+}
+
+void ClipboardWatcher::stop() {
+    delete timer_;
+    timer_ = nullptr;
+}
+
+void ClipboardWatcher::watchFrontmostApp() {
+    connect(&ActiveWindow::shared(), &ActiveWindow::frontChanged, this,
+            &ClipboardWatcher::noteFrontmostApp);
+    noteFrontmostApp();
+}
+
+void ClipboardWatcher::noteFrontmostApp() {
+    const auto& front = ActiveWindow::shared().front();
+    if (front && !front->name.isEmpty() && !front->belongsToThisProcess() &&
+        !selfNames.contains(front->name))
+        lastOwner_ = front->name;
+}
+
+void ClipboardWatcher::check() {
+    const qint64 count = pasteboard_.changeCount();
+    if (count == lastCount_)
+        return;
+    lastCount_ = count;
+
+    const QStringList types = pasteboard_.types();
+    if (types.contains(ourWrite))
+        return;
+    if (types.isEmpty()) {
+        QuillaneLog::write(QStringLiteral("Pasteboard changed with no items, types: "));
+        return;
+    }
+    const QStringList privateFound = privateTypesIn(types);
+    if (!privateFound.isEmpty() || pasteboard_.changeCount() != count) {
+        QuillaneLog::write(QStringLiteral("Pasteboard change skipped, private types: ") +
+                           privateFound.join(QStringLiteral(", ")));
+        return;
+    }
+    noteFrontmostApp();
+    const QStringList files = ClipboardFiles::candidates(pasteboard_);
+    if (ClipboardFiles::isOwnPictureCopy(files)) {
+        QuillaneLog::write(
+            QStringLiteral("Picture copy skipped: it is a card's own file coming back"));
+        return;
+    }
+    if (!takeFirstPayload(types, files, count))
+        QuillaneLog::write(QStringLiteral("Pasteboard changed but nothing hung: ") +
+                           describeTypes(types));
+}
+
+QStringList ClipboardWatcher::privateTypesIn(const QStringList& types) const {
+    QStringList found;
+    for (const QString& type : types)
+        if (privateTypes.contains(type))
+            found.append(type);
+    if (types.contains(passwordManagerHint) &&
+        pasteboard_.data(passwordManagerHint).trimmed() == "secret")
+        found.append(passwordManagerHint);
+    return found;
+}
+
+bool ClipboardWatcher::takeFirstPayload(const QStringList& types, const QStringList& files,
+                                        qint64 count) {
+    const Origin origin(lastOwner_);
+    if (auto filePayload = ClipboardFiles::filePayload(files)) {
+        onItem_(*filePayload, origin, std::nullopt);
+        return true;
+    }
+    if (auto picture = ClipboardPicture::imagePayload(pasteboard_, count)) {
+        onItem_(*picture, origin, std::nullopt);
+        return true;
+    }
+    if (auto text = ClipboardText::textPayload(pasteboard_, types, frontmostDescription())) {
+        onItem_(text->payload, origin, text->rich);
+        return true;
+    }
+    return false;
+}
+
+QString ClipboardWatcher::frontmostDescription() const {
+    const auto& front = ActiveWindow::shared().front();
+    if (!front || front->name.isEmpty())
+        return QStringLiteral("nowhere");
+    return front->name;
+}
+
+QString ClipboardWatcher::describeTypes(const QStringList& types) const {
+    QStringList entries;
+    for (const QString& type : types) {
+        const QByteArray data = pasteboard_.data(type);
+        entries.append(data.isEmpty() ? type : type + QStringLiteral(" %1B").arg(data.size()));
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+} // namespace quillane
