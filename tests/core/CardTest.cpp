@@ -151,6 +151,19 @@ TEST(CardSearchFolding, QueryAndCardFoldAlike) {
     EXPECT_EQ(Tolped::folded(QStringLiteral("ΣΊΣΥΦΟΣ")), QStringLiteral("σισυφοσ"));
 }
 
+// Folding goes character by character through a table; it must agree with decomposing the
+// whole text at once.
+TEST(CardSearchFolding, AgreesWithWholeTextDecomposition) {
+    const QString sample = QStringLiteral(
+        "Ǖber ÀÉÎÕÜ ñ Ç ǅ ΆΈΉ Ωμέγα Ё Й й 한국어 각 ｆｕｌｌ ﬁ Å 𝐀𝐁 🇫🇷👩‍👩‍👧 ä\u0308 中文 עִבְרִית");
+    QString reference;
+    for (QChar c : sample.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            reference.append(c);
+    EXPECT_EQ(Tolped::folded(sample), reference.toCaseFolded());
+    EXPECT_TRUE(Tolped::folded(QStringLiteral("각")).contains(Tolped::folded(QStringLiteral("가"))));
+}
+
 TEST(CardFile, UrlAndIsFile) {
     EXPECT_TRUE(files().isFile());
     EXPECT_EQ(files().url(), fileUrl(QStringLiteral("/a/X.txt")));
