@@ -13,8 +13,9 @@ std::optional<RichText> RichText::from(const QMimeData& item) {
         if (rtf.size() <= maxRtfBytes)
             rich.rtf = std::move(rtf);
     }
+    // html() honours a byte-order mark or a charset in the markup, as some programs send UTF-16.
     if (item.hasFormat(htmlType))
-        rich.html = QString::fromUtf8(item.data(htmlType));
+        rich.html = item.html();
     if (!rich.rtf && !rich.html)
         return std::nullopt;
     return rich;

@@ -49,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RichTextFromItem, testing::Values(
     RtfCase{"html only", std::nullopt, QStringLiteral("<p>日本</p>"), false, true},
     RtfCase{"neither", std::nullopt, std::nullopt, false, false}));
 
+TEST(RichTextFromItemEncoding, HtmlInUtf16WithByteOrderMark) {
+    QMimeData item;
+    const QString html = QStringLiteral("<p>Grüße 日本</p>");
+    QByteArray utf16("\xff\xfe", 2);
+    utf16.append(reinterpret_cast<const char*>(html.utf16()), html.size() * 2);
+    item.setData(QStringLiteral("text/html"), utf16);
+    EXPECT_EQ(RichText::from(item)->html, html);
+}
+
 TEST(RichTextToItem, WritesPresentFormsOnly) {
     QMimeData both;
     RichText{QByteArray("{\\rtf1 x}"), QStringLiteral("<b>é</b>")}.write(both);
