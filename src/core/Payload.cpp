@@ -73,16 +73,16 @@ std::optional<QColor> colorFromHex(QStringView digits) {
 }
 
 // One "rgb(…)" component: digits only, 0 to 255, spaces and tabs around it allowed.
-std::optional<int> rgbComponent(QStringView piece) {
+std::optional<int> rgbComponent(QStringView field) {
     auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (!piece.isEmpty() && isBlank(piece.front()))
-        piece = piece.mid(1);
-    while (!piece.isEmpty() && isBlank(piece.back()))
-        piece.chop(1);
-    if (piece.isEmpty())
+    while (!field.isEmpty() && isBlank(field.front()))
+        field = field.mid(1);
+    while (!field.isEmpty() && isBlank(field.back()))
+        field.chop(1);
+    if (field.isEmpty())
         return std::nullopt;
     int value = 0;
-    for (QChar c : piece) {
+    for (QChar c : field) {
         if (!isAsciiDigit(c))
             return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
@@ -98,10 +98,10 @@ std::optional<QColor> colorFromRgb(QStringView text) {
     const QStringView inner = text.mid(4, text.size() - 5);
     int components[3];
     int count = 0;
-    for (QStringView piece : inner.tokenize(u',', Qt::SkipEmptyParts)) {
+    for (QStringView field : inner.tokenize(u',', Qt::SkipEmptyParts)) {
         if (count == 3)
             return std::nullopt;
-        const std::optional<int> value = rgbComponent(piece);
+        const std::optional<int> value = rgbComponent(field);
         if (!value)
             return std::nullopt;
         components[count++] = *value;
