@@ -280,6 +280,8 @@ bool Inbox::apply() {
     Defaults::shared().sync();
     const bool redirected = ScreenshotSettings::setFolder(folder());
     ScreenshotSettings::sync();
+    if (!redirected)
+        qCWarning(lineLog, "Could not point the screenshot folder at the pictures folder");
     return redirected;
 }
 
