@@ -1,16 +1,16 @@
 // GoogleTest entry point for every test executable: a temporary home first, then a
-// QGuiApplication (with a pinned font, so text measurements agree on every machine).
+// QApplication (widgets allowed; with a pinned font, so text measurements agree on every machine).
 #include "support/TempHome.h"
 
 #include <QFont>
-#include <QGuiApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     quillane::test::TempHome::current();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
