@@ -1,5 +1,7 @@
 #include "core/NoteCardLayout.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 // GCC 12 reports fields left out of a designated initializer even though they have defaults.
@@ -96,4 +98,19 @@ TEST(NoteCardLayout, RowsStackWithBoxesNumbersAndBullets) {
     EXPECT_EQ(arrangement.fullHeight, top + 28);
     EXPECT_EQ(arrangement.items.size(), 7);
     EXPECT_EQ(arrangement.items[6].mark, QStringLiteral("[x] "));
+}
+
+TEST(NoteCardLayout, MeasuresAgainAfterTheApplicationFontChanges) {
+    const QFont original = QGuiApplication::font();
+    const QString narrowLetters(40, u'i');
+    EXPECT_EQ(arranged(narrowLetters).rows[0].lines, 1);
+
+    QFont monospaced(QStringLiteral("DejaVu Sans Mono"));
+    monospaced.setPixelSize(13);
+    QGuiApplication::setFont(monospaced);
+    const int linesInMonospace = arranged(narrowLetters).rows[0].lines;
+    QGuiApplication::setFont(original);
+
+    EXPECT_EQ(linesInMonospace, 2);
+    EXPECT_EQ(arranged(narrowLetters).rows[0].lines, 1);
 }
