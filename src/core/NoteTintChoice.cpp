@@ -4,6 +4,10 @@
 
 namespace quillane {
 
+// Every choice after `system` is the tint at one index lower.
+static_assert(static_cast<int>(NoteTintChoice::cream) == static_cast<int>(NoteTint::cream) + 1);
+static_assert(static_cast<int>(NoteTintChoice::black) == static_cast<int>(NoteTint::black) + 1);
+
 QString rawValue(NoteTintChoice choice) {
     if (choice == NoteTintChoice::system)
         return QStringLiteral("system");
