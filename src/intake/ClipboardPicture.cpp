@@ -12,6 +12,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QUrl>
+#include <array>
 
 namespace quillane {
 
@@ -28,7 +29,56 @@ QSize headerSize(const QByteArray& data, const QString& type) {
     return reader.size();
 }
 
+quint32 crc32(const char* bytes, qsizetype length) {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> entries{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    quint32 c = 0xffffffffu;
+    for (qsizetype i = 0; i < length; ++i)
+        c = table[(c ^ quint8(bytes[i])) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+quint32 bigEndian32(const char* bytes) {
+    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 |
+           quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3]));
+}
+
 } // namespace
+
+// The PNG is kept as it came, so it is checked without decoding (which would take up to
+// four bytes for each of its 80 million pixels): the signature, then chunks whose lengths
+// fit and whose checksums hold, from the header chunk up to the end chunk.
+bool ClipboardPicture::isWholePng(const QByteArray& data) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(signature))
+        return false;
+    qsizetype at = signature.size();
+    bool first = true;
+    while (data.size() - at >= 12) {
+        const qint64 length = bigEndian32(data.constData() + at);
+        if (length > data.size() - at - 12)
+            return false;
+        const char* typeAndData = data.constData() + at + 4;
+        if (bigEndian32(typeAndData + 4 + length) != crc32(typeAndData, 4 + length))
+            return false;
+        const QByteArray type(typeAndData, 4);
+        if (first && type != "IHDR")
+            return false;
+        if (type == "IEND")
+            return true;
+        first = false;
+        at += 12 + length;
+    }
+    return false;
+}
 
 std::optional<Payload> ClipboardPicture::imagePayload(const Pasteboard& pasteboard, qint64 count) {
     const auto type = firstPictureType(pasteboard.types());
@@ -66,16 +116,7 @@ std::optional<QByteArray> ClipboardPicture::png(const QByteArray& data, const QS
 }
 
 std::optional<QByteArray> ClipboardPicture::keptPng(const QByteArray& data) {
-    if (!withinByteCap(data))
-        return std::nullopt;
-    // Decoding proves the data whole; a small scaled read decodes every row without holding
-    // the full-size picture.
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setScaledSize(reader.size().scaled(64, 64, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    if (reader.read().isNull())
+    if (!withinByteCap(data) || !isWholePng(data))
         return std::nullopt;
     return data;
 }

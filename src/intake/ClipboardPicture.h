@@ -32,6 +32,9 @@ public:
     // does not decode, is out of bounds or its PNG is over maxPngBytes.
     static std::optional<QByteArray> png(const QByteArray& data, const QString& type);
 
+    // The signature and every chunk whole, IHDR first and IEND last, checksums right.
+    static bool isWholePng(const QByteArray& data);
+
     // At least 1×1 and width ≤ maxPixels / height (whole-number division).
     static bool fitsPixelBound(const QSize& size);
 

@@ -26,7 +26,7 @@ namespace {
 class ClipboardWatcherOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::requireDisplay();
+        ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
         ASSERT_TRUE(peer.isConnected());
         watcher = std::make_unique<ClipboardWatcher>(
             [this](const Payload& payload, const Origin& origin,

@@ -13,7 +13,7 @@ namespace {
 class ActiveWindowOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::requireDisplay();
+        ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
         ASSERT_TRUE(activeWindow.isConnected());
     }
 

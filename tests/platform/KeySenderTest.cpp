@@ -14,7 +14,7 @@ constexpr uint32_t keysymControlL = 0xffe3;
 class KeySenderOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::requireDisplay();
+        ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
         ASSERT_TRUE(peer.isConnected());
         ASSERT_TRUE(sender.isTrusted()) << "Xvfb carries XTEST";
         ASSERT_TRUE(peer.openWindow("notepad", "PeerNotepad"));

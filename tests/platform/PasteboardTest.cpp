@@ -12,7 +12,7 @@ namespace {
 
 class PasteboardOnX11 : public ::testing::Test {
 protected:
-    void SetUp() override { test::requireDisplay(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::requireDisplay()); }
 
     // Waits until the pasteboard has seen one more change than `count`.
     bool changedSince(qint64 count) {

@@ -122,14 +122,21 @@ public:
         return owns;
     }
 
-    // Opens a top-level window of an application with this WM_CLASS (and no _NET_WM_PID)
-    // and waits until the window manager has made it the active window.
-    bool openWindow(const QByteArray& instance, const QByteArray& className) {
+    // Opens a top-level window of an application with this WM_CLASS (and no _NET_WM_PID),
+    // of an EWMH window type when one is named, and waits until the window manager has made
+    // it the active window.
+    bool openWindow(const QByteArray& instance, const QByteArray& className,
+                    const char* windowType = nullptr) {
         targetWindow_ = makeWindow(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_PROPERTY_CHANGE |
                                    XCB_EVENT_MASK_FOCUS_CHANGE);
         const QByteArray wmClass = instance + '\0' + className + '\0';
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, targetWindow_, XCB_ATOM_WM_CLASS,
                             XCB_ATOM_STRING, 8, uint32_t(wmClass.size()), wmClass.constData());
+        if (windowType) {
+            const xcb_atom_t type = atom(windowType);
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, targetWindow_,
+                                atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+        }
         xcb_map_window(connection_, targetWindow_);
         xcb_flush(connection_);
         return activate();
