@@ -141,14 +141,37 @@ QByteArray Attic::encode(const QList<Entry>& entries) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
+QByteArray Attic::encodeReusing(const QList<Entry>& entries) {
+    QHash<QUuid, Encoded> encoded;
+    encoded.reserve(entries.size());
+    QByteArray bytes;
+    bytes.reserve(entries.size() * 400);
+    bytes.append('[');
+    for (const Entry& entry : entries) {
+        const auto cached = encoded_.constFind(entry.id);
+        QByteArray json = cached != encoded_.constEnd() && cached->entry == entry
+                              ? cached->json
+                              : QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact);
+        if (bytes.size() > 1)
+            bytes.append(',');
+        bytes.append(json);
+        encoded.insert(entry.id, {entry, std::move(json)});
+    }
+    bytes.append(']');
+    encoded_ = std::move(encoded);
+    return bytes;
+}
+
 Attic::Loaded Attic::sortOut(const QList<Entry>& entries, const QDateTime& cutoff) {
     Loaded loaded;
     QSet<QUuid> seen;
     seen.reserve(entries.size());
+    int repeated = 0;
     for (const Entry& entry : entries) {
-        // Card identifiers must be unique on the line; the first entry of an identifier wins.
+        // Card identifiers must be unique on the line: the first entry of an identifier wins,
+        // and later ones are left out without letting go of anything of theirs.
         if (seen.contains(entry.id)) {
-            loaded.dropped.append(entry);
+            ++repeated;
             continue;
         }
         seen.insert(entry.id);
@@ -160,6 +183,9 @@ Attic::Loaded Attic::sortOut(const QList<Entry>& entries, const QDateTime& cutof
         else
             loaded.kept.append(entry);
     }
+    if (repeated > 0)
+        qCWarning(lineLog, "The history repeats the identifiers of %d entries; they were left out",
+                  repeated);
     if (loaded.kept.size() <= unpinnedCap)
         return loaded;
 
@@ -215,7 +241,7 @@ void Attic::save(const QList<Entry>& entries) {
     entries_ = entries;
     QString error;
     if (!makeMissingFolders(QFileInfo(path_).absolutePath(), &error) ||
-        !AtomicFile::write(path_, encode(entries), 0600, &error)) {
+        !AtomicFile::write(path_, encodeReusing(entries), 0600, &error)) {
         qCWarning(lineLog, "Could not save the history: %s", qUtf8Printable(error));
     }
 }

@@ -4,7 +4,9 @@
 #include "core/Payload.h"
 #include "core/RichText.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -61,7 +63,8 @@ public:
     static int retentionDays();
     // The start of the local day `today`, moved back by `days` calendar days.
     static QDateTime cutoff(const QDate& today, int days);
-    // The retention rules over decoded entries, as load() applies them.
+    // The retention rules over decoded entries, as load() applies them. An entry whose
+    // identifier came earlier in the list is neither kept nor dropped.
     static Loaded sortOut(const QList<Entry>& entries, const QDateTime& cutoff);
 
     static QList<Entry> decode(const QByteArray& bytes);
@@ -69,9 +72,18 @@ public:
 
 private:
     void setAside() const;
+    // encode() that reuses the JSON of entries unchanged since the last save: a hang rewrites
+    // the whole file, yet only one entry is new.
+    QByteArray encodeReusing(const QList<Entry>& entries);
+
+    struct Encoded {
+        Entry entry;
+        QByteArray json;
+    };
 
     QString path_;
     QList<Entry> entries_;
+    QHash<QUuid, Encoded> encoded_;
 };
 
 } // namespace quillane

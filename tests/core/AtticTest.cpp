@@ -197,7 +197,7 @@ TEST_F(AtticTest, RepeatedIdentifiersKeepTheFirstEntry) {
     writeHistory(Attic::encode({first, other, second}));
     const Attic::Loaded loaded = Attic().load();
     EXPECT_EQ(texts(loaded.kept), QStringList({"first", "other"}));
-    EXPECT_EQ(texts(loaded.dropped), QStringList({"second"}));
+    EXPECT_TRUE(loaded.dropped.isEmpty());
 }
 
 TEST_F(AtticTest, FilesThatAreNotAListOfEntriesReadAsNoCards) {
@@ -299,4 +299,22 @@ TEST_F(AtticTest, SaveLeavesAnExistingFolderAloneAndKeepsTheListWhenTheWriteFail
     EXPECT_EQ(attic.entries(), entries);
     EXPECT_TRUE(QFileInfo(attic.url()).isDir());
     EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0755);
+}
+
+// Each save writes exactly the list it was given, also when most entries were saved before.
+TEST_F(AtticTest, RepeatedSavesWriteTheCurrentEntriesOnly) {
+    QList<Attic::Entry> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.append(textEntry(QString::number(i), QDateTime::currentDateTimeUtc()));
+    Attic attic;
+    attic.save(entries);
+    entries[2].ocr = QStringLiteral("changed in place");
+    entries[4].pinned = true;
+    entries.removeAt(0);
+    entries.prepend(textEntry(QStringLiteral("new"), QDateTime::currentDateTimeUtc()));
+    attic.save(entries);
+    QFile file(attic.url());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Attic::encode(entries));
+    EXPECT_EQ(Attic().load().kept, entries);
 }
