@@ -27,8 +27,15 @@ xcb_get_property_cookie_t askProperty(xcb_connection_t* connection, xcb_window_t
     return xcb_get_property(connection, 0, window, property, type, 0, 1024);
 }
 
-Reply takeReply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
-    return Reply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+// The reply, or null; `gone` (when given) tells whether the window no longer exists.
+Reply takeReply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
+                bool* gone = nullptr) {
+    xcb_generic_error_t* error = nullptr;
+    Reply reply(xcb_get_property_reply(connection, cookie, &error), &std::free);
+    if (gone)
+        *gone = error && error->error_code == XCB_WINDOW;
+    std::free(error);
+    return reply;
 }
 
 // The first 32-bit value of a property, if it has one.
@@ -175,9 +182,13 @@ std::optional<ActiveWindow::Front> ActiveWindow::describe(quint32 window) const 
     const auto classCookie = askProperty(connection_, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     const auto pidCookie = askProperty(connection_, window, atoms_->pid, XCB_ATOM_CARDINAL);
     const auto typeCookie = askProperty(connection_, window, atoms_->windowType, XCB_ATOM_ATOM);
-    const Reply wmClass = takeReply(connection_, classCookie);
+    bool gone = false;
+    const Reply wmClass = takeReply(connection_, classCookie, &gone);
     const Reply pid = takeReply(connection_, pidCookie);
     const Reply type = takeReply(connection_, typeCookie);
+    // Some window managers leave a closed window named as the active one.
+    if (gone)
+        return std::nullopt;
 
     Front front;
     front.window = window;

@@ -79,6 +79,7 @@ inline QByteArray pngOfSize(qint64 total) {
     return base.left(iend) + chunk + base.mid(iend);
 }
 
+// The text log's lines written so far in this process, without their time stamps.
 inline QStringList logLines() {
     QuillaneLog::flush();
     QFile file(QuillaneLog::currentLogPath());
@@ -89,6 +90,16 @@ inline QStringList logLines() {
         lines.append(line.section("] ", 1)); // without the time stamp
     return lines;
 }
+
+// The lines written after the moment this is made (tests may share one process).
+class LogSince {
+public:
+    LogSince() : start_(logLines().size()) {}
+    QStringList lines() const { return logLines().mid(start_); }
+
+private:
+    qsizetype start_;
+};
 
 inline int modeOf(const QString& path) {
     struct stat info {};

@@ -52,6 +52,7 @@ protected:
     Pasteboard& pasteboard = Pasteboard::general();
     std::unique_ptr<ClipboardWatcher> watcher;
     QList<Hung> hung;
+    test::LogSince log;
 };
 
 } // namespace
@@ -98,7 +99,7 @@ TEST_P(ClipboardSkipRules, SkipsAndSaysWhy) {
     targets += GetParam().extra;
     copy(targets);
     EXPECT_TRUE(hung.isEmpty());
-    const QStringList lines = test::logLines();
+    const QStringList lines = log.lines();
     if (GetParam().logLine)
         EXPECT_TRUE(lines.contains(GetParam().logLine)) << lines.join("\n").toStdString();
     else
@@ -143,7 +144,7 @@ TEST_F(ClipboardWatcherOnX11, OwnerGoneIsAChangeWithNoItems) {
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > afterCopy; }));
     watcher->check();
     EXPECT_TRUE(hung.isEmpty());
-    EXPECT_TRUE(test::logLines().contains("Pasteboard changed with no items, types: "));
+    EXPECT_TRUE(log.lines().contains("Pasteboard changed with no items, types: "));
 }
 
 TEST_F(ClipboardWatcherOnX11, TextIsTrimmedMarkedAsCodeAndLogged) {
@@ -152,9 +153,9 @@ TEST_F(ClipboardWatcherOnX11, TextIsTrimmedMarkedAsCodeAndLogged) {
     EXPECT_EQ(onlyText()->text, "int main() { return 0; }");
     EXPECT_TRUE(onlyText()->isCode);
     EXPECT_FALSE(hung.first().rich.has_value()) << "plain text alone has no rich form";
-    EXPECT_FALSE(test::logLines().filter(QRegularExpression(
+    EXPECT_FALSE(log.lines().filter(QRegularExpression(
                      "^Text card from .+, 24 character\\(s\\), types: .*text/plain")).isEmpty())
-        << test::logLines().join("\n").toStdString();
+        << log.lines().join("\n").toStdString();
 }
 
 TEST_F(ClipboardWatcherOnX11, TextLimitCountsCharactersNotCodeUnits) {
@@ -169,8 +170,8 @@ TEST_F(ClipboardWatcherOnX11, TextLimitCountsCharactersNotCodeUnits) {
     hung.clear();
     copyText(QString(20'001, 'a'));
     EXPECT_TRUE(hung.isEmpty()) << "20,001 characters must not hang";
-    EXPECT_TRUE(test::logLines().contains("Pasteboard changed but nothing hung: text/plain 20001B"))
-        << test::logLines().join("\n").toStdString();
+    EXPECT_TRUE(log.lines().contains("Pasteboard changed but nothing hung: text/plain 20001B"))
+        << log.lines().join("\n").toStdString();
 
     copyText(" \n\t \n");
     EXPECT_TRUE(hung.isEmpty()) << "blank text hangs nothing";
@@ -265,7 +266,7 @@ TEST_F(ClipboardWatcherOnX11, OwnPicturesComingBackAreNotHungAgain) {
     copy({{"text/uri-list", QUrl::fromLocalFile(own).toEncoded()},
           {"image/png", test::encoded(test::sampleImage(), "PNG")}});
     EXPECT_TRUE(hung.isEmpty());
-    EXPECT_TRUE(test::logLines().contains("Picture copy skipped: it is a card's own file coming back"));
+    EXPECT_TRUE(log.lines().contains("Picture copy skipped: it is a card's own file coming back"));
     EXPECT_EQ(test::picturesFolderEntries(), QStringList{QFileInfo(own).fileName()})
         << "nothing new was written";
 }

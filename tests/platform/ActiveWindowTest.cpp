@@ -17,8 +17,11 @@ protected:
         ASSERT_TRUE(activeWindow.isConnected());
     }
 
-    bool frontIs(uint32_t window) {
-        return waitUntil([&] { return activeWindow.front() && activeWindow.front()->window == window; });
+    bool frontIs(uint32_t window, const QString& name) {
+        return waitUntil([&] {
+            const auto& front = activeWindow.front();
+            return front && front->window == window && front->name == name;
+        });
     }
 
     test::X11Lock lock;
@@ -33,7 +36,7 @@ TEST_F(ActiveWindowOnX11, FollowsTheWindowManagerWithoutBeingAsked) {
     ASSERT_TRUE(peer.openWindow("editor", "PeerEditor"));
 
     // Only events reach it: refresh() is never called here.
-    ASSERT_TRUE(frontIs(peer.window()));
+    ASSERT_TRUE(frontIs(peer.window(), "PeerEditor"));
     EXPECT_GE(changes.count(), 1);
     EXPECT_EQ(activeWindow.front()->name, "PeerEditor");
     EXPECT_FALSE(activeWindow.front()->belongsToThisProcess());
@@ -44,13 +47,28 @@ TEST_F(ActiveWindowOnX11, FollowsTheWindowManagerWithoutBeingAsked) {
 TEST_F(ActiveWindowOnX11, OwnWindowInFrontKeepsTheLastOtherApplication) {
     test::X11Peer peer;
     ASSERT_TRUE(peer.openWindow("viewer", "PeerViewer"));
-    ASSERT_TRUE(frontIs(peer.window()));
+    ASSERT_TRUE(frontIs(peer.window(), "PeerViewer"));
 
     QWindow own;
     own.resize(120, 60);
     own.show();
     own.requestActivate();
-    ASSERT_TRUE(frontIs(uint32_t(own.winId())));
+    ASSERT_TRUE(waitUntil([&] {
+        return activeWindow.front() && activeWindow.front()->window == uint32_t(own.winId());
+    }));
     EXPECT_TRUE(activeWindow.front()->belongsToThisProcess()) << "Qt sets _NET_WM_PID";
     EXPECT_EQ(activeWindow.lastOtherName(), "PeerViewer");
+}
+
+TEST_F(ActiveWindowOnX11, ClosedWindowIsNeverTheFront) {
+    test::X11Peer peer;
+    ASSERT_TRUE(peer.openWindow("brief", "PeerBrief"));
+    const uint32_t closed = peer.window();
+    ASSERT_TRUE(frontIs(closed, "PeerBrief"));
+    peer.closeWindow();
+
+    // Some window managers leave the closed window's id behind as the active window.
+    const auto front = activeWindow.refresh();
+    EXPECT_TRUE(!front || front->window != closed);
+    EXPECT_EQ(activeWindow.lastOtherName(), "PeerBrief");
 }

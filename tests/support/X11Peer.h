@@ -159,6 +159,12 @@ public:
 
     uint32_t window() const { return targetWindow_; }
 
+    void closeWindow() {
+        xcb_destroy_window(connection_, targetWindow_);
+        xcb_flush(connection_);
+        focused_ = false;
+    }
+
     uint32_t activeWindow() {
         const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
         auto* reply = xcb_get_property_reply(
