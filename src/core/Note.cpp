@@ -176,26 +176,35 @@ QDate localDateOf(const QDateTime& moment, const QTimeZone& zone) {
     return moment.toTimeZone(zone).date();
 }
 
-// A day of the month that the month lacks (the 31st in April) has no turn that month.
-std::optional<QDate> dayInMonth(int year, int month, int day) {
-    const QDate date(year, month, day);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+// One turn as the user's wall clock shows it.
+struct LocalTurn {
+    QDate day;
+    QTime time;
+};
+
+// The turn a monthly reminder has in the given month. A month without that day (the 31st
+// in April) moves the turn to the next moment that exists, the start of the following 1st;
+// the time of day is not kept.
+LocalTurn monthlyTurn(QDate firstOfMonth, const TurnPattern& pattern) {
+    const QDate date(firstOfMonth.year(), firstOfMonth.month(), pattern.dayOfMonth);
+    if (date.isValid())
+        return {date, pattern.time};
+    return {firstOfMonth.addMonths(1), QTime(0, 0)};
 }
 
-// The first day at or after `from` that carries a turn.
-std::optional<QDate> matchingDayFrom(const QDate& from, const TurnPattern& pattern) {
+// The first turn whose day is at or after `from`.
+std::optional<LocalTurn> matchingTurnFrom(const QDate& from, const TurnPattern& pattern) {
     switch (pattern.rule) {
     case Note::RepeatRule::daily:
-        return from;
+        return LocalTurn{from, pattern.time};
     case Note::RepeatRule::weekly:
-        return from.addDays((pattern.dayOfWeek - from.dayOfWeek() + 7) % 7);
+        return LocalTurn{from.addDays((pattern.dayOfWeek - from.dayOfWeek() + 7) % 7), pattern.time};
     case Note::RepeatRule::monthly: {
         QDate month(from.year(), from.month(), 1);
-        if (from.day() > pattern.dayOfMonth)
-            month = month.addMonths(1);
         for (int step = 0; step < searchLimit; ++step, month = month.addMonths(1)) {
-            if (auto day = dayInMonth(month.year(), month.month(), pattern.dayOfMonth))
-                return day;
+            const LocalTurn turn = monthlyTurn(month, pattern);
+            if (turn.day >= from)
+                return turn;
         }
         return std::nullopt;
     }
@@ -203,20 +212,21 @@ std::optional<QDate> matchingDayFrom(const QDate& from, const TurnPattern& patte
     return std::nullopt;
 }
 
-// The last day at or before `from` that carries a turn.
-std::optional<QDate> matchingDayUntil(const QDate& from, const TurnPattern& pattern) {
+// The last turn whose day is at or before `from`.
+std::optional<LocalTurn> matchingTurnUntil(const QDate& from, const TurnPattern& pattern) {
     switch (pattern.rule) {
     case Note::RepeatRule::daily:
-        return from;
+        return LocalTurn{from, pattern.time};
     case Note::RepeatRule::weekly:
-        return from.addDays(-((from.dayOfWeek() - pattern.dayOfWeek + 7) % 7));
+        return LocalTurn{from.addDays(-((from.dayOfWeek() - pattern.dayOfWeek + 7) % 7)),
+                         pattern.time};
     case Note::RepeatRule::monthly: {
-        QDate month(from.year(), from.month(), 1);
-        if (from.day() < pattern.dayOfMonth)
-            month = month.addMonths(-1);
+        // A substituted turn lies in the month after, so start one month later.
+        QDate month = QDate(from.year(), from.month(), 1).addMonths(1);
         for (int step = 0; step < searchLimit; ++step, month = month.addMonths(-1)) {
-            if (auto day = dayInMonth(month.year(), month.month(), pattern.dayOfMonth))
-                return day;
+            const LocalTurn turn = monthlyTurn(month, pattern);
+            if (turn.day <= from)
+                return turn;
         }
         return std::nullopt;
     }
@@ -252,12 +262,12 @@ QDateTime momentOf(const QDate& date, const QTime& time, const QTimeZone& zone) 
 std::optional<QDateTime> turnAfter(const QDateTime& start, const TurnPattern& pattern,
                                    const QTimeZone& zone) {
     // A turn can land on the next day when a gap swallows midnight, so look one day back.
-    std::optional<QDate> day = matchingDayFrom(localDateOf(start, zone).addDays(-1), pattern);
-    for (int step = 0; day && step < searchLimit; ++step) {
-        const QDateTime turn = momentOf(*day, pattern.time, zone);
+    std::optional<LocalTurn> local = matchingTurnFrom(localDateOf(start, zone).addDays(-1), pattern);
+    for (int step = 0; local && step < searchLimit; ++step) {
+        const QDateTime turn = momentOf(local->day, local->time, zone);
         if (turn > start)
             return turn;
-        day = matchingDayFrom(day->addDays(1), pattern);
+        local = matchingTurnFrom(local->day.addDays(1), pattern);
     }
     return std::nullopt;
 }
@@ -265,12 +275,12 @@ std::optional<QDateTime> turnAfter(const QDateTime& start, const TurnPattern& pa
 // The latest turn strictly before `limit`.
 std::optional<QDateTime> turnBefore(const QDateTime& limit, const TurnPattern& pattern,
                                     const QTimeZone& zone) {
-    std::optional<QDate> day = matchingDayUntil(localDateOf(limit, zone).addDays(1), pattern);
-    for (int step = 0; day && step < searchLimit; ++step) {
-        const QDateTime turn = momentOf(*day, pattern.time, zone);
+    std::optional<LocalTurn> local = matchingTurnUntil(localDateOf(limit, zone).addDays(1), pattern);
+    for (int step = 0; local && step < searchLimit; ++step) {
+        const QDateTime turn = momentOf(local->day, local->time, zone);
         if (turn < limit)
             return turn;
-        day = matchingDayUntil(day->addDays(-1), pattern);
+        local = matchingTurnUntil(local->day.addDays(-1), pattern);
     }
     return std::nullopt;
 }

@@ -92,12 +92,17 @@ TEST_F(NoteReminder, NextTurn) {
          utc(2026, 4, 1, 12, 0), utc(2026, 4, 6, 16, 0)},
         {"weekly, asked on the Monday after the turn", weeklyOnMonday, Rule::weekly, utc(2026, 4, 6, 16, 1),
          utc(2026, 4, 13, 16, 0)},
-        {"monthly on the 31st skips April", monthlyOn31st, Rule::monthly, utc(2026, 4, 10, 0, 0),
-         utc(2026, 5, 31, 7, 0)},
-        {"monthly on the 31st skips June", monthlyOn31st, Rule::monthly, utc(2026, 5, 31, 7, 0),
-         utc(2026, 7, 31, 7, 0)},
-        {"monthly on the 31st into winter time", monthlyOn31st, Rule::monthly, utc(2026, 11, 1, 0, 0),
-         utc(2026, 12, 31, 8, 0)},
+        // A month without the 31st turns at the start of the following 1st (local midnight).
+        {"monthly on the 31st in April turns at the start of 1 May", monthlyOn31st, Rule::monthly,
+         utc(2026, 4, 10, 0, 0), utc(2026, 4, 30, 22, 0)},
+        {"monthly on the 31st after the 1 May turn is 31 May", monthlyOn31st, Rule::monthly,
+         utc(2026, 4, 30, 22, 0), utc(2026, 5, 31, 7, 0)},
+        {"monthly on the 31st in June turns at the start of 1 July", monthlyOn31st, Rule::monthly,
+         utc(2026, 5, 31, 7, 0), utc(2026, 6, 30, 22, 0)},
+        {"monthly on the 31st in winter time turns at the start of 1 December", monthlyOn31st,
+         Rule::monthly, utc(2026, 11, 1, 0, 0), utc(2026, 11, 30, 23, 0)},
+        {"monthly on the 31st in December keeps its time", monthlyOn31st, Rule::monthly,
+         utc(2026, 12, 1, 0, 0), utc(2026, 12, 31, 8, 0)},
     };
     for (const Turn& c : cases)
         expectNext(c);
@@ -120,8 +125,10 @@ TEST_F(NoteReminder, LatestTurn) {
         {"daily, the first of the repeated 02:30", dailyAtHalfPastTwo, Rule::daily, utc(2026, 10, 25, 1, 45),
          utc(2026, 10, 25, 0, 30)},
         {"weekly", weeklyOnMonday, Rule::weekly, utc(2026, 4, 9, 12, 0), utc(2026, 4, 6, 16, 0)},
-        {"monthly on the 31st looks past April", monthlyOn31st, Rule::monthly, utc(2026, 5, 15, 0, 0),
-         utc(2026, 3, 31, 7, 0)},
+        {"monthly on the 31st before mid-May is the 1 May stand-in", monthlyOn31st, Rule::monthly,
+         utc(2026, 5, 15, 0, 0), utc(2026, 4, 30, 22, 0)},
+        {"monthly on the 31st before 1 May is 31 March", monthlyOn31st, Rule::monthly,
+         utc(2026, 4, 30, 21, 59), utc(2026, 3, 31, 7, 0)},
         {"monthly never before its first turn", monthlyOn31st, Rule::monthly, utc(2026, 3, 31, 6, 59),
          std::nullopt},
     };
