@@ -15,9 +15,11 @@ function(quillane_library target)
 endfunction()
 
 # One GoogleTest executable per test folder; every .cpp in the folder belongs to it.
-# Each test runs in its own process (ctest -j), with its own temporary home.
+# Each test runs in its own process (ctest -j), with its own temporary home. Folders whose
+# tests use the shared X desktop (clipboard, pointer, keyboard grabs, focus) pass
+# SHARES_DESKTOP so that their tests never run at the same time as each other.
 function(quillane_tests target)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARES_DESKTOP" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -25,5 +27,9 @@ function(quillane_tests target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} quillane_testsupport GTest::gtest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set(properties LABELS "${ARG_LABELS}")
+  if(ARG_SHARES_DESKTOP)
+    list(APPEND properties RESOURCE_LOCK x11desktop)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
