@@ -1,8 +1,26 @@
+#include "app/ActivationPolicy.h"
+#include "app/AppDelegate.h"
+#include "app/EditMenu.h"
+#include "app/HarnessDispatch.h"
+#include "app/SettingsMigration.h"
+#include "platform/CrashReporter.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
+    using namespace quillane;
+    CrashReporter::install();
+    SettingsMigration::migrateSettingsToNewIdentity();
+    HarnessDispatch::runBeforeApplication();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillane"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    HarnessDispatch::runWithApplication();
+
+    AppDelegate delegate;
+    ActivationPolicy::setAccessory();
+    EditMenu::install();
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return QApplication::exec();
 }

@@ -1,0 +1,227 @@
+#include "app/AppDelegate.h"
+
+#include "app/LinePanel.h"
+#include "app/PointerTick.h"
+#include "app/ScreenshotInbox.h"
+#include "app/SettingsSupport.h"
+#include "app/ShowHideStateMachine.h"
+#include "app/TerminationSignals.h"
+#include "core/LineKeeper.h"
+#include "core/QuillaneLog.h"
+#include "intake/ClipboardWatcher.h"
+#include "intake/Inbox.h"
+#include "platform/ActiveWindow.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationBus.h"
+#include "platform/SleepWatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillane {
+
+namespace {
+
+QPointer<AppDelegate>& currentDelegate() {
+    static QPointer<AppDelegate> delegate;
+    return delegate;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent), line_(std::make_unique<Line>(lineServices())) {
+    currentDelegate() = this;
+}
+
+AppDelegate::~AppDelegate() = default;
+
+AppDelegate* AppDelegate::current() { return currentDelegate().data(); }
+
+LineServices AppDelegate::lineServices() {
+    LineServices services;
+    services.picturesContain = [](const QString& path) { return Inbox::contains(path); };
+    services.sweepPictures = [](const QSet<QString>& keeping) { Inbox::sweep(keeping); };
+    services.beep = [] { QApplication::beep(); };
+    return services;
+}
+
+bool AppDelegate::peeksAtNew() {
+    return !Defaults::shared().boolValue(ShowHideStateMachine::quietHangKey, false);
+}
+
+void AppDelegate::setPeeksAtNew(bool peeks) {
+    SettingsSupport::storeAnswer(ShowHideStateMachine::quietHangKey, !peeks);
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    QuillaneLog::write(QStringLiteral("App launched"));
+    line_->setOnPropToggle([self = QPointer(this)] {
+        if (self)
+            self->showHide_->prop(!self->showHide_->propped());
+    });
+    makePanel();
+    LineKeeper::setLine(line_.get());
+    startClipboardWatcher();
+    screenshotInbox_ = new ScreenshotInbox(this);
+    screenshotInbox_->resume();
+    watchForTermination();
+    subscribeToLine();
+    NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
+        showHide_->comeDown();
+    });
+    setUpReminders();
+    if (line_->liveCount() > 0)
+        showHide_->comeDown();
+    watchWake();
+    watchFrontmost();
+    watchScreens();
+    welcomeOnFirstLaunch();
+    showHide_->refresh();
+}
+
+// The line's own view arrives with the line window; until then the panel carries an empty
+// view of the same size.
+QWidget* AppDelegate::makeLineView(Line&) { return new QWidget(); }
+
+void AppDelegate::makePanel() {
+    panel_ = std::make_unique<LinePanel>(makeLineView(*line_));
+    panel_->depthProvider = [self = QPointer(this)] {
+        if (self && self->line_->deck() == Line::Deck::notes)
+            return LinePanel::notesDepth;
+        return LinePanel::clipboardDepth;
+    };
+    placeUnderPointer();
+
+    ShowHideStateMachine::Hooks hooks;
+    hooks.screenUnderPointer = &LinePanel::screenUnderPointer;
+    hooks.startPointerTick = [this] { pointerTick_->start(); };
+    hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
+    showHide_ = std::make_unique<ShowHideStateMachine>(*line_, *panel_, clock_, std::move(hooks));
+    pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
+}
+
+void AppDelegate::placeUnderPointer() {
+    if (QScreen* screen = LinePanel::screenUnderPointer())
+        panel_->place(screen);
+}
+
+void AppDelegate::startClipboardWatcher() {
+    clipboardWatcher_ = new ClipboardWatcher(
+        [self = QPointer(this)](const Payload& payload, const Origin& origin,
+                                const std::optional<RichText>& rich) {
+            if (self)
+                self->hang(payload, origin, rich);
+        },
+        this);
+    if (ClipboardWatcher::isEnabled())
+        clipboardWatcher_->start();
+}
+
+void AppDelegate::hang(const Payload& payload, const Origin& origin,
+                       const std::optional<RichText>& rich) {
+    showHide_->comeDown();
+    line_->hang(payload, origin, false, false, rich);
+}
+
+void AppDelegate::acceptCapture(const QString& path, const std::optional<QString>& from) {
+    hang(Payload::image(QUrl::fromLocalFile(path)), Origin(from, QDateTime::currentDateTimeUtc()));
+}
+
+void AppDelegate::setScreenshotInbox(bool on) { screenshotInbox_->set(on); }
+
+void AppDelegate::applicationWillTerminate() { screenshotInbox_->restoreOnExit(); }
+
+void AppDelegate::watchForTermination() {
+    terminationSignals_ = new TerminationSignals(this);
+    connect(terminationSignals_, &TerminationSignals::received, this, [this](int) {
+        screenshotInbox_->restoreOnExit();
+        QCoreApplication::exit(0);
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    terminationSignals_->install();
+}
+
+void AppDelegate::subscribeToLine() {
+    // Delivered on a later turn of the event loop, once the change is complete. Notes count
+    // like clipboard cards: taking the last one down lets the line go too.
+    connect(line_.get(), &Line::itemsChanged, showHide_.get(), &ShowHideStateMachine::cardsChanged,
+            Qt::QueuedConnection);
+    connect(line_.get(), &Line::notesChanged, showHide_.get(), &ShowHideStateMachine::cardsChanged,
+            Qt::QueuedConnection);
+    connect(line_.get(), &Line::deckChanged, this, &AppDelegate::placeUnderPointer,
+            Qt::QueuedConnection);
+}
+
+ReminderScheduler::NoteList AppDelegate::notesWithReminders() const {
+    ReminderScheduler::NoteList notes;
+    for (const Tolped& card : line_->notes())
+        if (const Payload::NoteCase* note = card.payload.asNote(); note && !card.falling)
+            notes.append({card.id, note->note});
+    return notes;
+}
+
+void AppDelegate::setUpReminders() {
+    ReminderScheduler& scheduler = ReminderScheduler::shared();
+    scheduler.activate();
+    scheduler.noteProvider = [self = QPointer(this)] {
+        return self ? self->notesWithReminders() : ReminderScheduler::NoteList{};
+    };
+    NotificationBus::shared().observe(
+        ReminderScheduler::firedNotification, this, [this](const QVariant&, const QVariantMap& info) {
+            if (!info.value(QStringLiteral("id")).canConvert<QUuid>())
+                return;
+            showHide_->openPinned();
+            showHide_->focusRinging();
+        });
+    scheduler.reconcile(scheduler.noteProvider());
+    scheduler.deliverMissed();
+}
+
+void AppDelegate::watchWake() {
+    sleepWatch_ = new SleepWatch(QDBusConnection::systemBus(), this);
+    pointerTick_->onEveryTick = [watch = sleepWatch_] { watch->checkClock(); };
+    connect(sleepWatch_, &SleepWatch::woke, this, [] {
+        QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
+        ReminderScheduler& scheduler = ReminderScheduler::shared();
+        scheduler.deliverMissed();
+        if (scheduler.noteProvider)
+            scheduler.reconcile(scheduler.noteProvider());
+    });
+}
+
+void AppDelegate::watchFrontmost() {
+    connect(&ActiveWindow::shared(), &ActiveWindow::frontChanged, this, [this] {
+        showHide_->refresh();
+        clock_.after(secondRefreshMs, this, [this] { showHide_->refresh(); });
+    });
+}
+
+void AppDelegate::watchScreens() {
+    const auto follow = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &AppDelegate::placeUnderPointer);
+        connect(screen, &QScreen::availableGeometryChanged, this, &AppDelegate::placeUnderPointer);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        follow(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        placeUnderPointer();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &AppDelegate::placeUnderPointer,
+            Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &AppDelegate::placeUnderPointer);
+}
+
+void AppDelegate::welcomeOnFirstLaunch() {
+    Defaults& defaults = Defaults::shared();
+    if (defaults.boolValue(welcomedKey, false))
+        return;
+    defaults.set(welcomedKey, true);
+    showHide_->welcome();
+}
+
+} // namespace quillane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/SteadyClock.h"
+#include "core/Line.h"
+#include "core/Origin.h"
+#include "core/Payload.h"
+#include "core/RichText.h"
+#include "notes/ReminderScheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+namespace quillane {
+
+class ClipboardWatcher;
+class LinePanel;
+class PointerTick;
+class ScreenshotInbox;
+class ShowHideStateMachine;
+class SleepWatch;
+class TerminationSignals;
+
+// Owns everything that lives as long as the process: the line, its panel, the watchers, the
+// show-and-hide logic and the pointer tick, and wires them together at launch.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString welcomedKey = QStringLiteral("welcomed");
+    static inline const QString noteHung = QStringLiteral("app.quillane.noteHung");
+    static constexpr int secondRefreshMs = 800;
+
+    // Makes the line, which restores the history and the notes at once.
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The running application's delegate; none before it is made.
+    static AppDelegate* current();
+
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+
+    // Brings the line down and hangs the payload: the road of every new card.
+    void hang(const Payload& payload, const Origin& origin,
+              const std::optional<RichText>& rich = std::nullopt);
+    // A picture a capture has just written.
+    void acceptCapture(const QString& path, const std::optional<QString>& from);
+    void setScreenshotInbox(bool on);
+
+    // Whether a new card makes the line peek: stored inverted under "quietHang".
+    static bool peeksAtNew();
+    static void setPeeksAtNew(bool peeks);
+
+    Line& line() { return *line_; }
+    LinePanel* panel() const { return panel_.get(); }
+    ShowHideStateMachine& showHide() { return *showHide_; }
+
+private:
+    static LineServices lineServices();
+    static QWidget* makeLineView(Line& line);
+    void makePanel();
+    void startClipboardWatcher();
+    void watchForTermination();
+    void subscribeToLine();
+    void setUpReminders();
+    ReminderScheduler::NoteList notesWithReminders() const;
+    void watchWake();
+    void watchFrontmost();
+    void watchScreens();
+    void placeUnderPointer();
+    void welcomeOnFirstLaunch();
+
+    std::unique_ptr<Line> line_;
+    SteadyClock clock_;
+    std::unique_ptr<LinePanel> panel_;
+    std::unique_ptr<ShowHideStateMachine> showHide_;
+    PointerTick* pointerTick_ = nullptr;
+    ClipboardWatcher* clipboardWatcher_ = nullptr;
+    ScreenshotInbox* screenshotInbox_ = nullptr;
+    TerminationSignals* terminationSignals_ = nullptr;
+    SleepWatch* sleepWatch_ = nullptr;
+};
+
+} // namespace quillane

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/PanelControl.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace quillane {
+
+// The one frameless window the line hangs in: across the whole width of a screen's available
+// area, from its top edge, as deep as the showing deck needs. It never takes the focus,
+// shows on every desktop and above full-screen windows, and lets clicks through while
+// ignoring mouse events. It only carries the line's view, which does all the drawing.
+class LinePanel : public QWidget, public PanelControl {
+    Q_OBJECT
+public:
+    static constexpr int clipboardDepth = 210;
+    static constexpr int notesDepth = 344;
+
+    // Takes the line's view as its content; the view never resizes the panel.
+    explicit LinePanel(QWidget* content);
+    ~LinePanel() override;
+
+    // The one line panel, once the application has made it.
+    static LinePanel* current();
+
+    // The panel's depth in points; 210 until the application installs its own.
+    std::function<int()> depthProvider = [] { return clipboardDepth; };
+
+    // The screen the pointer is on: the first whose frame holds it, else the primary screen,
+    // else the first screen; none without screens.
+    static QScreen* screenUnderPointer();
+    // The index of the first frame holding the point (top and left edges in, bottom and right
+    // edges out).
+    static std::optional<qsizetype> indexHolding(const QPoint& point, const QList<QRect>& frames);
+    // Where the panel hangs on a screen with this available area.
+    static QRect frameFor(const QRect& available, int depth);
+
+    QWidget* content() const { return content_; }
+
+    // PanelControl
+    void orderFront() override;
+    void orderOut() override;
+    bool isOnScreen() const override { return isVisible(); }
+    void setFullyOpaque() override { setWindowOpacity(1.0); }
+    void setIgnoresMouseEvents(bool ignores) override;
+    bool ignoresMouseEvents() const override { return ignoresMouse_; }
+    void place(QScreen* screen) override;
+    QScreen* placedScreen() const override { return placedScreen_; }
+    QRect frame() const override { return geometry(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyInputShape();
+
+    QWidget* content_;
+    QPointer<QScreen> placedScreen_;
+    bool ignoresMouse_ = true;
+};
+
+} // namespace quillane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace quillane {
+
+// SIGTERM and SIGINT delivered on the main thread: the signal handler only writes the
+// signal's number into a pipe, and the event loop reads it there and emits `received`.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    // Installs the handlers; false when the pipe could not be made.
+    bool install();
+
+signals:
+    void received(int signalNumber);
+
+private:
+    static void handle(int signalNumber);
+    void readPipe();
+
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace quillane
