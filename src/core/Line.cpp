@@ -1,6 +1,14 @@
 #include "core/Line.h"
 
+#include "core/LineFilters.h"
 #include "core/LinePaging.h"
+#include "core/Localization.h"
+#include "core/NoteRinging.h"
+#include "core/NoteStore.h"
+#include "core/NoteTintFilter.h"
+#include "core/QuillaneLog.h"
+#include "core/RecordingStore.h"
+#include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
 #include "platform/SystemLog.h"
@@ -70,11 +78,17 @@ Line::Line(LineServices services, QObject* parent)
           storeThumbnail(id, url, std::move(thumb));
       }) {
     Defaults& defaults = Defaults::shared();
-    deck_ = deckFromRawValue(defaults.stringValue(QStringLiteral("lineDeck")));
+    deck_ = LineFilters::restoreDeck();
     showsNoteMark_ = !defaults.boolValue(QStringLiteral("ropeMark.off.note"));
     showsPropMark_ = !defaults.boolValue(QStringLiteral("ropeMark.off.prop"));
+    showingPinned_ = defaults.boolValue(LineFilters::pinnedOnlyKey);
+    showingRecordings_ = defaults.boolValue(LineFilters::recordingsOnlyKey);
+    showingTints_ = LineFilters::restoreNoteTints();
+    setShowing(LineFilters::restoreFilter());
+    setDateRange(LineFilters::restoreDateRange());
 
     restore();
+    restoreNotes();
     installMarkupSaveHook();
 
     gustTimer_.setSingleShot(true);
@@ -240,14 +254,8 @@ QUuid Line::hang(const Payload& payload, const Origin& origin, bool quietly, boo
     emit itemsChanged();
 
     NotificationBus::shared().post(filterCollapsed);
-    if (!activeQuery().isEmpty()) {
-        if (services_.closeSearch) {
-            services_.closeSearch();
-        } else {
-            setIsSearching(false);
-            setQuery(QString());
-        }
-    }
+    if (!activeQuery().isEmpty())
+        closeSearch();
     setPanOffset(0);
     save();
     if (!quietly)
@@ -293,7 +301,10 @@ void Line::clear(Deck deck) {
     for (const Tolped& card : deck == Deck::notes ? notes_ : items_)
         if (!card.falling && !card.pinned)
             ids.append(card.id);
-    staggered(ids, [this](const QUuid& id, bool quietly) { takeDown(id, quietly); });
+    if (deck == Deck::notes)
+        staggered(ids, [this](const QUuid& id, bool quietly) { removeNote(id, quietly); });
+    else
+        staggered(ids, [this](const QUuid& id, bool quietly) { takeDown(id, quietly); });
 }
 
 void Line::takeDown(const QUuid& id, bool quietly) {
@@ -364,7 +375,365 @@ bool Line::trash(const QUuid& id, bool quietly) {
     return true;
 }
 
-void Line::play(SoundEvent event) { callIfSet(services_.playSound, rawValue(event)); }
+// --- Card actions ---
+
+const Tolped* Line::onLineCard(const QUuid& id) const {
+    for (const Tolped& card : onLine())
+        if (card.id == id)
+            return &card;
+    return nullptr;
+}
+
+void Line::copy(const QUuid& id, std::optional<bool> formatted) {
+    const Tolped* card = onLineCard(id);
+    if (!card)
+        return;
+    const bool withFormatting =
+        formatted.value_or(Defaults::shared().boolValue(copyWithFormattingKey));
+    if (services_.copyToPasteboard
+        && !services_.copyToPasteboard(card->payload, card->rich, withFormatting))
+        qCWarning(lineLog, "Could not put the card on the clipboard");
+    markCopied(id);
+}
+
+std::optional<QString> Line::qrText(const QUuid& id) const {
+    const Tolped* card = onLineCard(id);
+    if (!card || !card->qrcodes || card->qrcodes->isEmpty())
+        return std::nullopt;
+    return card->qrcodes->first();
+}
+
+void Line::copyQRCode(const QUuid& id) {
+    const std::optional<QString> code = qrText(id);
+    if (!code)
+        return;
+    callIfSet(services_.copyToPasteboard, Payload::text(*code), std::nullopt, false);
+    markCopied(id);
+}
+
+void Line::markCopied(const QUuid& id) {
+    copiedID_ = id;
+    emit copiedIDChanged();
+    QTimer::singleShot(copiedMarkDuration, this, [this, id] {
+        // A later copy of another card keeps its own mark.
+        if (copiedID_ != id)
+            return;
+        copiedID_.reset();
+        emit copiedIDChanged();
+    });
+}
+
+bool Line::paste(const QUuid& id) {
+    const Tolped* card = onLineCard(id);
+    if (!card)
+        return false;
+    const bool isNote = card->payload.asNote() != nullptr;
+    const bool sent = services_.pasteIntoFront && services_.pasteIntoFront(card->payload, card->rich);
+    const std::optional<ActiveWindow::Front>& front = ActiveWindow::shared().front();
+    const QString frontName = front && !front->name.isEmpty() ? front->name : QStringLiteral("none");
+    QuillaneLog::write(QStringLiteral("Paste %1: sent=%2, front app: %3")
+                           .arg(isNote ? QStringLiteral("note") : QStringLiteral("card"),
+                                sent ? QStringLiteral("true") : QStringLiteral("false"),
+                                frontName));
+    if (sent)
+        return true;
+    copy(id);
+    return false;
+}
+
+bool Line::isPinned(const QUuid& id) const {
+    const qsizetype index = indexOf(id);
+    return index >= 0 && items_[index].pinned;
+}
+
+void Line::setPinned(const QUuid& id, bool pinned) {
+    const qsizetype index = indexOf(id);
+    if (index < 0 || items_[index].pinned == pinned)
+        return;
+    items_[index].pinned = pinned;
+    emit itemsChanged();
+    save();
+}
+
+void Line::discard(const QUuid& id, bool quietly) {
+    const Tolped* card = onLineCard(id);
+    if (!card)
+        return;
+    if (!quietly && card->pinned) {
+        confirmPinnedDiscard(*card);
+        return;
+    }
+    if (card->payload.asNote()) {
+        removeNote(id, quietly);
+        return;
+    }
+    if (isInInbox(id))
+        trash(id, quietly);
+    else
+        drop(id, quietly);
+}
+
+void Line::confirmPinnedDiscard(const Tolped& card) {
+    const LineServices::Question question{
+        Localization::string(QStringLiteral("Delete this pinned card?")),
+        pinnedDiscardText(card),
+        Localization::string(QStringLiteral("Delete")),
+        Localization::string(QStringLiteral("Keep them")),
+    };
+    if (services_.confirm && services_.confirm(question))
+        discard(card.id, true);
+}
+
+QString Line::pinnedDiscardText(const Tolped& card) const {
+    const std::optional<QUrl> url = card.url();
+    if (url && services_.picturesContain && services_.picturesContain(cleanPath(*url)))
+        return Localization::string(QStringLiteral(
+            "The card is pinned — you asked to keep it. Its copy in the app's folder goes to the Trash with it."));
+    if (card.payload.asNote())
+        return Localization::string(QStringLiteral(
+            "The note is pinned — you asked to keep it. A note taken down is gone for good."));
+    return Localization::string(QStringLiteral(
+        "The card is pinned — you asked to keep it. The original file is not touched."));
+}
+
+// --- Sounds ---
+
+QString Line::soundName(SoundEvent event) {
+    const QString key = QStringLiteral("sound.") + rawValue(event);
+    const Defaults& defaults = Defaults::shared();
+    if (defaults.value(key).typeId() == QMetaType::QString)
+        return defaults.stringValue(key);
+    switch (event) {
+    case SoundEvent::hang: return QStringLiteral("Tink");
+    case SoundEvent::remove: return QStringLiteral("Pop");
+    case SoundEvent::reminder: return QStringLiteral("Submarine");
+    }
+    return QString();
+}
+
+void Line::setSound(const QString& name, SoundEvent event) {
+    Defaults::shared().set(QStringLiteral("sound.") + rawValue(event), name);
+}
+
+double Line::volume(SoundEvent event) {
+    switch (event) {
+    case SoundEvent::hang: return 0.35;
+    case SoundEvent::remove: return 0.25;
+    case SoundEvent::reminder: return 0.7;
+    }
+    return 0;
+}
+
+void Line::play(SoundEvent event) {
+    const QString name = soundName(event);
+    const bool played = !Defaults::shared().boolValue(soundOffKey) && !name.isEmpty()
+                        && services_.playSound
+                        && services_.playSound(rawValue(event), name, volume(event));
+    QuillaneLog::write(QStringLiteral("Sound ") + rawValue(event) + QStringLiteral(": ")
+                       + (played ? name : QStringLiteral("off")));
+}
+
+// --- Notes ---
+
+Tolped Line::noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const {
+    Tolped card;
+    card.id = id;
+    card.payload = payload;
+    card.origin = origin;
+    card.tilt = randomTilt();
+    return card;
+}
+
+qsizetype Line::noteIndex(const QUuid& id) const {
+    for (qsizetype i = 0; i < notes_.size(); ++i)
+        if (notes_[i].id == id)
+            return i;
+    return -1;
+}
+
+const Note* Line::noteAt(qsizetype index) const {
+    const Payload::NoteCase* note = notes_[index].payload.asNote();
+    return note ? &note->note : nullptr;
+}
+
+void Line::replaceNote(qsizetype index, const Note& note, bool touch) {
+    notes_[index].payload = Payload::note(note);
+    if (touch)
+        notes_[index].origin.at = QDateTime::currentDateTimeUtc();
+    emit notesChanged();
+}
+
+void Line::setRinging(const QUuid& id, bool ringing) {
+    const bool changed = ringing ? !ringingNoteIDs_.contains(id) : ringingNoteIDs_.remove(id);
+    if (ringing && changed)
+        ringingNoteIDs_.insert(id);
+    if (changed)
+        emit ringingNoteIDsChanged();
+}
+
+void Line::restoreNotes() {
+    if (!notes_.isEmpty())
+        return;
+    for (const NoteStore::Entry& entry : NoteStore::shared().load())
+        notes_.append(noteCard(entry.id, entry.payload, entry.origin));
+    if (!notes_.isEmpty())
+        emit notesChanged();
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const bool pastChanged = settleNotes([&](const Note& note) {
+        return NoteRinging::pastOneShot(note, now);
+    });
+    Defaults& defaults = Defaults::shared();
+    const bool turnsSettled = !defaults.boolValue(reminderAnswersSettledKey)
+                              && settleNotes([&](const Note& note) {
+                                     return NoteRinging::settled(note, now);
+                                 });
+    if (turnsSettled)
+        QuillaneLog::write(QStringLiteral("Reminder history settled: older turns taken as answered"));
+    if (turnsSettled || pastChanged)
+        saveNotes();
+    if (!defaults.boolValue(reminderAnswersSettledKey))
+        defaults.set(reminderAnswersSettledKey, true);
+    pruneNoteFilters();
+}
+
+bool Line::settleNotes(const std::function<std::optional<Note>(const Note&)>& change) {
+    bool changed = false;
+    for (qsizetype i = 0; i < notes_.size(); ++i) {
+        const Note* note = noteAt(i);
+        if (!note)
+            continue;
+        if (const std::optional<Note> settled = change(*note)) {
+            notes_[i].payload = Payload::note(*settled);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit notesChanged();
+    return changed;
+}
+
+void Line::saveNotes() {
+    QList<NoteStore::Entry> entries;
+    QList<std::pair<QUuid, Note>> reminders;
+    for (const Tolped& card : std::as_const(notes_)) {
+        if (card.falling)
+            continue;
+        entries.append({card.payload, card.origin, card.id});
+        if (const Payload::NoteCase* note = card.payload.asNote())
+            reminders.append({card.id, note->note});
+    }
+    NoteStore::shared().save(entries);
+    callIfSet(services_.reconcileReminders, reminders);
+    refreshRinging(QDateTime::currentDateTimeUtc());
+    pruneNoteFilters();
+}
+
+void Line::hang(const Note& note) {
+    if (note.isBlank())
+        return;
+    notes_.prepend(noteCard(QUuid::createUuid(), Payload::note(note),
+                            Origin(std::nullopt, QDateTime::currentDateTimeUtc())));
+    emit notesChanged();
+    setDeck(Deck::notes);
+    setPanOffset(0);
+    saveNotes();
+    NotificationBus::shared().post(noteHung);
+}
+
+void Line::rewrite(const QUuid& id, const Note& note) {
+    const qsizetype index = noteIndex(id);
+    if (index < 0)
+        return;
+    replaceNote(index, note, true);
+    if (!note.remindAt)
+        setRinging(id, false);
+    saveNotes();
+}
+
+void Line::tick(const QUuid& id, qsizetype row) {
+    const qsizetype index = noteIndex(id);
+    const Note* note = index < 0 ? nullptr : noteAt(index);
+    if (!note)
+        return;
+    const std::optional<Note> toggled = note->toggling(row);
+    if (!toggled)
+        return;
+    replaceNote(index, *toggled, true);
+    saveNotes();
+}
+
+void Line::removeNote(const QUuid& id, bool quietly) {
+    const qsizetype index = noteIndex(id);
+    if (index < 0 || notes_[index].falling)
+        return;
+    notes_[index].falling = true;
+    hitRects_.remove(id);
+    emit notesChanged();
+    if (const Note* note = noteAt(index))
+        discardRecording(*note);
+    setRinging(id, false);
+    saveNotes();
+    if (!quietly)
+        play(SoundEvent::remove);
+    QTimer::singleShot(fallDuration, this, [this, id] { removeFallenNote(id); });
+}
+
+void Line::discardRecording(const Note& note) {
+    if (!note.recording)
+        return;
+    const QString& name = note.recording->name;
+    if (services_.playingRecording && services_.playingRecording() == name)
+        callIfSet(services_.stopPlayer);
+    // Only a name of the recorder's own form is deleted, inside the recordings folder.
+    RecordingStore::discard(name);
+}
+
+void Line::removeFallenNote(const QUuid& id) {
+    if (notes_.removeIf([&](const Tolped& card) { return card.id == id; }) > 0)
+        emit notesChanged();
+}
+
+void Line::noteReminderArrived(const QUuid& id) {
+    const qsizetype index = noteIndex(id);
+    const Note* note = index < 0 ? nullptr : noteAt(index);
+    if (!note)
+        return;
+    if (!note->remindRule) {
+        Note fired = *note;
+        fired.remindFired = true;
+        replaceNote(index, fired, false);
+    }
+    setRinging(id, true);
+    play(SoundEvent::reminder);
+    saveNotes();
+}
+
+void Line::acknowledgeReminder(const QUuid& id) {
+    setRinging(id, false);
+    const qsizetype index = noteIndex(id);
+    const Note* note = index < 0 ? nullptr : noteAt(index);
+    if (!note)
+        return;
+    const std::optional<Note> answered =
+        NoteRinging::answered(*note, QDateTime::currentDateTimeUtc());
+    if (!answered)
+        return;
+    replaceNote(index, *answered, false);
+    QuillaneLog::write(QStringLiteral("Reminder answered: ")
+                       + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(" for ")
+                       + NoteRinging::describe(*answered->remindAcked));
+    saveNotes();
+}
+
+void Line::refreshRinging(const QDateTime& now) {
+    const QSet<QUuid> ringing = NoteRinging::ringing(notes_, ringingNoteIDs_, now);
+    if (ringing == ringingNoteIDs_)
+        return;
+    ringingNoteIDs_ = ringing;
+    emit ringingNoteIDsChanged();
+    QuillaneLog::write(QStringLiteral("Reminders ringing: %1").arg(ringing.size()));
+}
 
 // --- Recognition ---
 
@@ -421,6 +790,140 @@ void Line::blowGust() {
     scheduleGust();
 }
 
+// --- Filters ---
+
+void Line::setDeck(Deck deck) {
+    if (deck_ == deck)
+        return;
+    deck_ = deck;
+    emit deckChanged();
+    setPanOffset(0);
+    Defaults::shared().set(LineFilters::deckKey, rawValue(deck));
+    NotificationBus::shared().post(filterCollapsed);
+    if (isSearching_)
+        closeSearch();
+}
+
+void Line::setShowing(Filter filter) {
+    if (showing_ == filter)
+        return;
+    showing_ = filter;
+    emit showingChanged();
+    setPanOffset(0);
+    Defaults::shared().set(LineFilters::filterKey, rawValue(filter));
+}
+
+void Line::setShowingPinned(bool pinnedOnly) {
+    if (showingPinned_ == pinnedOnly)
+        return;
+    showingPinned_ = pinnedOnly;
+    emit showingPinnedChanged();
+    Defaults::shared().set(LineFilters::pinnedOnlyKey, pinnedOnly);
+    setPanOffset(0);
+}
+
+void Line::setShowingRecordings(bool recordingsOnly) {
+    if (showingRecordings_ == recordingsOnly)
+        return;
+    showingRecordings_ = recordingsOnly;
+    emit showingRecordingsChanged();
+    Defaults::shared().set(LineFilters::recordingsOnlyKey, recordingsOnly);
+    setPanOffset(0);
+}
+
+void Line::setShowingTints(std::set<NoteTintChoice> tints) {
+    if (showingTints_ == tints)
+        return;
+    showingTints_ = std::move(tints);
+    emit showingTintsChanged();
+    LineFilters::saveNoteTints(showingTints_);
+    setPanOffset(0);
+}
+
+void Line::setDateRange(std::optional<DateRange> range) {
+    if (dateRange_ == range)
+        return;
+    dateRange_ = std::move(range);
+    emit dateRangeChanged();
+    setPanOffset(0);
+    LineFilters::saveDateRange(dateRange_);
+}
+
+void Line::closeSearch() {
+    if (services_.closeSearch) {
+        services_.closeSearch();
+        return;
+    }
+    // No search window: close what it would have closed.
+    setIsSearching(false);
+    setQuery(QString());
+}
+
+bool Line::accepts(Filter filter, const Payload& payload) {
+    return LineFilters::accepts(filter, payload);
+}
+
+bool Line::passesNoteFilters(const Tolped& card) const {
+    if (!showingTints_.empty() && !showingTints_.contains(LineFilters::tintChoice(card)))
+        return false;
+    return !showingRecordings_ || LineFilters::hasRecording(card);
+}
+
+bool Line::passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const {
+    if (showingPinned_ && !card.pinned)
+        return false;
+    if (showing_ != Filter::all && !LineFilters::accepts(showing_, card.payload))
+        return false;
+    if (dateRange_ && !dateRange_->contains(card.origin.at))
+        return false;
+    return foldedQuery.isEmpty() || LineFilters::matchesQuery(card, foldedQuery);
+}
+
+bool Line::filterHidesSomething() const {
+    if (deck_ == Deck::notes || showing_ == Filter::all)
+        return false;
+    return matching().size() != liveCount();
+}
+
+bool Line::narrows() const {
+    if (deck_ == Deck::notes)
+        return showingRecordings_ || !showingTints_.empty();
+    return filterHidesSomething() || !activeQuery().isEmpty() || dateRange_ || showingPinned_;
+}
+
+QList<NoteTintChoice> Line::pillTints() const {
+    QList<std::optional<NoteTint>> tints;
+    for (const Tolped& card : notes_) {
+        if (card.falling)
+            continue;
+        const Payload::NoteCase* note = card.payload.asNote();
+        tints.append(note ? note->note.tint : std::nullopt);
+    }
+    const QList<NoteTintChoice> choices = NoteTintFilter::available(tints);
+    return choices.size() > 1 ? choices : QList<NoteTintChoice>{};
+}
+
+bool Line::hasRecordings() const {
+    return std::any_of(notes_.begin(), notes_.end(), [](const Tolped& card) {
+        return !card.falling && LineFilters::hasRecording(card);
+    });
+}
+
+bool Line::hasCards(Deck deck) const {
+    return !(deck == Deck::notes ? notes_ : items_).isEmpty();
+}
+
+void Line::pruneNoteFilters() {
+    std::set<NoteTintChoice> present;
+    for (const Tolped& card : notes_)
+        if (!card.falling)
+            present.insert(LineFilters::tintChoice(card));
+    if (present.size() < 2 && !showingTints_.empty())
+        setShowingTints({});
+    if (!hasRecordings() && showingRecordings_)
+        setShowingRecordings(false);
+}
+
 // --- Paging ---
 
 int Line::liveCount() const {
@@ -430,12 +933,20 @@ int Line::liveCount() const {
 }
 
 QList<Tolped> Line::matching() const {
-    QList<Tolped> live;
-    live.reserve(onLine().size());
-    for (const Tolped& card : onLine())
-        if (!card.falling)
-            live.append(card);
-    return live;
+    QList<Tolped> cards;
+    cards.reserve(onLine().size());
+    if (deck_ == Deck::notes) {
+        for (const Tolped& card : notes_)
+            if (!card.falling && passesNoteFilters(card))
+                cards.append(card);
+        return cards;
+    }
+    const QString query = activeQuery();
+    const QString foldedQuery = query.isEmpty() ? QString() : Tolped::folded(query);
+    for (const Tolped& card : items_)
+        if (!card.falling && passesClipboardFilters(card, foldedQuery))
+            cards.append(card);
+    return cards;
 }
 
 QList<Tolped> Line::visibleItems(int fits) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Attic.h"
+#include "core/DateRange.h"
 #include "core/LineServices.h"
+#include "core/NoteTintChoice.h"
 #include "core/LineThumbnails.h"
 #include "core/Tolped.h"
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace quillane {
 
@@ -33,6 +36,10 @@ class Line : public QObject {
     Q_PROPERTY(int panOffset READ panOffset NOTIFY panOffsetChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool isSearching READ isSearching WRITE setIsSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(Deck deck READ deck WRITE setDeck NOTIFY deckChanged)
+    Q_PROPERTY(Filter showing READ showing WRITE setShowing NOTIFY showingChanged)
+    Q_PROPERTY(bool showingPinned READ showingPinned WRITE setShowingPinned NOTIFY showingPinnedChanged)
+    Q_PROPERTY(bool showingRecordings READ showingRecordings WRITE setShowingRecordings NOTIFY showingRecordingsChanged)
 
 public:
     enum class Deck { clipboard, notes };
@@ -56,11 +63,17 @@ public:
     static constexpr auto recognitionSaveDelay = std::chrono::milliseconds(5000);
     static constexpr auto gustMinimum = std::chrono::milliseconds(7000);
     static constexpr auto gustMaximum = std::chrono::milliseconds(16000);
+    static constexpr auto copiedMarkDuration = std::chrono::milliseconds(1200);
     static constexpr double maxTilt = 2.5;
     static inline const QString filterCollapsed = QStringLiteral("app.quillane.filterCollapsed");
+    static inline const QString noteHung = QStringLiteral("app.quillane.noteHung");
+    static inline const QString copyWithFormattingKey = QStringLiteral("copyWithFormatting");
+    static inline const QString soundOffKey = QStringLiteral("soundOff");
+    static inline const QString reminderAnswersSettledKey = QStringLiteral("reminderAnswersSettled");
 
-    // Restores the clipboard deck from the history (letting go of expired pictures and
-    // sweeping the pictures folder), installs the markup save hook and starts the gust.
+    // Restores the filter choices, the clipboard deck from the history (letting go of expired
+    // pictures and sweeping the pictures folder) and the notes, installs the markup save hook
+    // and starts the gust.
     explicit Line(LineServices services = {}, QObject* parent = nullptr);
     ~Line() override;
 
@@ -101,8 +114,25 @@ public:
 
     const Attic& attic() const { return attic_; }
     const QSet<QUuid>& ringingNoteIDs() const { return ringingNoteIDs_; }
-    Deck deck() const { return deck_; }
     int panOffset() const { return panOffset_; }
+
+    // --- Filters ---
+    // Every setter does nothing when the value does not change; otherwise it returns to the
+    // first page and stores the choice (the query is never stored).
+
+    Deck deck() const { return deck_; }
+    // Also collapses the filter bar and closes an open search.
+    void setDeck(Deck deck);
+    Filter showing() const { return showing_; }
+    void setShowing(Filter filter);
+    bool showingPinned() const { return showingPinned_; }
+    void setShowingPinned(bool pinnedOnly);
+    bool showingRecordings() const { return showingRecordings_; }
+    void setShowingRecordings(bool recordingsOnly);
+    const std::set<NoteTintChoice>& showingTints() const { return showingTints_; }
+    void setShowingTints(std::set<NoteTintChoice> tints);
+    const std::optional<DateRange>& dateRange() const { return dateRange_; }
+    void setDateRange(std::optional<DateRange> range);
 
     QString query() const { return query_; }
     void setQuery(const QString& query);
@@ -110,6 +140,21 @@ public:
     QString activeQuery() const { return query_.trimmed(); }
     bool isSearching() const { return isSearching_; }
     void setIsSearching(bool searching);
+
+    static bool accepts(Filter filter, const Payload& payload);
+    // Something narrows the showing deck.
+    bool narrows() const;
+    // The kind filter is on and hides some live card of the clipboard deck.
+    bool filterHidesSomething() const;
+    // The tint choices the notes deck's pager offers: those of the live notes, when more
+    // than one.
+    QList<NoteTintChoice> pillTints() const;
+    // Some live note card has a voice recording.
+    bool hasRecordings() const;
+    // The deck holds cards, falling ones included.
+    bool hasCards(Deck deck) const;
+    // Switches off the note filters that can no longer do anything.
+    void pruneNoteFilters();
 
     // --- Clipboard cards ---
 
@@ -135,7 +180,54 @@ public:
     // the line still shows is kept; the card comes down all the same. True when the file
     // went to the Trash.
     bool trash(const QUuid& id, bool quietly = false);
+
+    // --- Card actions ---
+
+    // Puts the showing deck's card on the clipboard, marked as the app's own write, and marks
+    // it copied for a moment. The formatted forms of a text go along when `formatted` says
+    // so, or, left open, when "copyWithFormatting" is on.
+    void copy(const QUuid& id, std::optional<bool> formatted = std::nullopt);
+    // The first QR payload of the showing deck's card.
+    std::optional<QString> qrText(const QUuid& id) const;
+    // Copies the card's first QR payload as text.
+    void copyQRCode(const QUuid& id);
+    // Pastes the showing deck's card into the window in front; when that cannot be sent the
+    // card is copied instead and the answer is false.
+    bool paste(const QUuid& id);
+    bool isPinned(const QUuid& id) const;
+    void setPinned(const QUuid& id, bool pinned);
+    // Takes the showing deck's card down: a pinned card only after the user agrees (unless
+    // `quietly`), a note through removeNote(), a picture of the pictures folder with its file.
+    void discard(const QUuid& id, bool quietly = false);
+
+    // --- Sounds ---
+
+    // Plays the event's chosen sound, unless sounds are off, and logs what was played.
     void play(SoundEvent event);
+    // The name stored under "sound.<event>" (empty: no sound), else the event's default.
+    static QString soundName(SoundEvent event);
+    static void setSound(const QString& name, SoundEvent event);
+    static double volume(SoundEvent event);
+
+    // --- Notes ---
+
+    // Hangs a note that is not blank as the first card of the notes deck and shows that deck.
+    void hang(const Note& note);
+    // Replaces the note card's note; it keeps its place.
+    void rewrite(const QUuid& id, const Note& note);
+    // Turns over the tick box of one line of the note.
+    void tick(const QUuid& id, qsizetype row);
+    // Takes the note card down and deletes its voice recording at once.
+    void removeNote(const QUuid& id, bool quietly = false);
+    // A reminder of the note has fired: it rings.
+    void noteReminderArrived(const QUuid& id);
+    // The user answered the note's reminder: it stops ringing.
+    void acknowledgeReminder(const QUuid& id);
+    // Works out again which notes ring.
+    void refreshRinging(const QDateTime& now = QDateTime::currentDateTimeUtc());
+    // The one road for every change of the notes: stores the live note cards, hands them to
+    // the reminders and recomputes the ringing set.
+    void saveNotes();
 
     // --- Paging ---
 
@@ -175,11 +267,19 @@ signals:
     void panOffsetChanged();
     void queryChanged();
     void isSearchingChanged();
+    void showingChanged();
+    void showingPinnedChanged();
+    void showingRecordingsChanged();
+    void showingTintsChanged();
+    void dateRangeChanged();
 
 private:
     friend class LineTestProbe;
 
     void restore();
+    void restoreNotes();
+    // Applies the change to every note it gives a changed note for; true when any changed.
+    bool settleNotes(const std::function<std::optional<Note>(const Note&)>& change);
     void save();
     void scheduleSave();
     void forget(const Payload& payload);
@@ -196,6 +296,23 @@ private:
 
     void scheduleGust();
     void blowGust();
+
+    void closeSearch();
+    bool passesNoteFilters(const Tolped& card) const;
+    bool passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const;
+
+    const Tolped* onLineCard(const QUuid& id) const;
+    void markCopied(const QUuid& id);
+    void confirmPinnedDiscard(const Tolped& card);
+    QString pinnedDiscardText(const Tolped& card) const;
+
+    Tolped noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const;
+    qsizetype noteIndex(const QUuid& id) const;
+    const Note* noteAt(qsizetype index) const;
+    void replaceNote(qsizetype index, const Note& note, bool touch);
+    void setRinging(const QUuid& id, bool ringing);
+    void discardRecording(const Note& note);
+    void removeFallenNote(const QUuid& id);
 
     void installMarkupSaveHook();
     void storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb);
@@ -231,8 +348,13 @@ private:
     QSet<QUuid> ringingNoteIDs_;
     Deck deck_ = Deck::clipboard;
     int panOffset_ = 0;
+    Filter showing_ = Filter::all;
+    bool showingPinned_ = false;
+    bool showingRecordings_ = false;
+    std::set<NoteTintChoice> showingTints_;
     QString query_;
     bool isSearching_ = false;
+    std::optional<DateRange> dateRange_;
 
     QTimer gustTimer_;
     LineThumbnails thumbnails_;

@@ -47,7 +47,10 @@ struct ServiceLog {
 
 inline LineServices servicesLoggingTo(const std::shared_ptr<ServiceLog>& log) {
     LineServices services;
-    services.playSound = [log](const QString& event) { log->sounds.append(event); };
+    services.playSound = [log](const QString& event, const QString&, double) {
+        log->sounds.append(event);
+        return true;
+    };
     services.closeSearch = [log] { ++log->closedSearches; };
     services.registerZoom = [log](const QList<Tolped>& cards) {
         ++log->registrations;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/DateRange.h"
+#include "core/Line.h"
+#include "core/NoteTintChoice.h"
+
+#include <optional>
+#include <set>
+
+namespace quillane {
+
+// The card tests behind Line::matching() and the filter choices kept in the settings.
+class LineFilters {
+public:
+    static inline const QString deckKey = QStringLiteral("lineDeck");
+    static inline const QString filterKey = QStringLiteral("lineFilter");
+    static inline const QString pinnedOnlyKey = QStringLiteral("linePinnedOnly");
+    static inline const QString recordingsOnlyKey = QStringLiteral("lineRecordingsOnly");
+    static inline const QString noteTintsKey = QStringLiteral("lineNoteTints");
+    static inline const QString formerNoteTintKey = QStringLiteral("lineNoteTint");
+    static inline const QString dateFromKey = QStringLiteral("lineDateFrom");
+    static inline const QString dateToKey = QStringLiteral("lineDateTo");
+
+    // Whether the payload is of the filter's kind.
+    static bool accepts(Line::Filter filter, const Payload& payload);
+
+    // The tint choice a card falls under: `system` for an untinted note or any other card.
+    static NoteTintChoice tintChoice(const Tolped& card);
+    static bool hasRecording(const Tolped& card);
+
+    // Whether one of the card's search strings holds the folded query. A note is searched
+    // through its own text.
+    static bool matchesQuery(const Tolped& card, const QString& foldedQuery);
+
+    static Line::Deck restoreDeck();
+    // The stored kind filter; `all` when none or a name of no filter is stored.
+    static Line::Filter restoreFilter();
+    static std::set<NoteTintChoice> restoreNoteTints();
+    static std::optional<DateRange> restoreDateRange();
+
+    static void saveNoteTints(const std::set<NoteTintChoice>& tints);
+    static void saveDateRange(const std::optional<DateRange>& range);
+};
+
+} // namespace quillane
