@@ -146,12 +146,7 @@ void AppDelegate::watchForTermination() {
 }
 
 void AppDelegate::subscribeToLine() {
-    // Delivered on a later turn of the event loop, once the change is complete. Notes count
-    // like clipboard cards: taking the last one down lets the line go too.
-    connect(line_.get(), &Line::itemsChanged, showHide_.get(), &ShowHideStateMachine::cardsChanged,
-            Qt::QueuedConnection);
-    connect(line_.get(), &Line::notesChanged, showHide_.get(), &ShowHideStateMachine::cardsChanged,
-            Qt::QueuedConnection);
+    showHide_->followCards();
     connect(line_.get(), &Line::deckChanged, this, &AppDelegate::placeUnderPointer,
             Qt::QueuedConnection);
 }

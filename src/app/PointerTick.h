@@ -1,37 +1,37 @@
 #pragma once
 
 #include "app/PanelControl.h"
+#include "app/PassThrough.h"
+#include "app/PointerTickLogic.h"
 #include "app/ShowHideClock.h"
 #include "app/ShowHideStateMachine.h"
 #include "core/Line.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRectF>
+#include <QRegion>
 #include <functional>
 #include <optional>
 
+class QScreen;
 class QTimer;
 
 namespace quillane {
 
-// The 30 Hz look at the pointer while the line is down: lets the panel take clicks only over
-// the cards, the rope marks and the pager, and raises the line half a second after the
-// pointer has left it, unless it is pinned, locked, peeking, or a card is pressed or dragged.
+// The 30 Hz look at the pointer, for the life of the process. While the line is up, a rest
+// of the pointer in the band at the top of a screen brings it down there, on the deck the
+// rest chooses. While it is down, the panel takes clicks only over the cards, the rope marks
+// and the pager, and the line goes up half a second after the pointer has left it, unless it
+// is pinned, locked, peeking, or a card is pressed or dragged.
 class PointerTick : public QObject {
     Q_OBJECT
 public:
     static constexpr int intervalMs = 1000 / 30;
-    static constexpr int awayMs = 500;
-    static constexpr int nearBelow = 50;
-    static constexpr qreal cardGrowth = 4;
-    static constexpr qreal plusGrowth = 3;
-    static constexpr qreal pagerGrowth = 3;
-    static constexpr qreal pagerHoldGrowth = 16;
-    static constexpr qreal searchGrowth = 2;
-    static constexpr int clipboardSlot = 188;
-    static constexpr int notesSlot = 240;
-    static constexpr int sideRoom = 200;
+    static inline const QString notchRevealOffKey = QStringLiteral("notchRevealOff");
+    static inline const QString menuBarRevealOffKey = QStringLiteral("menuBarRevealOff");
 
     PointerTick(ShowHideStateMachine& showHide, Line& line, PanelControl& panel,
                 ShowHideClock& clock, QObject* parent = nullptr);
@@ -40,31 +40,69 @@ public:
     void start();
     bool isRunning() const { return timer_ != nullptr; }
 
-    // One poll with the pointer at this global position.
+    // One look with the pointer at this global position.
     void tick(const QPoint& pointer);
+
+    // A click on the menu bar: the rest trigger stays quiet until the pointer leaves the band.
+    void suppressMenuBarTrigger() { logic_.suppressMenuBar(); }
+
+    // Whether a rest at the top of a screen brings the line down: "notchRevealOff" when it is
+    // stored, else "menuBarRevealOff", each read inverted; true out of the box.
+    static bool opensFromNotch();
 
     // The open search field's rectangle in the line view's coordinates; none while closed.
     std::function<std::optional<QRectF>()> openSearchField;
     // Runs on every tick before anything else (cheap checks only).
     std::function<void()> onEveryTick;
+    // A rest chose the other deck: show it on the line.
+    std::function<void(Line::Deck deck)> switchDeck;
+    // A rest brings the line down: wanted, refreshed, revealed neither pinned nor peeking.
+    std::function<void()> bringDown;
 
     // How many cards one page of the line holds on the panel as it is now.
     int pagerRoom() const;
-    std::optional<qint64> awaySince() const { return awaySince_; }
+    // Whether the pointer is in the top 260 of the panel's screen, within the panel's width.
+    bool inLineBand(const QPoint& pointer) const;
+
+    // The part of the panel that takes clicks, in the panel's coordinates.
+    const QRegion& inputRegion() const { return inputRegion_; }
+
+signals:
+    // The panel's clickable area changed: its input shape while it takes clicks.
+    void inputRegionChanged(const QRegion& region);
 
 private:
-    void followPointerWhileDown(const QPoint& pointer);
+    struct RegionInputs {
+        QHash<QUuid, QRectF> cards;
+        QRectF marks;
+        QRectF pager;
+        std::optional<QRectF> search;
+        bool pointerOnPill = false;
+
+        bool operator==(const RegionInputs&) const = default;
+    };
+
+    static PointerTickLogic::RestSettings restSettings();
+    PointerTickLogic::Probes probes();
+    void watchScreens();
+    void readScreens();
+    PointerTickLogic::LineState lineState() const;
+    void apply(const PointerTickLogic::Decision& decision);
+    void comeDown(const PointerTickLogic::ComeDown& comeDown);
     void updateMousePassThrough(const QPoint& pointer);
-    bool isNear(const QPoint& pointer) const;
-    bool isHeld() const;
+    void updateInputRegion(const PassThrough::Rects& rects);
 
     ShowHideStateMachine& showHide_;
     Line& line_;
     PanelControl& panel_;
     ShowHideClock& clock_;
     QTimer* timer_ = nullptr;
-    std::optional<qint64> awaySince_;
-    bool pointerOnPill_ = false;
+    PointerTickLogic logic_;
+    PassThrough passThrough_;
+    QList<QScreen*> screenObjects_;
+    QList<PointerTickLogic::Screen> screens_;
+    RegionInputs regionInputs_;
+    QRegion inputRegion_;
 };
 
 } // namespace quillane

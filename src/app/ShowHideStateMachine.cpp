@@ -180,6 +180,13 @@ void ShowHideStateMachine::cardsChanged() {
     clock_.after(emptyCheckMs, this, [this] { letGoIfStillEmpty(); });
 }
 
+void ShowHideStateMachine::followCards() {
+    connect(&line_, &Line::itemsChanged, this, &ShowHideStateMachine::cardsChanged,
+            Qt::QueuedConnection);
+    connect(&line_, &Line::notesChanged, this, &ShowHideStateMachine::cardsChanged,
+            Qt::QueuedConnection);
+}
+
 void ShowHideStateMachine::letGoIfStillEmpty() {
     if (line_.liveCount() != 0 || keepOpen_)
         return;

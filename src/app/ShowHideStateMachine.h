@@ -75,6 +75,9 @@ public:
     // A card of either deck came or went: let an empty line go 0.7 s later unless it was
     // opened explicitly.
     void cardsChanged();
+    // Runs cardsChanged() a turn of the event loop after every change of either deck's cards,
+    // so that taking down the last note lets the line go just as the last clipboard card does.
+    void followCards();
 
     // For the pointer tick: the pointer came near a pinned line, or a click in the menu bar.
     void clearPinned() { pinned_ = false; }
