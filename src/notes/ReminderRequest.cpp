@@ -107,27 +107,27 @@ QString ReminderRequest::bodyOf(const Note& note) {
 
 ReminderTrigger ReminderRequest::triggerFor(const Note& note, const QDateTime& turn) {
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    ReminderTrigger trigger;
     if (!note.remindRule || !note.remindAt || turn <= *note.remindAt) {
         const QDateTime local = turn.toTimeZone(zone);
-        trigger.year = local.date().year();
-        trigger.month = local.date().month();
-        trigger.day = local.date().day();
-        trigger.hour = local.time().hour();
-        trigger.minute = local.time().minute();
-        return trigger;
+        const int second = local.time().second();
+        return ReminderTrigger::dated(local.date().year(), local.date().month(), local.date().day(),
+                                      local.time().hour(), local.time().minute(),
+                                      second != 0 ? std::optional<int>(second) : std::nullopt);
     }
     // A later turn may be a stand-in (03:00 for a skipped 02:30, the 1st for a 31st); the
     // repeating fields must come from remindAt, or every later turn would move with it.
     const QDateTime first = note.remindAt->toTimeZone(zone);
-    trigger.repeats = true;
-    trigger.hour = first.time().hour();
-    trigger.minute = first.time().minute();
-    if (*note.remindRule == Note::RepeatRule::weekly)
-        trigger.weekday = calendarWeekday(first.date());
-    else if (*note.remindRule == Note::RepeatRule::monthly)
-        trigger.day = first.date().day();
-    return trigger;
+    const int hour = first.time().hour();
+    const int minute = first.time().minute();
+    switch (*note.remindRule) {
+    case Note::RepeatRule::daily:
+        break;
+    case Note::RepeatRule::weekly:
+        return ReminderTrigger::repeating(hour, minute, calendarWeekday(first.date()));
+    case Note::RepeatRule::monthly:
+        return ReminderTrigger::repeating(hour, minute, std::nullopt, first.date().day());
+    }
+    return ReminderTrigger::repeating(hour, minute);
 }
 
 ReminderRequest ReminderRequest::make(const QUuid& id, const Note& note, const QDateTime& turn) {

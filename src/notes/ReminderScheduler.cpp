@@ -46,11 +46,15 @@ std::optional<QDateTime> comingTurn(const Note& note, const QDateTime& now) {
 
 } // namespace
 
+// Made on first use and kept to the very end: bus objects must not be torn down after the
+// application object is gone.
 ReminderScheduler& ReminderScheduler::shared() {
-    static DesktopNotifications notifications;
-    static ReminderCenter center(notifications, AppPaths::dataPath(QStringLiteral("Reminders.json")));
-    static ReminderScheduler scheduler(center);
-    return scheduler;
+    static auto* const scheduler = [] {
+        auto* notifications = new DesktopNotifications();
+        auto* center = new ReminderCenter(*notifications, AppPaths::dataPath(QStringLiteral("Reminders.json")));
+        return new ReminderScheduler(*center);
+    }();
+    return *scheduler;
 }
 
 ReminderScheduler::ReminderScheduler(ReminderCenter& center, QObject* parent)
@@ -215,13 +219,19 @@ void ReminderScheduler::timerFired(const QUuid& id, const QDateTime& at,
     if (!rule || !noteProvider)
         return;
     const auto ref = find(noteProvider(), id);
-    if (!ref)
+    if (!ref || !ref->note.remindAt)
         return;
-    if (const auto next = ref->note.reminderOccurrence(at))
+    // A remindAt with seconds has its first whole-minute match before it; searching on from
+    // that match would find it again and ring it for ever.
+    const QDateTime after = std::max(at, *ref->note.remindAt);
+    if (const auto next = ref->note.reminderOccurrence(after); next && *next > at)
         scheduleTimer(id, *next, ref->note.remindRule);
 }
 
 void ReminderScheduler::ring(const QUuid& id, const QDateTime& occurrence) {
+    // A turn rings once, however many timers or passes reach it.
+    if (alreadyRang(id, occurrence))
+        return;
     const double lateness = occurrence.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
     if (lateness > staleAfterSeconds) {
         QuillaneLog::write(QStringLiteral("Reminder fire skipped (stale ") +

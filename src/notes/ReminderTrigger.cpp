@@ -40,6 +40,29 @@ std::optional<int> optionalInt(const QJsonObject& object, const char* key) {
 
 } // namespace
 
+ReminderTrigger ReminderTrigger::dated(int year, int month, int day, int hour, int minute,
+                                       std::optional<int> second) {
+    ReminderTrigger trigger;
+    trigger.year = year;
+    trigger.month = month;
+    trigger.day = day;
+    trigger.hour = hour;
+    trigger.minute = minute;
+    trigger.second = second;
+    return trigger;
+}
+
+ReminderTrigger ReminderTrigger::repeating(int hour, int minute, std::optional<int> weekday,
+                                           std::optional<int> day) {
+    ReminderTrigger trigger;
+    trigger.hour = hour;
+    trigger.minute = minute;
+    trigger.weekday = weekday;
+    trigger.day = day;
+    trigger.repeats = true;
+    return trigger;
+}
+
 std::optional<QDateTime> ReminderTrigger::nextFire(const QDateTime& after) const {
     const QTimeZone zone = QTimeZone::systemTimeZone();
     if (!repeats) {
@@ -53,7 +76,9 @@ std::optional<QDateTime> ReminderTrigger::nextFire(const QDateTime& after) const
         Note daily;
         daily.remindAt = QDateTime(QDate(2001, 1, 1), QTime(hour, minute), zone);
         daily.remindRule = Note::RepeatRule::daily;
-        const auto moment = daily.reminderOccurrence(date.startOfDay(zone).addSecs(-1));
+        auto moment = daily.reminderOccurrence(date.startOfDay(zone).addSecs(-1));
+        if (moment && second)
+            moment = moment->addSecs(*second);
         return moment && *moment > after ? moment : std::nullopt;
     }
     // The turns of a repeating reminder whose first turn lies long ago are exactly the
@@ -76,6 +101,8 @@ QJsonObject ReminderTrigger::toJson() const {
         object.insert(QStringLiteral("day"), *day);
     if (weekday)
         object.insert(QStringLiteral("weekday"), *weekday);
+    if (second)
+        object.insert(QStringLiteral("second"), *second);
     return object;
 }
 
@@ -96,6 +123,7 @@ ReminderTrigger ReminderTrigger::fromJson(const QJsonValue& json) {
     trigger.month = optionalInt(object, "month");
     trigger.day = optionalInt(object, "day");
     trigger.weekday = optionalInt(object, "weekday");
+    trigger.second = optionalInt(object, "second");
     return trigger;
 }
 

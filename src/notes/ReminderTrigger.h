@@ -18,8 +18,16 @@ struct ReminderTrigger {
     int hour = 0;
     int minute = 0;
     bool repeats = false;
+    // A dated trigger keeps the turn's seconds, so that a reminder set with seconds (an
+    // imported note) shows when it rings instead of at a minute already past.
+    std::optional<int> second;
 
     bool operator==(const ReminderTrigger&) const = default;
+
+    static ReminderTrigger dated(int year, int month, int day, int hour, int minute,
+                                 std::optional<int> second = std::nullopt);
+    static ReminderTrigger repeating(int hour, int minute, std::optional<int> weekday = std::nullopt,
+                                     std::optional<int> day = std::nullopt);
 
     // The first moment strictly after `after` that the trigger matches.
     std::optional<QDateTime> nextFire(const QDateTime& after) const;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace quillane::test {
 
@@ -42,9 +44,9 @@ PrivateBus::PrivateBus() {
         return;
     }
     file.close();
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address=1")});
+    startWithParent(daemon_, QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000)) {
         failure_ = QStringLiteral("dbus-daemon did not start: ") + daemon_.errorString();
         return;
@@ -59,20 +61,37 @@ PrivateBus::~PrivateBus() {
         mock.process->terminate();
         mock.process->waitForFinished(3000);
     }
-    for (int i = 0; i < connections_; ++i)
-        QDBusConnection::disconnectFromBus(QStringLiteral("private-bus-%1").arg(i));
+    for (const QString& name : std::as_const(connectionNames_))
+        QDBusConnection::disconnectFromBus(name);
     if (daemon_.state() != QProcess::NotRunning) {
         daemon_.terminate();
         daemon_.waitForFinished(3000);
     }
 }
 
+// A test that dies must not leave its bus behind: the children would keep the test's output
+// open and hold up ctest.
+void PrivateBus::startWithParent(QProcess& process, const QString& program, const QStringList& arguments) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.start(program, arguments);
+}
+
 QDBusConnection PrivateBus::connect() {
-    return QDBusConnection::connectToBus(address_, QStringLiteral("private-bus-%1").arg(connections_++));
+    const QString name = QStringLiteral("private-bus-%1-%2")
+                             .arg(quintptr(this), 0, 16)
+                             .arg(connectionNames_.size());
+    connectionNames_.append(name);
+    return QDBusConnection::connectToBus(address_, name);
+}
+
+QDBusConnection PrivateBus::control() {
+    if (connectionNames_.isEmpty())
+        return connect();
+    return QDBusConnection(connectionNames_.first());
 }
 
 bool PrivateBus::waitForName(const QString& busName, bool present) {
-    QDBusConnection probe = connect();
+    QDBusConnection probe = control();
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 10000) {
@@ -102,7 +121,7 @@ bool PrivateBus::startMock(const QString& templateName, const QString& busName,
                           QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty())
         arguments << QStringLiteral("--parameters") << parameters;
-    process->start(python, arguments);
+    startWithParent(*process, python, arguments);
     if (!process->waitForStarted(5000)) {
         failure_ = QStringLiteral("dbusmock did not start: ") + process->errorString();
         return false;
@@ -130,7 +149,7 @@ QDBusMessage PrivateBus::mockCall(const QString& busName, const QString& path,
     QDBusMessage message = QDBusMessage::createMethodCall(
         busName, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
     message.setArguments(arguments);
-    return connect().call(message, QDBus::Block, 5000);
+    return control().call(message, QDBus::Block, 5000);
 }
 
 QList<QVariantList> PrivateBus::callsOf(const QString& busName, const QString& path,

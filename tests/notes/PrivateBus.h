@@ -46,13 +46,15 @@ private:
     };
 
     bool waitForName(const QString& busName, bool present);
+    QDBusConnection control();
+    static void startWithParent(QProcess& process, const QString& program, const QStringList& arguments);
 
     QTemporaryDir dir_;
     QProcess daemon_;
     QString address_;
     QString failure_;
     std::vector<Mock> mocks_;
-    int connections_ = 0;
+    QStringList connectionNames_;
 };
 
 } // namespace quillane::test
