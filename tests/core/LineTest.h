@@ -2,6 +2,7 @@
 
 #include "core/Attic.h"
 #include "core/Line.h"
+#include "core/QuillaneLog.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 
@@ -133,8 +134,34 @@ inline QList<Attic::Entry> historyFile() {
 
 inline void resetData() {
     QDir(AppPaths::dataFolder()).removeRecursively();
-    for (const char* key : {"retentionDays", "lineDeck", "ropeMark.off.note", "ropeMark.off.prop"})
+    for (const char* key : {"retentionDays", "lineDeck", "ropeMark.off.note", "ropeMark.off.prop",
+                            "lineFilter", "linePinnedOnly", "lineRecordingsOnly", "lineNoteTints",
+                            "lineNoteTint", "lineDateFrom", "lineDateTo", "copyWithFormatting",
+                            "sound.hang", "sound.remove", "sound.reminder", "soundOff",
+                            "reminderAnswersSettled"})
         Defaults::shared().remove(QString::fromLatin1(key));
 }
+
+// The text log's lines written so far in this process, without their time stamps.
+inline QStringList logLines() {
+    QuillaneLog::flush();
+    QFile file(QuillaneLog::currentLogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        lines.append(line.section(QStringLiteral("] "), 1));
+    return lines;
+}
+
+// The log lines written after the moment this is made.
+class LogSince {
+public:
+    LogSince() : start_(logLines().size()) {}
+    QStringList lines() const { return logLines().mid(start_); }
+
+private:
+    qsizetype start_;
+};
 
 } // namespace quillane::test
