@@ -329,3 +329,32 @@ TEST_F(Scheduler, PermissionIsTheServiceAnswering) {
     scheduler->authorize();
     ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("Reminder authorization: granted=false")); }));
 }
+
+TEST_F(Scheduler, TurnSleptThroughIsShownAndRungOnWakeOnly) {
+    const QUuid id = QUuid::createUuid();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime slept = now.addSecs(-300).toTimeZone(berlin);
+    const QDateTime firstSet(slept.date().addDays(-7), QTime(slept.time().hour(), slept.time().minute()), berlin);
+    notes = {{id, note(QStringLiteral("Feed the cat"), firstSet.toUTC(), Note::RepeatRule::daily)}};
+    // The pending request was last looked at before the machine went to sleep.
+    ReminderRequest request = ReminderRequest::make(id, notes[0].note, *notes[0].note.reminderOccurrence(now));
+    request.since = now.addSecs(-600);
+    ASSERT_TRUE(center->add(request));
+
+    // Its timer comes round far too late: nothing is shown or rung behind the wake's back.
+    test::spin(300);
+    EXPECT_TRUE(notifyCalls().isEmpty());
+    EXPECT_TRUE(fired.isEmpty());
+
+    // The wake: the latest turn rings once and the missed notification is shown.
+    scheduler->deliverMissed();
+    EXPECT_EQ(fired, QList<QUuid>{id});
+    ASSERT_TRUE(waitUntil([&] { return notifyCalls().size() == 1; }, 3000));
+    EXPECT_EQ(notifyCalls().first()[3].toString(), QStringLiteral("Feed the cat"));
+    EXPECT_TRUE(logged(QStringLiteral("Reminder delivered: ") + request.identifier));
+
+    scheduler->deliverMissed();
+    test::spin(200);
+    EXPECT_EQ(fired.size(), 1);
+    EXPECT_EQ(notifyCalls().size(), 1);
+}
