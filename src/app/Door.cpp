@@ -1,0 +1,114 @@
+#include "app/Door.h"
+
+#include "platform/Defaults.h"
+#include "platform/GlobalKeys.h"
+
+#include <QVariant>
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+constexpr qint64 defaultModifiers = GlobalKeys::control | GlobalKeys::alt;
+
+struct Glyph {
+    int modifier;
+    QChar glyph;
+};
+constexpr Glyph glyphs[] = {
+    {GlobalKeys::control, QChar(0x2303)},
+    {GlobalKeys::alt, QChar(0x2325)},
+    {GlobalKeys::shift, QChar(0x21E7)},
+    {GlobalKeys::super, QChar(0x2318)},
+};
+
+} // namespace
+
+const Door Door::clipboard{Door::Which::clipboard};
+const Door Door::notes{Door::Which::notes};
+const Door Door::capture{Door::Which::capture};
+
+QString Door::rawValue() const {
+    switch (which_) {
+    case Which::clipboard:
+        return QStringLiteral("clipboard");
+    case Which::notes:
+        return QStringLiteral("notes");
+    case Which::capture:
+        return QStringLiteral("capture");
+    }
+    return {};
+}
+
+QString Door::codeKey() const { return QStringLiteral("hotkey.%1.code").arg(rawValue()); }
+QString Door::modsKey() const { return QStringLiteral("hotkey.%1.mods").arg(rawValue()); }
+QString Door::charKey() const { return QStringLiteral("hotkey.%1.char").arg(rawValue()); }
+
+std::optional<qint64> Door::storedInteger(const QString& key) const {
+    const QVariant value = Defaults::shared().value(key);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        // Settings are kept as JSON, where every number is a double.
+        if (!std::isfinite(number) || std::abs(number) > 9.0e18)
+            return std::nullopt;
+        return qint64(std::trunc(number));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+qint64 Door::keyCode() const {
+    static constexpr qint64 keysyms[] = {0x63, 0x6e, 0x73}; // c, n, s
+    return storedInteger(codeKey()).value_or(keysyms[int(which_)]);
+}
+
+qint64 Door::carbonModifiers() const {
+    return storedInteger(modsKey()).value_or(defaultModifiers);
+}
+
+QString Door::displayCharacter() const {
+    static const QString characters[] = {QStringLiteral("C"), QStringLiteral("N"),
+                                         QStringLiteral("S")};
+    return Defaults::shared().stringValue(charKey(), characters[int(which_)]);
+}
+
+QString Door::display() const {
+    const qint64 modifiers = carbonModifiers();
+    QString text;
+    for (const Glyph& glyph : glyphs)
+        if (modifiers & glyph.modifier)
+            text += glyph.glyph;
+    return text + displayCharacter().toUpper();
+}
+
+qint64 Door::carbonModifiers(Qt::KeyboardModifiers flags) {
+    qint64 modifiers = 0;
+    if (flags & Qt::ControlModifier)
+        modifiers |= GlobalKeys::control;
+    if (flags & Qt::AltModifier)
+        modifiers |= GlobalKeys::alt;
+    if (flags & Qt::ShiftModifier)
+        modifiers |= GlobalKeys::shift;
+    if (flags & Qt::MetaModifier)
+        modifiers |= GlobalKeys::super;
+    return modifiers;
+}
+
+bool Door::set(qint64 code, qint64 modifiers, const QString& character) const {
+    if (code >= 0 && (modifiers & GlobalKeys::allModifiers) == 0)
+        return false;
+    Defaults& defaults = Defaults::shared();
+    defaults.set(codeKey(), code);
+    defaults.set(modsKey(), modifiers);
+    defaults.set(charKey(), character);
+    return true;
+}
+
+} // namespace quillane

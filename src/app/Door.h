@@ -1,0 +1,55 @@
+#pragma once
+
+#include <Qt>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace quillane {
+
+// One of the shortcuts the user can choose: the clipboard deck, the notes deck, a capture.
+// Each keeps three settings under keys made from its raw value:
+// - "hotkey.<door>.code": the key as an X keysym (GlobalKeys.h); negative: no shortcut;
+// - "hotkey.<door>.mods": the modifiers as a GlobalKeys::Modifier bit set
+//   (Ctrl 0x1000, Alt 0x800, Shift 0x200, Super 0x100);
+// - "hotkey.<door>.char": the character shown for the key.
+// A missing value, or one that is no number, reads as the door's default: Ctrl+Alt with
+// C, N and S.
+class Door {
+public:
+    static const Door clipboard;
+    static const Door notes;
+    static const Door capture;
+    static std::array<Door, 3> all() { return {clipboard, notes, capture}; }
+
+    QString rawValue() const;
+    QString codeKey() const;
+    QString modsKey() const;
+    QString charKey() const;
+
+    qint64 keyCode() const;
+    qint64 carbonModifiers() const;
+    QString displayCharacter() const;
+    // The modifiers as glyphs, always in the order ⌃ ⌥ ⇧ ⌘ (Ctrl, Alt, Shift, Super), then
+    // the character in upper case: "⌃⌥C".
+    QString display() const;
+
+    // The modifier bit set of the modifiers held in a key event.
+    static qint64 carbonModifiers(Qt::KeyboardModifiers flags);
+
+    // Stores a recorded shortcut, or clears the door with code -1, modifiers 0 and an empty
+    // character. A shortcut without any modifier is refused (it would take the key from
+    // every program): nothing is stored and the answer is false.
+    bool set(qint64 code, qint64 modifiers, const QString& character) const;
+
+    bool operator==(const Door&) const = default;
+
+private:
+    enum class Which { clipboard, notes, capture };
+    constexpr explicit Door(Which which) : which_(which) {}
+    std::optional<qint64> storedInteger(const QString& key) const;
+
+    Which which_;
+};
+
+} // namespace quillane
