@@ -222,5 +222,17 @@
         <source>Every month %@</source>
         <translation>每月 %@</translation>
     </message>
+    <message>
+        <source>New note</source>
+        <translation>新便签</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>解锁</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,343 @@
+#include "lineui/LineView.h"
+
+#include "lineui/Hint.h"
+#include "lineui/Layout.h"
+#include "lineui/Rope.h"
+#include "platform/Appearance.h"
+#include "platform/SystemLog.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+const Motion::Spring pageSpring = Motion::Spring::response(0.55, 0.78);
+const Motion::Spring revealSpring = Motion::Spring::response(0.42, 0.82);
+constexpr double hideDuration = 0.22;
+constexpr double hintFadeDuration = 0.3;
+
+} // namespace
+
+LineView::LineView(Line& line, QWidget* parent, Clock clock)
+    : QWidget(parent), line_(line), clock_(std::move(clock)) {
+    steady_.start();
+    if (!clock_)
+        clock_ = [this] { return steady_.nsecsElapsed() / 1e9; };
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &LineView::tick);
+
+    slide_.set(line_.revealed() ? 0 : Layout::hiddenOffset(line_.deck()));
+    deckEmpty_ = Layout::deckEmpty(line_.deck() == Line::Deck::notes ? line_.notes() : line_.items());
+    hint_.set(deckEmpty_ ? 1 : 0);
+    connectLine();
+    relayout(false);
+}
+
+LineView::~LineView() = default;
+
+void LineView::connectLine() {
+    for (auto signal : {&Line::itemsChanged, &Line::notesChanged, &Line::deckChanged, &Line::panOffsetChanged,
+                        &Line::queryChanged, &Line::isSearchingChanged})
+        connect(&line_, signal, this, [this] { relayout(true); });
+    connect(&line_, &Line::deckChanged, this, [this] {
+        if (!line_.revealed())
+            slide_.set(Layout::hiddenOffset(line_.deck()));
+    });
+    connect(&line_, &Line::revealedChanged, this, &LineView::slide);
+    connect(&line_, &Line::gustChanged, this, &LineView::blowGust);
+    for (auto signal : {&Line::copiedIDChanged, &Line::pressedIDChanged, &Line::draggingIDChanged,
+                        &Line::ringingNoteIDsChanged})
+        connect(&line_, signal, this, &LineView::applyCardFlags);
+    for (auto signal : {&Line::showsNoteMarkChanged, &Line::showsPropMarkChanged, &Line::proppedChanged}) {
+        connect(&line_, signal, this, [this] {
+            reportRects();
+            update();
+        });
+    }
+}
+
+int LineView::pageSize() const {
+    return Layout::pageSize(line_.deck(), width());
+}
+
+QList<const TolpedView*> LineView::cardViews() const {
+    QList<const TolpedView*> views;
+    for (const auto& card : cards_)
+        views.append(card.get());
+    return views;
+}
+
+const TolpedView* LineView::cardView(const QUuid& id) const {
+    for (const auto& card : cards_) {
+        if (card->item().id == id)
+            return card.get();
+    }
+    return nullptr;
+}
+
+double LineView::slideOffset() const {
+    return slide_.value(now());
+}
+
+double LineView::hintOpacity() const {
+    return std::clamp(hint_.value(now()), 0.0, 1.0);
+}
+
+QPointF LineView::marksCentre() const {
+    return Layout::marksCentre(width());
+}
+
+QPointF LineView::pagerCentre() const {
+    return Layout::pagerCentre(width(), Layout::pillDepth(line_));
+}
+
+bool LineView::showsPager() const {
+    return qsizetype(cards_.size()) < line_.matching().size() || line_.isSearching()
+           || !line_.activeQuery().isEmpty();
+}
+
+void LineView::reportPagerRect(const QRectF& rect) {
+    if (rect.isNull())
+        return;
+    const bool moved = rect != line_.pagerRect();
+    line_.setPagerRect(rect);
+    if (moved) {
+        qCInfo(lineLog, "Pill in panel at %ld,%ld %ldx%ld", long(rect.x()), long(rect.y()), long(rect.width()),
+               long(rect.height()));
+    }
+}
+
+// --- Layout ---
+
+// Cards that stay on a page whose order changed slide to their new places when `animated`;
+// new cards arrive in place.
+void LineView::relayout(bool animated) {
+    const double t = now();
+    const double w = width();
+    const Line::Deck deck = line_.deck();
+    const QList<Tolped> page = line_.visibleItems(pageSize());
+    QList<QUuid> ids;
+    for (const Tolped& card : page)
+        ids.append(card.id);
+    const bool pageMoved = animated && ids != pageIDs_;
+
+    std::vector<std::unique_ptr<TolpedView>> kept;
+    const QList<double> xs = Layout::cardXs(deck, w, int(page.size()));
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const QPointF hangingPoint(xs[i], Layout::ropeY(xs[i], w) - Layout::clipRise);
+        auto existing = std::find_if(cards_.begin(), cards_.end(),
+                                     [&](const auto& view) { return view && view->item().id == page[i].id; });
+        if (existing != cards_.end()) {
+            (*existing)->setItem(page[i]);
+            (*existing)->place(hangingPoint, t, pageMoved ? std::optional(pageSpring) : std::nullopt);
+            kept.push_back(std::move(*existing));
+        } else {
+            auto view = std::make_unique<TolpedView>(page[i], t);
+            view->place(hangingPoint, t, std::nullopt);
+            view->setDragging(line_.draggingID() == page[i].id);
+            kept.push_back(std::move(view));
+        }
+    }
+    cards_ = std::move(kept);
+    pageIDs_ = ids;
+
+    const bool empty = Layout::deckEmpty(deck == Line::Deck::notes ? line_.notes() : line_.items());
+    if (empty != deckEmpty_) {
+        deckEmpty_ = empty;
+        hint_.easeTo(empty ? 1 : 0, QEasingCurve::InOutQuad, hintFadeDuration, t);
+    }
+    reportRects();
+    animate();
+    update();
+}
+
+void LineView::slide() {
+    const double t = now();
+    if (line_.revealed())
+        slide_.springTo(0, revealSpring, t);
+    else
+        slide_.easeTo(Layout::hiddenOffset(line_.deck()), QEasingCurve::InQuad, hideDuration, t);
+    slideReported_ = false;
+    reportRects();
+    animate();
+}
+
+void LineView::blowGust() {
+    const double t = now();
+    for (auto& card : cards_)
+        card->breeze(t);
+    animate();
+}
+
+void LineView::applyCardFlags() {
+    const double t = now();
+    for (auto& card : cards_) {
+        const QUuid id = card->item().id;
+        card->setPressed(line_.pressedID() == id, t);
+        card->setDragging(line_.draggingID() == id);
+        card->setCopied(line_.copiedID() == id, t);
+        card->setRinging(line_.ringingNoteIDs().contains(id), t);
+    }
+    animate();
+    update();
+}
+
+// The frames of the page's cards and of the marks row, moved with the slide.
+void LineView::reportRects() {
+    const double offset = slide_.value(now());
+    QHash<QUuid, QRectF> rects;
+    for (const auto& card : cards_) {
+        if (!card->item().falling)
+            rects.insert(card->item().id, card->cardRect().translated(0, offset));
+    }
+    line_.setHitRects(rects);
+    const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
+    if (!marks.isEmpty())
+        line_.setPlusRect(RopeMarks::rowRect(marksCentre(), int(marks.size())).translated(0, offset));
+}
+
+// --- Animation ---
+
+void LineView::animate() {
+    if (frameTimer_.isActive())
+        return;
+    const QScreen* display = screen();
+    const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : 60.0;
+    frameTimer_.start(std::max(1, int(std::floor(1000.0 / rate))));
+}
+
+void LineView::tick() {
+    const double t = now();
+    bool moving = slide_.moving(t) || hint_.moving(t);
+    // The frames follow the slide, down to its last step.
+    if (!slideReported_) {
+        reportRects();
+        slideReported_ = !slide_.moving(t);
+    }
+    for (auto& card : cards_) {
+        card->advance(t);
+        moving = card->moving(t) || moving;
+    }
+    update();
+    if (!moving)
+        frameTimer_.stop();
+}
+
+// --- Painting ---
+
+void LineView::paintEvent(QPaintEvent*) {
+    const double t = now();
+    const double w = width();
+    const bool dark = Appearance::isDark();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(0, slide_.value(t));
+
+    Rope(w).paint(painter, dark);
+
+    const double hint = std::clamp(hint_.value(t), 0.0, 1.0);
+    if (hint > 0.001) {
+        painter.save();
+        painter.setOpacity(hint);
+        Hint::paint(painter, Layout::hintCentre(w), line_.deck() == Line::Deck::notes, dark);
+        painter.restore();
+    }
+
+    const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
+    if (!marks.isEmpty())
+        RopeMarks::paint(painter, marks, marksCentre(), line_.propped(), hoveredMark_, dark);
+
+    for (const auto& card : cards_)
+        card->paint(painter, t, dark);
+}
+
+// --- Pointer ---
+
+std::optional<int> LineView::markAt(QPointF point) const {
+    const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
+    if (marks.isEmpty())
+        return std::nullopt;
+    return RopeMarks::buttonAt(marksCentre(), int(marks.size()), point - QPointF(0, slide_.value(now())));
+}
+
+void LineView::hover(std::optional<QPointF> point) {
+    const double t = now();
+    const TolpedView* over = nullptr;
+    if (point) {
+        const QPointF inLine = *point - QPointF(0, slide_.value(t));
+        for (auto card = cards_.rbegin(); card != cards_.rend() && !over; ++card) {
+            if ((*card)->cardRect().contains(inLine))
+                over = card->get();
+        }
+    }
+    for (auto& card : cards_)
+        card->setHovering(card.get() == over, t);
+    const std::optional<int> mark = point ? markAt(*point) : std::nullopt;
+    if (mark != hoveredMark_) {
+        hoveredMark_ = mark;
+        update();
+    }
+    animate();
+}
+
+void LineView::mouseMoveEvent(QMouseEvent* event) {
+    hover(event->position());
+    QWidget::mouseMoveEvent(event);
+}
+
+void LineView::leaveEvent(QEvent* event) {
+    hover(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void LineView::mousePressEvent(QMouseEvent* event) {
+    const std::optional<int> mark = event->button() == Qt::LeftButton ? markAt(event->position()) : std::nullopt;
+    if (!mark) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
+    if (marks[*mark] == RopeMark::note)
+        emit newNoteRequested();
+    else if (line_.onPropToggle())
+        line_.onPropToggle()();
+    event->accept();
+}
+
+bool LineView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<int> mark = markAt(help->pos())) {
+            const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
+            QToolTip::showText(help->globalPos(), RopeMarks::help(marks[*mark], line_.propped()), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void LineView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+void LineView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout(false);
+}
+
+} // namespace quillane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Line.h"
+#include "lineui/Motion.h"
+#include "lineui/RopeMarks.h"
+#include "lineui/TolpedView.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QTimer>
+#include <QUuid>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quillane {
+
+// The line inside its panel: the rope, the page of cards hanging from it, the rope marks
+// and the hint of an empty deck, one custom-painted widget over the `Line`. It slides the
+// whole line up and down with `Line::revealed`, tells the `Line` where its cards and marks
+// are, and repaints only while something moves.
+class LineView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Seconds on a steady clock; the view's animations run on it.
+    using Clock = std::function<double()>;
+
+    explicit LineView(Line& line, QWidget* parent = nullptr, Clock clock = {});
+    ~LineView() override;
+
+    Line& line() const { return line_; }
+    int pageSize() const;
+    // The card views of the page, in page order.
+    QList<const TolpedView*> cardViews() const;
+    const TolpedView* cardView(const QUuid& id) const;
+    // The current vertical offset of the whole line (0 when down).
+    double slideOffset() const;
+    double hintOpacity() const;
+    bool isAnimating() const { return frameTimer_.isActive(); }
+
+    // Where the pager bar's centre goes, in the view's coordinates before the slide.
+    QPointF pagerCentre() const;
+    // Whether the pager bar shows.
+    bool showsPager() const;
+    // The pager bar reports its frame here; a frame that differs from the last one is logged.
+    void reportPagerRect(const QRectF& rect);
+
+signals:
+    // The plus mark on the rope was clicked: the note editor should open on a new note.
+    void newNoteRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void connectLine();
+    void relayout(bool animated);
+    void slide();
+    void blowGust();
+    void applyCardFlags();
+    void reportRects();
+    void hover(std::optional<QPointF> point);
+    void animate();
+    void tick();
+    double now() const { return clock_(); }
+    QPointF marksCentre() const;
+    std::optional<int> markAt(QPointF point) const;
+
+    Line& line_;
+    Clock clock_;
+    QElapsedTimer steady_;
+    QTimer frameTimer_;
+    std::vector<std::unique_ptr<TolpedView>> cards_;  // the page, in order
+    QList<QUuid> pageIDs_;
+    bool deckEmpty_ = true;
+    Motion slide_;
+    Motion hint_;
+    std::optional<int> hoveredMark_;
+    bool slideReported_ = true;
+};
+
+} // namespace quillane

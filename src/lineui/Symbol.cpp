@@ -1,0 +1,82 @@
+#include "lineui/Symbol.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace quillane {
+
+namespace {
+
+const QHash<QString, QString>& themeNames() {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
+        {QStringLiteral("lock.open"), QStringLiteral("changes-allow-symbolic")},
+        {QStringLiteral("lock.fill"), QStringLiteral("changes-prevent-symbolic")},
+        {QStringLiteral("xmark"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("system-search-symbolic")},
+        {QStringLiteral("safari.fill"), QStringLiteral("web-browser-symbolic")},
+        {QStringLiteral("list.bullet"), QStringLiteral("view-list-symbolic")},
+        {QStringLiteral("folder.fill.badge.plus"), QStringLiteral("folder-new-symbolic")},
+        {QStringLiteral("square.and.pencil"), QStringLiteral("document-edit-symbolic")},
+        {QStringLiteral("checkmark"), QStringLiteral("object-select-symbolic")},
+        {QStringLiteral("pin.fill"), QStringLiteral("view-pin-symbolic")},
+    };
+    return names;
+}
+
+QImage drawnMask(const QString& name, int pixels) {
+    const QString theme = Symbol::themeName(name);
+    if (!theme.isEmpty() && QIcon::hasThemeIcon(theme)) {
+        const QImage image = QIcon::fromTheme(theme).pixmap(pixels, pixels).toImage();
+        if (!image.isNull())
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QSvgRenderer svg(Symbol::resourcePath(name));
+    if (!svg.isValid())
+        return {};
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter, QRectF(0, 0, pixels, pixels));
+    return image;
+}
+
+} // namespace
+
+QString Symbol::themeName(const QString& name) {
+    return themeNames().value(name);
+}
+
+QString Symbol::resourcePath(const QString& name) {
+    return QStringLiteral(":/icons/%1.svg").arg(name);
+}
+
+QImage Symbol::mask(const QString& name, int pixels) {
+    static QHash<QString, QImage> cache;
+    const QString key = name + QLatin1Char('@') + QString::number(pixels);
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd())
+        found = cache.insert(key, drawnMask(name, pixels));
+    return *found;
+}
+
+void Symbol::paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& tint) {
+    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, qRound(std::max(box.width(), box.height()) * scale * 2));
+    QImage shape = mask(name, pixels);
+    if (shape.isNull())
+        return;
+    QPainter tintPainter(&shape);
+    tintPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tintPainter.fillRect(shape.rect(), tint);
+    tintPainter.end();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(box, shape);
+    painter.restore();
+}
+
+} // namespace quillane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace quillane {
+
+// The small monochrome symbols of the line (badges, rope marks, the pin, the "Copied"
+// flash): the icon theme's symbolic icon where one fits, else our own drawing, always
+// tinted to the colour asked for.
+class Symbol {
+public:
+    // Names as the card views use them: "plus", "lock.open", "lock.fill", "xmark",
+    // "magnifyingglass", "safari.fill", "list.bullet", "folder.fill.badge.plus",
+    // "square.and.pencil", "checkmark", "pin.fill".
+    static void paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& tint);
+
+    // The symbol's shape (alpha only) at a pixel size; a null image for an unknown name.
+    static QImage mask(const QString& name, int pixels);
+
+    static QString themeName(const QString& name);
+    static QString resourcePath(const QString& name);
+};
+
+} // namespace quillane

@@ -1,0 +1,135 @@
+#include "lineui/TextCardFace.h"
+
+#include "core/PayloadCard.h"
+#include "lineui/LinePalette.h"
+#include "lineui/TolpedView.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace quillane {
+
+namespace {
+
+constexpr double textInset = 10;
+constexpr double textTop = 7;
+constexpr double captionFits = 132;
+constexpr double lineSpacing = 1;
+
+QFont captionFont() {
+    QFont font(QGuiApplication::font().family());
+    font.setPixelSize(9);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+double captionBlockHeight() {
+    // rule gap 5, rule 0.5, caption 4 above + line + 7 below
+    return 5 + 0.5 + 4 + QFontMetricsF(captionFont()).height() + 7;
+}
+
+struct TextLines {
+    QStringList lines;
+    double blockWidth = 0;
+};
+
+// Breaks the text into at most `limit` lines of `width`; the last one ends in an ellipsis
+// when text is left over.
+TextLines breakLines(const QString& text, const QFont& font, double width, int limit) {
+    QString flowing = text;
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    TextLines result;
+    const QFontMetricsF metrics(font);
+    while (result.lines.size() < limit) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        QString shown = flowing.mid(start, line.textLength());
+        const bool last = result.lines.size() == limit - 1;
+        if (last && start + line.textLength() < flowing.size()) {
+            QString rest = flowing.mid(start);
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            shown = metrics.elidedText(rest, Qt::ElideRight, width);
+        }
+        shown.remove(QChar::LineSeparator);
+        result.lines.append(shown);
+        result.blockWidth = std::max(result.blockWidth, std::min(width, metrics.horizontalAdvance(shown)));
+    }
+    layout.endLayout();
+    return result;
+}
+
+void paintText(QPainter& painter, const Tolped& card, const QRectF& area, const QColor& ink) {
+    const QFont font = PayloadCard::font(card.payload);
+    const TextLines text = breakLines(card.payload.asText()->text, font, area.width(), TolpedView::textLines(card));
+    const QFontMetricsF metrics(font);
+    const double lineHeight = metrics.lineSpacing() + lineSpacing;
+    const double blockHeight = text.lines.size() * lineHeight - lineSpacing;
+    const double left = area.left() + (area.width() - text.blockWidth) / 2;
+    double top = area.top() + std::max(0.0, (area.height() - blockHeight) / 2);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.save();
+    painter.setClipRect(area);
+    for (const QString& line : text.lines) {
+        painter.drawText(QPointF(left, top + metrics.ascent()), line);
+        top += lineHeight;
+    }
+    painter.restore();
+}
+
+void paintCaption(QPainter& painter, const QString& caption, const QRectF& content, const QColor& ink, bool dark) {
+    const QFont font = captionFont();
+    const QFontMetricsF metrics(font);
+    const double captionTop = content.bottom() - 7 - metrics.height();
+    const double ruleTop = captionTop - 4 - 0.5;
+    QColor rule = LinePalette::primary(dark);
+    rule.setAlphaF(0.12f);
+    painter.fillRect(QRectF(content.left() + 9, ruleTop, content.width() - 18, 0.5), rule);
+    painter.setFont(font);
+    painter.setPen(ink);
+    const double width = content.width() - 2 * textInset;
+    painter.drawText(QPointF(content.left() + textInset, captionTop + metrics.ascent()),
+                     metrics.elidedText(caption, Qt::ElideRight, width));
+}
+
+} // namespace
+
+QRectF TextCardFace::textArea(const QRectF& content, bool hasCaption) {
+    const double bottom = hasCaption ? content.bottom() - captionBlockHeight() : content.bottom();
+    return QRectF(content.left() + textInset, content.top() + textTop, content.width() - 2 * textInset,
+                  bottom - content.top() - textTop);
+}
+
+void TextCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& outer, bool dark) {
+    if (!card.payload.asText())
+        return;
+    const QRectF content = outer.adjusted(4, 4, -4, -4);
+    const auto colour = card.payload.colorValue();
+    const QColor ink = colour ? TolpedView::ink(colour->color) : LinePalette::primary(dark);
+    const std::optional<QString> caption = card.origin.caption(card.payload, captionFits);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(content, 16, 16);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillRect(content, colour ? colour->color : PayloadCard::paper(dark));
+    paintText(painter, card, textArea(content, caption.has_value()), ink);
+    if (caption)
+        paintCaption(painter, *caption, content, ink, dark);
+    painter.restore();
+}
+
+} // namespace quillane

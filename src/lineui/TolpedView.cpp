@@ -1,0 +1,406 @@
+#include "lineui/TolpedView.h"
+
+#include "core/Localization.h"
+#include "core/PayloadCard.h"
+#include "core/VuxTokens.h"
+#include "lineui/Edge.h"
+#include "lineui/FileCardFace.h"
+#include "lineui/Glass.h"
+#include "lineui/LinePalette.h"
+#include "lineui/Narvel.h"
+#include "lineui/PictureCardFace.h"
+#include "lineui/PinMark.h"
+#include "lineui/SoftShadow.h"
+#include "lineui/Symbol.h"
+#include "lineui/TextCardFace.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace quillane {
+
+namespace {
+
+constexpr double arrivalDrop = 46;
+constexpr double arrivalSwing = 16;
+constexpr double copiedSwing = 3;
+constexpr double cornerRadius = 16;
+constexpr double badgeSize = 20;
+constexpr double badgeInset = 3;
+// Room around a card's body image for its outer hairline.
+constexpr double bodyMargin = 2;
+// Card bodies are drawn at twice the screen's density so that they stay sharp when tilted.
+constexpr double bodyOversampling = 2;
+
+const Motion::Spring arrivalSpring = Motion::Spring::response(0.42, 0.72);
+const Motion::Spring arrivalSwingSpring = Motion::Spring::interpolating(1, 46, 2.6);
+const Motion::Spring settleSpring = Motion::Spring::interpolating(1, 38, 2.4);
+const Motion::Spring releaseSpring = Motion::Spring::response(0.3, 0.6);
+
+double uniform(double low, double high) {
+    return low + QRandomGenerator::system()->generateDouble() * (high - low);
+}
+
+QFont systemFont(int pixels, QFont::Weight weight) {
+    QFont font(QGuiApplication::font().family());
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+TolpedView::TolpedView(const Tolped& item, double now) {
+    setItem(item);
+    arrive(now);
+}
+
+void TolpedView::setItem(const Tolped& item) {
+    const bool missing = fileMissing(item.payload);
+    if (!(item == item_) || missing != missing_)
+        body_ = QImage();
+    item_ = item;
+    missing_ = missing;
+}
+
+void TolpedView::place(QPointF hangingPoint, double now, std::optional<Motion::Spring> slide) {
+    if (slide) {
+        x_.springTo(hangingPoint.x(), *slide, now);
+        top_.springTo(hangingPoint.y(), *slide, now);
+    } else {
+        x_.set(hangingPoint.x());
+        top_.set(hangingPoint.y());
+    }
+}
+
+void TolpedView::arrive(double now) {
+    swing_.set(arrivalSwing);
+    arrived_.springTo(1, arrivalSpring, now);
+    swing_.springTo(0, arrivalSwingSpring, now);
+}
+
+void TolpedView::setHovering(bool hovering, double now) {
+    if (hovering == hovering_)
+        return;
+    hovering_ = hovering;
+    hover_.easeTo(hovering ? 1 : 0, QEasingCurve::OutQuad, 0.18, now);
+    badges_.easeTo(hovering ? 1 : 0, QEasingCurve::OutQuad, 0.14, now);
+    aimScale(now, false);
+}
+
+void TolpedView::setPressed(bool pressed, double now) {
+    if (pressed == pressed_)
+        return;
+    pressed_ = pressed;
+    aimScale(now, true);
+}
+
+void TolpedView::aimScale(double now, bool pressChanged) {
+    const double target = pressed_ ? 0.95 : hovering_ ? 1.035 : 1;
+    if (target == scale_.target())
+        return;
+    if (!pressChanged)
+        scale_.easeTo(target, QEasingCurve::OutQuad, 0.18, now);
+    else if (pressed_)
+        scale_.easeTo(target, QEasingCurve::InOutQuad, 0.45, now);
+    else
+        scale_.springTo(target, releaseSpring, now);
+}
+
+void TolpedView::setCopied(bool copied, double now) {
+    if (copied == copiedNow_)
+        return;
+    copiedNow_ = copied;
+    copied_.easeTo(copied ? 1 : 0, QEasingCurve::OutQuad, 0.2, now);
+    if (copied)
+        nudge(copiedSwing, now);
+}
+
+void TolpedView::setRinging(bool ringing, double now) {
+    if (ringing == ringingNow_)
+        return;
+    ringingNow_ = ringing;
+    ringing_.easeTo(ringing ? 1 : 0, QEasingCurve::OutQuad, 0.3, now);
+}
+
+void TolpedView::nudge(double amount, double now) {
+    swing_.easeTo(amount, QEasingCurve::OutQuad, 0.3, now);
+    schedule(now + 0.3, [this](double at) { swing_.springTo(0, settleSpring, at); });
+}
+
+void TolpedView::breeze(double now) {
+    schedule(now + uniform(0, 0.35), [this](double at) { nudge(uniform(1.6, 3.4), at); });
+}
+
+void TolpedView::schedule(double at, std::function<void(double)> action) {
+    steps_.push_back({at, std::move(action)});
+}
+
+void TolpedView::advance(double now) {
+    for (;;) {
+        const auto due = std::min_element(steps_.begin(), steps_.end(),
+                                          [](const Step& a, const Step& b) { return a.at < b.at; });
+        if (due == steps_.end() || due->at > now)
+            return;
+        Step step = std::move(*due);
+        steps_.erase(due);
+        step.action(step.at);
+    }
+}
+
+bool TolpedView::moving(double now) const {
+    if (!steps_.empty())
+        return true;
+    for (const Motion* motion : {&x_, &top_, &swing_, &arrived_, &hover_, &badges_, &scale_, &ringing_, &copied_}) {
+        if (motion->moving(now))
+            return true;
+    }
+    return false;
+}
+
+double TolpedView::badgeOpacity(double now) const {
+    return dragging_ ? 0 : std::clamp(badges_.value(now), 0.0, 1.0);
+}
+
+// --- Geometry ---
+
+double TolpedView::cardTop(const Tolped& card) {
+    const bool note = card.payload.kind() == Payload::Kind::note;
+    const double clipHeight = card.pinned ? PinMark(note).size().height() : Narvel(note).size().height();
+    return clipHeight + (note ? -22 : -12);
+}
+
+QRectF TolpedView::localCardRect() const {
+    const QSizeF size = PayloadCard::outerSize(item_);
+    return {-size.width() / 2, cardTop(item_), size.width(), size.height()};
+}
+
+QRectF TolpedView::cardRect() const {
+    return localCardRect().translated(restingPoint());
+}
+
+// --- What the card shows ---
+
+QColor TolpedView::ink(const QColor& fill) {
+    const QColor rgb = fill.toRgb();
+    if (!rgb.isValid())
+        return Qt::white;
+    const double luma = 0.299 * rgb.redF() + 0.587 * rgb.greenF() + 0.114 * rgb.blueF();
+    // A grey of luma 0.6 takes white ink; the margin keeps rounding from deciding that.
+    return luma > 0.6 + 1e-6 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QString TolpedView::zoomSymbol(const Payload& payload) {
+    switch (payload.kind()) {
+    case Payload::Kind::image:
+        return QStringLiteral("magnifyingglass");
+    case Payload::Kind::text:
+        return PayloadCard::isLink(payload) ? QStringLiteral("safari.fill") : QStringLiteral("magnifyingglass");
+    case Payload::Kind::file: {
+        const QList<QUrl>& files = payload.asFile()->urls;
+        if (files.size() != 1)
+            return QStringLiteral("list.bullet");
+        return QFileInfo(files.first().toLocalFile()).isDir() ? QStringLiteral("folder.fill.badge.plus")
+                                                              : QStringLiteral("magnifyingglass");
+    }
+    case Payload::Kind::note:
+        return QStringLiteral("square.and.pencil");
+    }
+    return QStringLiteral("magnifyingglass");
+}
+
+int TolpedView::textLines(const Tolped& card) {
+    const Payload::Text* text = card.payload.asText();
+    if (!text)
+        return 5;
+    const bool captioned = card.origin.caption(card.payload, 132).has_value();
+    return 5 + (text->isCode ? 1 : 0) - (captioned ? 1 : 0);
+}
+
+QSizeF TolpedView::photoSize(const Tolped& card) {
+    const QSizeF outer = PayloadCard::outerSize(card);
+    return {outer.width() - 8, outer.height() - 8};
+}
+
+QList<QUrl> TolpedView::urls(const Payload& payload) {
+    if (const Payload::Image* image = payload.asImage())
+        return {image->url};
+    if (const Payload::File* file = payload.asFile())
+        return file->urls;
+    return {};
+}
+
+bool TolpedView::fileMissing(const Payload& payload) {
+    const QList<QUrl> files = urls(payload);
+    return std::any_of(files.begin(), files.end(),
+                       [](const QUrl& url) { return !QFileInfo::exists(url.toLocalFile()); });
+}
+
+QString TolpedView::missingLabel(const Payload& payload) {
+    const QList<QUrl> files = urls(payload);
+    const bool anyLeft = std::any_of(files.begin(), files.end(),
+                                     [](const QUrl& url) { return QFileInfo::exists(url.toLocalFile()); });
+    return Localization::string(anyLeft ? QStringLiteral("Some files deleted") : QStringLiteral("Original file deleted"));
+}
+
+QString TolpedView::countLabel(const Payload& payload) {
+    const qsizetype count = urls(payload).size();
+    if (count == 1)
+        return Localization::string(QStringLiteral("1 file"));
+    return Localization::string(QStringLiteral("%lld files")).replace(QStringLiteral("%lld"), QString::number(count));
+}
+
+// --- Painting ---
+
+void TolpedView::paint(QPainter& painter, double now, bool dark) const {
+    const double arrival = arrived_.value(now);
+    painter.save();
+    painter.translate(hangingPoint(now) + QPointF(0, -arrivalDrop * (1 - arrival)));
+    painter.rotate(swing_.value(now) + item_.tilt);
+    painter.setOpacity(std::clamp(arrival, 0.0, 1.0));
+    paintCard(painter, now, dark);
+    paintClip(painter);
+    painter.restore();
+}
+
+void TolpedView::paintCard(QPainter& painter, double now, bool dark) const {
+    const QRectF card = localCardRect();
+    const double hover = std::clamp(hover_.value(now), 0.0, 1.0);
+    const double baseOpacity = painter.opacity();
+
+    painter.save();
+    painter.setOpacity(baseOpacity * (dragging_ ? 0.45 : 1.0));
+    const double scale = scale_.value(now);
+    painter.translate(0, card.top());
+    painter.scale(scale, scale);
+    painter.translate(0, -card.top());
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    SoftShadow::paintRoundedRect(painter, card, cornerRadius, QColor(0, 0, 0, qRound(255 * (0.18 + 0.08 * hover))),
+                                 10 + 4 * hover, QPointF(0, 5 + 3 * hover));
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // The body image has a clear margin, so its tilted edges need no antialiasing.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(card.adjusted(-bodyMargin, -bodyMargin, bodyMargin, bodyMargin), body(dark, pixelRatio));
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const double ringing = item_.payload.kind() == Payload::Kind::note ? ringing_.value(now) : 0;
+    if (ringing > 0.001) {
+        QColor clay = Vux::clay();
+        clay.setAlphaF(float(std::clamp(ringing, 0.0, 1.0)));
+        QPainterPath border;
+        border.addRoundedRect(card.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
+        painter.strokePath(border, QPen(clay, 2));
+    }
+    painter.restore();
+
+    paintBadges(painter, card, now, dark);
+    paintCopiedFlash(painter, card, now, dark);
+}
+
+const QImage& TolpedView::body(bool dark, double pixelRatio) const {
+    if (body_.isNull() || bodyDark_ != dark || body_.devicePixelRatio() != pixelRatio * bodyOversampling) {
+        body_ = renderBody(dark, pixelRatio * bodyOversampling);
+        bodyDark_ = dark;
+    }
+    return body_;
+}
+
+QImage TolpedView::renderBody(bool dark, double pixelRatio) const {
+    const QSizeF size = PayloadCard::outerSize(item_);
+    const QSize pixels(qCeil((size.width() + 2 * bodyMargin) * pixelRatio),
+                       qCeil((size.height() + 2 * bodyMargin) * pixelRatio));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF card(QPointF(bodyMargin, bodyMargin), size);
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(shape, LinePalette::ultraThinMaterial(dark));
+    paintFace(painter, card, dark);
+    Glass::strokeRim(painter, shape, card, dark);
+    QPainterPath outside;
+    outside.addRoundedRect(card.adjusted(-0.5, -0.5, 0.5, 0.5), cornerRadius + 0.5, cornerRadius + 0.5);
+    painter.strokePath(outside, QPen(Edge::rim().in(dark), 0.5));
+    return image;
+}
+
+void TolpedView::paintFace(QPainter& painter, const QRectF& card, bool dark) const {
+    switch (item_.payload.kind()) {
+    case Payload::Kind::image:
+        PictureCardFace::paint(painter, item_, card, missing_);
+        break;
+    case Payload::Kind::text:
+        TextCardFace::paint(painter, item_, card, dark);
+        break;
+    case Payload::Kind::file:
+        FileCardFace::paint(painter, item_, card, dark, missing_);
+        break;
+    case Payload::Kind::note:
+        break;  // the note card draws its own face
+    }
+}
+
+void TolpedView::paintBadges(QPainter& painter, const QRectF& card, double now, bool dark) const {
+    const double opacity = badgeOpacity(now);
+    if (opacity <= 0.001)
+        return;
+    const double scale = 0.6 + 0.4 * std::clamp(badges_.value(now), 0.0, 1.0);
+    const QPointF corners[] = {
+        {card.left() + badgeInset + badgeSize / 2, card.top() + badgeInset + badgeSize / 2},
+        {card.right() - badgeInset - badgeSize / 2, card.top() + badgeInset + badgeSize / 2},
+    };
+    const QString symbols[] = {QStringLiteral("xmark"), zoomSymbol(item_.payload)};
+    for (int i = 0; i < 2; ++i) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        painter.translate(corners[i]);
+        painter.scale(scale, scale);
+        Glass::paintCircle(painter, QRectF(-badgeSize / 2, -badgeSize / 2, badgeSize, badgeSize), dark);
+        Symbol::paint(painter, symbols[i], QRectF(-4.5, -4.5, 9, 9), LinePalette::primary(dark));
+        painter.restore();
+    }
+}
+
+void TolpedView::paintCopiedFlash(QPainter& painter, const QRectF& card, double now, bool dark) const {
+    const double shown = std::clamp(copied_.value(now), 0.0, 1.0);
+    if (shown <= 0.001)
+        return;
+    const QFont font = systemFont(11, QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    const QString text = Localization::string(QStringLiteral("Copied"));
+    const double glyph = 11;
+    const double gap = 4;
+    const QSizeF size(10 + glyph + gap + metrics.horizontalAdvance(text) + 10, 5 + metrics.height() + 5);
+    const double bottom = card.bottom() + 16 - 4 * (1 - shown);
+    const QRectF label(-size.width() / 2, bottom - size.height(), size.width(), size.height());
+
+    painter.save();
+    painter.setOpacity(painter.opacity() * shown);
+    Glass::paintCapsule(painter, label, dark);
+    const QRectF mark(label.left() + 10, label.center().y() - glyph / 2, glyph, glyph);
+    Symbol::paint(painter, QStringLiteral("checkmark"), mark, LinePalette::primary(dark));
+    painter.setFont(font);
+    painter.setPen(LinePalette::primary(dark));
+    painter.drawText(QPointF(mark.right() + gap, label.top() + 5 + metrics.ascent()), text);
+    painter.restore();
+}
+
+void TolpedView::paintClip(QPainter& painter) const {
+    const bool note = item_.payload.kind() == Payload::Kind::note;
+    if (item_.pinned)
+        PinMark(note).paint(painter, QPointF(0, 0));
+    else
+        Narvel(note).paint(painter, QPointF(0, 0));
+}
+
+} // namespace quillane

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/Tolped.h"
+#include "lineui/Motion.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace quillane {
+
+// One card hanging on the line: what it shows and how it moves. Not a widget; the line
+// view keeps one per card of the page, for as long as the card stays on the page, and
+// paints it. Times are seconds on the line view's clock.
+class TolpedView {
+public:
+    // A new card arrives: it drops in from 46 above and swings from 16° back to rest.
+    TolpedView(const Tolped& item, double now);
+    // Its pending steps refer to it, so a card view stays where it was made.
+    TolpedView(const TolpedView&) = delete;
+    TolpedView& operator=(const TolpedView&) = delete;
+
+    const Tolped& item() const { return item_; }
+    // The card as the line holds it now (thumbnail, pin, files…).
+    void setItem(const Tolped& item);
+
+    // Where the card hangs: the top centre of its frame, in line coordinates.
+    void place(QPointF hangingPoint, double now, std::optional<Motion::Spring> slide);
+    QPointF restingPoint() const { return {x_.target(), top_.target()}; }
+    QPointF hangingPoint(double now) const { return {x_.value(now), top_.value(now)}; }
+
+    void setHovering(bool hovering, double now);
+    bool hovering() const { return hovering_; }
+    void setPressed(bool pressed, double now);
+    void setDragging(bool dragging) { dragging_ = dragging; }
+    // Swings the card by 3° when it becomes the copied card.
+    void setCopied(bool copied, double now);
+    void setRinging(bool ringing, double now);
+
+    // The gust: after up to 0.35 s, a swing of 1.6 to 3.4°.
+    void breeze(double now);
+    // Swings out by `amount` degrees over 0.3 s, then springs back.
+    void nudge(double amount, double now);
+
+    // Runs the steps that have come due.
+    void advance(double now);
+    bool moving(double now) const;
+
+    const Motion& swing() const { return swing_; }
+    double scale(double now) const { return scale_.value(now); }
+    double badgeOpacity(double now) const;
+
+    // The framed card without its clip, where it rests (line coordinates, no slide).
+    QRectF cardRect() const;
+    void paint(QPainter& painter, double now, bool dark) const;
+
+    // Black or white, whichever reads on the fill.
+    static QColor ink(const QColor& fill);
+    // The symbol of the zoom badge for the payload.
+    static QString zoomSymbol(const Payload& payload);
+    // How many lines of text a text card shows.
+    static int textLines(const Tolped& card);
+    // The size the picture of a picture card is drawn at: the card's outer size less its
+    // 4 pt border, so that drawing, layout and pointer handling agree on the card.
+    static QSizeF photoSize(const Tolped& card);
+    // The files a card points at: the picture, or the files in order.
+    static QList<QUrl> urls(const Payload& payload);
+    static bool fileMissing(const Payload& payload);
+    static QString missingLabel(const Payload& payload);
+    static QString countLabel(const Payload& payload);
+    // From the top of the card's frame to the top of the card, under the clip or pin.
+    static double cardTop(const Tolped& card);
+
+private:
+    struct Step {
+        double at;
+        std::function<void(double at)> action;
+    };
+
+    void arrive(double now);
+    void schedule(double at, std::function<void(double)> action);
+    void aimScale(double now, bool pressChanged);
+    QSizeF clipSize() const;
+    QRectF localCardRect() const;
+    void paintCard(QPainter& painter, double now, bool dark) const;
+    void paintFace(QPainter& painter, const QRectF& card, bool dark) const;
+    // The card's body (frost, face and rims) drawn once into an image, redrawn only when
+    // the card, the appearance or the screen's pixel ratio changes.
+    const QImage& body(bool dark, double pixelRatio) const;
+    QImage renderBody(bool dark, double pixelRatio) const;
+    void paintBadges(QPainter& painter, const QRectF& card, double now, bool dark) const;
+    void paintCopiedFlash(QPainter& painter, const QRectF& card, double now, bool dark) const;
+    void paintClip(QPainter& painter) const;
+
+    Tolped item_;
+    bool missing_ = false;
+    Motion x_;
+    Motion top_;
+    Motion swing_;
+    Motion arrived_;
+    Motion hover_;
+    Motion badges_;
+    Motion scale_{1};
+    Motion ringing_;
+    Motion copied_;
+    bool hovering_ = false;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    bool copiedNow_ = false;
+    bool ringingNow_ = false;
+    std::vector<Step> steps_;
+    mutable QImage body_;
+    mutable bool bodyDark_ = false;
+};
+
+} // namespace quillane

@@ -1,0 +1,230 @@
+#include "LineViewFixture.h"
+
+#include "lineui/Layout.h"
+
+#include "core/Attic.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <iostream>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+class LineViewTest : public LineViewFixture {
+protected:
+    QList<QUuid> hangTexts(int count) {
+        QList<QUuid> ids;
+        for (int i = 0; i < count; ++i)
+            ids.prepend(hangText(QStringLiteral("card %1").arg(i)));
+        return ids;  // newest first, as the line shows them
+    }
+
+    void click(QPointF at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &press);
+    }
+};
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(LineViewTest, APageOfCardsHangsAcrossThePanelAndReportsItsFrames) {
+    const struct {
+        int width, cards, onPage;
+    } cases[] = {
+        {1000, 1, 1}, {1000, 7, 5}, {1000, 8, 5}, {1000, 42, 5},
+        {1512, 1, 1}, {1512, 7, 7}, {1512, 8, 7}, {1512, 42, 7},
+        {1920, 1, 1}, {1920, 7, 7}, {1920, 8, 8}, {1920, 42, 10},
+    };
+    QList<QUuid> ids;
+    for (const auto& c : cases) {
+        while (ids.size() < c.cards)
+            ids.prepend(hangText(QStringLiteral("card %1").arg(ids.size())));
+        while (ids.size() > c.cards) {
+            line().drop(ids.takeFirst(), true);
+        }
+        makeView(c.width);
+        const QList<const TolpedView*> cards = view->cardViews();
+        ASSERT_EQ(cards.size(), c.onPage) << c.width << " " << c.cards;
+        EXPECT_EQ(view->pageSize(), Layout::pageSize(Line::Deck::clipboard, c.width));
+        EXPECT_EQ(line().hitRects().size(), c.onPage);
+        const QList<double> xs = Layout::cardXs(Line::Deck::clipboard, c.width, c.onPage);
+        for (int i = 0; i < c.onPage; ++i) {
+            EXPECT_EQ(cards[i]->item().id, ids[i]);  // newest first
+            const QRectF rect = line().hitRects().value(ids[i]);
+            EXPECT_NEAR(rect.center().x(), xs[i], 1e-6);
+            EXPECT_NEAR(rect.top(), Layout::ropeY(xs[i], c.width) - 9.5 + 14, 1e-6);
+            EXPECT_EQ(rect.size(), QSizeF(158, 112));
+        }
+        view.reset();
+    }
+}
+
+TEST_F(LineViewTest, AHiddenLineReportsItsFramesWhereItHides) {
+    const QUuid id = hangText(QStringLiteral("x"));
+    makeView(1000, false);
+    const QRectF down = Layout::cardFrame(Line::Deck::clipboard, 1000, 500);
+    EXPECT_NEAR(line().hitRects().value(id).top(), down.top() + 14 - 222, 1e-6);
+    EXPECT_EQ(view->slideOffset(), -222);
+
+    line().setRevealed(true);
+    pass(3);
+    EXPECT_NEAR(view->slideOffset(), 0, 0.01);
+    EXPECT_NEAR(line().hitRects().value(id).top(), down.top() + 14, 0.01);
+
+    line().setRevealed(false);
+    seconds += 0.11;
+    EXPECT_LT(view->slideOffset(), 0);
+    EXPECT_GT(view->slideOffset(), -222 * 0.5);  // an ease-in is slow at first
+    seconds += 0.11;
+    EXPECT_EQ(view->slideOffset(), -222);
+}
+
+TEST_F(LineViewTest, AFallingCardLeavesThePageAndItsFrameAtOnce) {
+    const QList<QUuid> ids = hangTexts(3);
+    makeView(1000);
+    line().drop(ids[1], true);
+    EXPECT_EQ(view->cardView(ids[1]), nullptr);
+    EXPECT_FALSE(line().hitRects().contains(ids[1]));
+    EXPECT_EQ(view->cardViews().size(), 2);
+    EXPECT_EQ(line().hitRects().size(), 2);
+}
+
+TEST_F(LineViewTest, CardsThatStaySlideAlongWhenACardIsHung) {
+    const QList<QUuid> ids = hangTexts(2);
+    makeView(1512);
+    settle();
+    const QPointF before = view->cardView(ids[0])->hangingPoint(seconds);
+    const QUuid fresh = hangText(QStringLiteral("new"));
+    const TolpedView* moved = view->cardView(ids[0]);
+    EXPECT_EQ(moved->hangingPoint(seconds), before);  // it starts where it was
+    EXPECT_NE(moved->restingPoint(), before);          // and is on its way elsewhere
+    EXPECT_TRUE(view->isAnimating());
+    // The new card arrives in its own place, 46 above and faded in.
+    const TolpedView* arriving = view->cardView(fresh);
+    EXPECT_EQ(arriving->hangingPoint(seconds), arriving->restingPoint());
+    settle();
+    EXPECT_NEAR(moved->hangingPoint(seconds).x(), moved->restingPoint().x(), 0.01);
+}
+
+TEST_F(LineViewTest, TheHintShowsOnlyOnAnEmptyDeckAndFades) {
+    makeView(1000);
+    EXPECT_EQ(view->hintOpacity(), 1);
+    const QUuid id = hangText(QStringLiteral("x"));
+    seconds += 0.15;
+    EXPECT_GT(view->hintOpacity(), 0);
+    EXPECT_LT(view->hintOpacity(), 1);
+    seconds += 0.15;
+    EXPECT_EQ(view->hintOpacity(), 0);
+    line().drop(id, true);  // falling: the deck counts as empty at once
+    seconds += 0.3;
+    EXPECT_EQ(view->hintOpacity(), 1);
+}
+
+TEST_F(LineViewTest, OnlyTheLockShowsOnTheClipboardDeck) {
+    makeView(1000);
+    EXPECT_EQ(RopeMarks::visibleMarks(line()), QList<RopeMark>{RopeMark::prop});
+    EXPECT_EQ(line().plusRect(), QRectF(500 - 12, 8 - 12, 24, 24));
+}
+
+TEST_F(LineViewTest, TheNotesDeckShowsThePlusBeforeTheLock) {
+    beforeTheLine(QStringLiteral("lineDeck"), QStringLiteral("notes"));
+    makeView(1920);
+    EXPECT_EQ(RopeMarks::visibleMarks(line()), (QList<RopeMark>{RopeMark::note, RopeMark::prop}));
+    EXPECT_EQ(line().plusRect(), QRectF(960 - 26.5, 16 - 12, 53, 24));
+    EXPECT_EQ(view->hintOpacity(), 1);
+
+    QSignalSpy newNote(view.get(), &LineView::newNoteRequested);
+    click({960 - 26.5 + 12, 16});
+    EXPECT_EQ(newNote.count(), 1);
+}
+
+TEST_F(LineViewTest, WithoutMarksNoRowIsReported) {
+    beforeTheLine(QStringLiteral("ropeMark.off.prop"), true);
+    beforeTheLine(QStringLiteral("ropeMark.off.note"), true);
+    makeView(1000);
+    EXPECT_TRUE(RopeMarks::visibleMarks(line()).isEmpty());
+    EXPECT_TRUE(line().plusRect().isNull());
+}
+
+TEST_F(LineViewTest, TheLockCallsTheLinesHookOnlyWhenOneIsSet) {
+    makeView(1000);
+    click({500, 8});  // no hook yet: nothing happens
+    int toggles = 0;
+    line().setOnPropToggle([&] { ++toggles; });
+    click({500, 8});
+    click({500, 40});  // on the rope, not the mark
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(RopeMarks::symbol(RopeMark::prop, false), QStringLiteral("lock.open"));
+    EXPECT_EQ(RopeMarks::symbol(RopeMark::prop, true), QStringLiteral("lock.fill"));
+    EXPECT_EQ(RopeMarks::help(RopeMark::prop, true), QStringLiteral("Unlock"));
+}
+
+TEST_F(LineViewTest, AnIdleLineSchedulesNoRepaint) {
+    hangTexts(3);
+    makeView(1000);
+    EXPECT_TRUE(view->isAnimating());  // the new cards are arriving
+    settle();
+    EXPECT_FALSE(view->isAnimating());
+
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    QTest::qWait(1000);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(LineViewTest, AGustSetsEveryCardSwingingAndThenStops) {
+    const QList<QUuid> ids = hangTexts(3);
+    makeView(1000);
+    settle();
+    LineTestProbe::blowGust(line());
+    EXPECT_TRUE(view->isAnimating());
+    for (const QUuid& id : ids)
+        EXPECT_TRUE(view->cardView(id)->moving(seconds)) << id.toString().toStdString();
+    settle();
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(LineViewTest, AThousandCardsCostNoMoreThanOnePage) {
+    QList<Attic::Entry> entries;
+    for (int i = 0; i < 1000; ++i) {
+        Attic::Entry entry;
+        entry.payload = Payload::text(QStringLiteral("card %1 with some words to lay out").arg(i));
+        entry.origin = Origin(QStringLiteral("Editor"));
+        entry.id = QUuid::createUuid();
+        entries.append(entry);
+    }
+    Attic().save(entries);
+    ASSERT_EQ(line().items().size(), 1000);
+    makeView(1920);
+    EXPECT_EQ(view->cardViews().size(), 10);
+    settle();
+
+    QImage frame(view->size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&frame);  // the first frame draws each card's body once
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 10; ++i) {
+        frame.fill(Qt::transparent);
+        view->render(&frame);
+    }
+    // A frame takes far less than a pause anyone would see (100 ms), even on a busy machine.
+    std::cerr << "ten frames: " << timer.elapsed() << " ms\n";
+    EXPECT_LT(timer.elapsed() / 10, 50);
+}
