@@ -1,0 +1,142 @@
+#pragma once
+
+// The built program running as a child process in a home of its own, on the test's X display,
+// and what the X server says about its line panel.
+
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTest>
+#include <optional>
+#include <signal.h>
+
+namespace quillane::test {
+
+inline QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+class RunningApp {
+public:
+    // A fresh home named after the test; the settings file starts with `settings` (JSON).
+    explicit RunningApp(const QString& name, const QByteArray& settings = R"({"welcomed": true})")
+        : home_(TempHome::current().path() + "/app-" + name) {
+        QDir(home_).removeRecursively();
+        for (const char* sub : {"/.config/Quillane", "/.local/share", "/.cache", "/.local/state"})
+            QDir().mkpath(home_ + sub);
+        writeFile(configHome() + "/Quillane/Quillane.conf", settings);
+    }
+
+    ~RunningApp() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    QString home() const { return home_; }
+    QString configHome() const { return home_ + "/.config"; }
+    QString dataFolder() const { return home_ + "/.local/share/Quillane"; }
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home_);
+        environment.insert("XDG_CONFIG_HOME", configHome());
+        environment.insert("XDG_DATA_HOME", home_ + "/.local/share");
+        environment.insert("XDG_CACHE_HOME", home_ + "/.cache");
+        environment.insert("XDG_STATE_HOME", home_ + "/.local/state");
+        environment.insert("GSETTINGS_BACKEND", "keyfile");
+        environment.remove("QT_QPA_PLATFORM");
+        return environment;
+    }
+
+    void start(const QStringList& extraVariables = {}) {
+        QProcessEnvironment env = environment();
+        for (const QString& pair : extraVariables)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QUILLANE_EXECUTABLE, {});
+        process_.waitForStarted(5000);
+    }
+
+    QProcess& process() { return process_; }
+
+    // Waits for the line panel's X window; 0 when it did not appear.
+    quint32 waitForPanel(int ms = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            const QString found = runTool("xdotool", {"search", "--pid", QString::number(process_.processId()),
+                                                      "--class", "^Quillane$"})
+                                      .trimmed();
+            if (!found.isEmpty())
+                return found.section('\n', 0, 0).toUInt();
+            QTest::qWait(100);
+        }
+        return 0;
+    }
+
+    bool waitForLog(const QString& text, int ms = 10000) {
+        return QTest::qWaitFor([&] { return readFile(dataFolder() + "/logs/Quillane.log").contains(text.toUtf8()); },
+                               ms);
+    }
+
+    // Sends the signal and waits for the end; the exit code, or none when it did not exit
+    // normally in time.
+    std::optional<int> stopWith(int signalNumber) {
+        ::kill(pid_t(process_.processId()), signalNumber);
+        if (!process_.waitForFinished(10000) || process_.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return process_.exitCode();
+    }
+
+private:
+    QString home_;
+    QProcess process_;
+};
+
+struct WindowInfo {
+    bool viewable = false;
+    bool overrideRedirect = false;
+    int depth = 0;
+    QRect geometry;
+};
+
+inline WindowInfo describeWindow(quint32 window) {
+    const QString text = runTool("xwininfo", {"-id", QString::number(window)});
+    const auto number = [&](const char* label) {
+        const QRegularExpression pattern(QString::fromLatin1(label) + R"(:\s+(-?\d+))");
+        return pattern.match(text).captured(1).toInt();
+    };
+    WindowInfo info;
+    info.viewable = text.contains("Map State: IsViewable");
+    info.overrideRedirect = text.contains("Override Redirect State: yes");
+    info.depth = number("Depth");
+    info.geometry = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                          number("Height"));
+    return info;
+}
+
+} // namespace quillane::test
