@@ -44,13 +44,58 @@ struct ServiceLog {
     };
     QList<Scan> scans;
     std::function<void(const QUrl&)> markupHook;
+
+    struct Copy {
+        Payload payload;
+        std::optional<RichText> rich;
+        bool withFormatting;
+    };
+    QList<Copy> copies;
+    QList<Payload> pastes;
+    bool pasteSends = false;      // what the paste hook answers
+    QList<LineServices::Question> questions;
+    bool confirms = false;        // what the user answers
+    QList<QList<std::pair<QUuid, Note>>> reconciled;
+    std::optional<QString> playing; // the recording being played
+    int playerStops = 0;
+    struct Played {
+        QString event;
+        QString name;
+        double volume;
+    };
+    QList<Played> played;
+    bool soundExists = true;      // whether the sound player knows the name
 };
 
 inline LineServices servicesLoggingTo(const std::shared_ptr<ServiceLog>& log) {
     LineServices services;
-    services.playSound = [log](const QString& event, const QString&, double) {
+    services.playSound = [log](const QString& event, const QString& name, double volume) {
+        if (!log->soundExists)
+            return false;
         log->sounds.append(event);
+        log->played.append({event, name, volume});
         return true;
+    };
+    services.copyToPasteboard = [log](const Payload& payload, const std::optional<RichText>& rich,
+                                      bool withFormatting) {
+        log->copies.append({payload, rich, withFormatting});
+        return true;
+    };
+    services.pasteIntoFront = [log](const Payload& payload, const std::optional<RichText>&) {
+        log->pastes.append(payload);
+        return log->pasteSends;
+    };
+    services.confirm = [log](const LineServices::Question& question) {
+        log->questions.append(question);
+        return log->confirms;
+    };
+    services.reconcileReminders = [log](const QList<std::pair<QUuid, Note>>& notes) {
+        log->reconciled.append(notes);
+    };
+    services.playingRecording = [log] { return log->playing; };
+    services.stopPlayer = [log] {
+        ++log->playerStops;
+        log->playing.reset();
     };
     services.closeSearch = [log] { ++log->closedSearches; };
     services.registerZoom = [log](const QList<Tolped>& cards) {
