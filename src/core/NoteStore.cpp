@@ -113,7 +113,8 @@ void NoteStore::setAside() const {
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path_, target)) {
-        qCWarning(lineLog, "Could not set the unreadable notes aside as %s", qUtf8Printable(target));
+        qCWarning(lineLog, "Could not set the unreadable notes aside as %s",
+                  qUtf8Printable(target));
         return;
     }
     qCWarning(lineLog, "The notes could not be read; they were set aside as %s",

@@ -29,8 +29,8 @@ void RecordingStore::discard(const QString& name) {
 }
 
 bool RecordingStore::isTakeName(const QString& name) {
-    static const QRegularExpression form(QStringLiteral(
-        "\\A[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.m4a\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.m4a\\z"));
     return form.match(name).hasMatch();
 }
 

@@ -19,7 +19,8 @@ QString fromIcu(const icu::UnicodeString& text) {
 
 // Building a formatter means loading locale data, so each (locale, skeleton, zone) is made
 // once. Card footers ask for captions on every redraw; this runs on the main thread only.
-icu::SimpleDateFormat* formatterFor(const QLocale& locale, const char* skeleton, const QByteArray& zone) {
+icu::SimpleDateFormat* formatterFor(const QLocale& locale, const char* skeleton,
+                                    const QByteArray& zone) {
     static QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> made;
     const QString key = locale.name() + QLatin1Char('|') + QLatin1String(skeleton) +
                         QLatin1Char('|') + QString::fromLatin1(zone);
@@ -37,7 +38,8 @@ icu::SimpleDateFormat* formatterFor(const QLocale& locale, const char* skeleton,
     auto format = std::make_shared<icu::SimpleDateFormat>(pattern, icuLocale, status);
     if (U_FAILURE(status))
         return nullptr;
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.constData())));
+    format->adoptTimeZone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.constData())));
     made.insert(key, format);
     return format.get();
 }
@@ -50,7 +52,8 @@ QString filled(const QString& english, const QString& value) {
 
 } // namespace
 
-QString NoteReminder::formatted(const QDateTime& moment, const char* skeleton, const QLocale& locale) {
+QString NoteReminder::formatted(const QDateTime& moment, const char* skeleton,
+                                const QLocale& locale) {
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     icu::SimpleDateFormat* format = formatterFor(locale, skeleton, zone);
     if (!format)

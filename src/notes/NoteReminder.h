@@ -16,9 +16,9 @@ class NoteReminder {
 public:
     // "Next" and the date of the coming turn, e.g. "Next Mar 5, 6:00 PM"; nothing without a
     // reminder.
-    static std::optional<QString> reminderCaption(const Note& note,
-                                                  const QDateTime& now = QDateTime::currentDateTimeUtc(),
-                                                  const QLocale& locale = QLocale::system());
+    static std::optional<QString>
+    reminderCaption(const Note& note, const QDateTime& now = QDateTime::currentDateTimeUtc(),
+                    const QLocale& locale = QLocale::system());
 
     // The words for a time and a rule, e.g. "Every week Mon 6:00 PM"; nothing without a time.
     static std::optional<QString> reminderSummary(const std::optional<QDateTime>& at,

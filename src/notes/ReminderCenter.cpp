@@ -59,13 +59,14 @@ bool ReminderCenter::store(QString* error) {
     for (const ReminderRequest& request : requests_)
         array.append(request.toJson());
     return RecordingStore::makeFolders(QFileInfo(path_).path(), error) &&
-           AtomicFile::write(path_, QJsonDocument(array).toJson(QJsonDocument::Compact), 0600, error);
+           AtomicFile::write(path_, QJsonDocument(array).toJson(QJsonDocument::Compact), 0600,
+                             error);
 }
 
 bool ReminderCenter::add(const ReminderRequest& request, QString* error) {
-    const auto same = std::find_if(requests_.begin(), requests_.end(), [&](const ReminderRequest& r) {
-        return r.identifier == request.identifier;
-    });
+    const auto same =
+        std::find_if(requests_.begin(), requests_.end(),
+                     [&](const ReminderRequest& r) { return r.identifier == request.identifier; });
     if (same != requests_.end())
         *same = request;
     else

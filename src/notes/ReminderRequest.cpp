@@ -131,8 +131,8 @@ ReminderTrigger ReminderRequest::triggerFor(const Note& note, const QDateTime& t
 }
 
 ReminderRequest ReminderRequest::make(const QUuid& id, const Note& note, const QDateTime& turn) {
-    return ReminderRequest{identifierOf(id, note), titleOf(note), bodyOf(note), triggerFor(note, turn),
-                           QDateTime::currentDateTimeUtc()};
+    return ReminderRequest{identifierOf(id, note), titleOf(note), bodyOf(note),
+                           triggerFor(note, turn), QDateTime::currentDateTimeUtc()};
 }
 
 QJsonObject ReminderRequest::toJson() const {

@@ -51,7 +51,8 @@ std::optional<QDateTime> comingTurn(const Note& note, const QDateTime& now) {
 ReminderScheduler& ReminderScheduler::shared() {
     static auto* const scheduler = [] {
         auto* notifications = new DesktopNotifications();
-        auto* center = new ReminderCenter(*notifications, AppPaths::dataPath(QStringLiteral("Reminders.json")));
+        auto* center = new ReminderCenter(*notifications,
+                                          AppPaths::dataPath(QStringLiteral("Reminders.json")));
         return new ReminderScheduler(*center);
     }();
     return *scheduler;
@@ -170,7 +171,8 @@ void ReminderScheduler::syncRequests(const QList<ReminderRequest>& wanted) {
             qCWarning(lineLog, "Could not schedule a reminder: %s", qUtf8Printable(error));
             continue;
         }
-        QuillaneLog::write((replacing ? QStringLiteral("Reminder updated") : QStringLiteral("Reminder scheduled")) +
+        QuillaneLog::write((replacing ? QStringLiteral("Reminder updated")
+                                      : QStringLiteral("Reminder scheduled")) +
                            QStringLiteral(": ") + request.identifier);
     }
 }

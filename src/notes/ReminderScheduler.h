@@ -31,7 +31,8 @@ public:
     };
     using NoteList = QList<NoteRef>;
 
-    static inline const QString firedNotification = QStringLiteral("app.quillane.noteReminderFired");
+    static inline const QString firedNotification =
+        QStringLiteral("app.quillane.noteReminderFired");
     // A turn reached later than this by its timer is left to the catch-up on wake.
     static constexpr qint64 staleAfterSeconds = 120;
     static constexpr qint64 minimumDelayMs = 100;

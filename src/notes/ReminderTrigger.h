@@ -26,7 +26,8 @@ struct ReminderTrigger {
 
     static ReminderTrigger dated(int year, int month, int day, int hour, int minute,
                                  std::optional<int> second = std::nullopt);
-    static ReminderTrigger repeating(int hour, int minute, std::optional<int> weekday = std::nullopt,
+    static ReminderTrigger repeating(int hour, int minute,
+                                     std::optional<int> weekday = std::nullopt,
                                      std::optional<int> day = std::nullopt);
 
     // The first moment strictly after `after` that the trigger matches.

@@ -31,8 +31,8 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
                  SLOT(onActionInvoked(QDBusMessage)));
     bus_.connect(QString(), objectPath, serviceName, QStringLiteral("NotificationClosed"), this,
                  SLOT(onNotificationClosed(QDBusMessage)));
-    auto* watcher = new QDBusServiceWatcher(serviceName, bus_,
-                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto* watcher =
+        new QDBusServiceWatcher(serviceName, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 owner_ = newOwner;
@@ -49,23 +49,28 @@ void DesktopNotifications::queryServer(ServerAnswer answer) {
         answer(std::nullopt, bus_.lastError().message());
         return;
     }
-    auto* info = new QDBusPendingCallWatcher(bus_.asyncCall(call(QStringLiteral("GetServerInformation"))), this);
-    connect(info, &QDBusPendingCallWatcher::finished, this, [this, answer](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusPendingReply<QString, QString, QString, QString> reply = *done;
-        if (reply.isError()) {
-            answer(std::nullopt, reply.error().message());
-            return;
-        }
-        owner_ = reply.reply().service();
-        Server server{reply.argumentAt<0>(), reply.argumentAt<1>(), reply.argumentAt<2>(),
-                      reply.argumentAt<3>(), {}};
-        capabilities_.reset();
-        withCapabilities([this, server, answer]() mutable {
-            server.capabilities = capabilities_.value_or(QStringList{});
-            answer(server, QString());
-        });
-    });
+    auto* info = new QDBusPendingCallWatcher(
+        bus_.asyncCall(call(QStringLiteral("GetServerInformation"))), this);
+    connect(info, &QDBusPendingCallWatcher::finished, this,
+            [this, answer](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                const QDBusPendingReply<QString, QString, QString, QString> reply = *done;
+                if (reply.isError()) {
+                    answer(std::nullopt, reply.error().message());
+                    return;
+                }
+                owner_ = reply.reply().service();
+                Server server{reply.argumentAt<0>(),
+                              reply.argumentAt<1>(),
+                              reply.argumentAt<2>(),
+                              reply.argumentAt<3>(),
+                              {}};
+                capabilities_.reset();
+                withCapabilities([this, server, answer]() mutable {
+                    server.capabilities = capabilities_.value_or(QStringList{});
+                    answer(server, QString());
+                });
+            });
 }
 
 void DesktopNotifications::withCapabilities(std::function<void()> then) {
@@ -73,14 +78,16 @@ void DesktopNotifications::withCapabilities(std::function<void()> then) {
         then();
         return;
     }
-    auto* caps = new QDBusPendingCallWatcher(bus_.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
-    connect(caps, &QDBusPendingCallWatcher::finished, this, [this, then](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *done;
-        if (!reply.isError())
-            capabilities_ = reply.value();
-        then();
-    });
+    auto* caps =
+        new QDBusPendingCallWatcher(bus_.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    connect(caps, &QDBusPendingCallWatcher::finished, this,
+            [this, then](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *done;
+                if (!reply.isError())
+                    capabilities_ = reply.value();
+                then();
+            });
 }
 
 void DesktopNotifications::notify(const QString& title, const QString& body, uint replacesId,
@@ -100,22 +107,22 @@ void DesktopNotifications::sendNotify(const QString& title, const QString& body,
     const bool plainBody = capabilities_ && !capabilities_->contains(QStringLiteral("body-markup"));
     QDBusMessage message = call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}};
-    message << appName << replacesId << QString() << title
-            << (plainBody ? body : escapedBody(body))
+    message << appName << replacesId << QString() << title << (plainBody ? body : escapedBody(body))
             << QStringList{QStringLiteral("default"), QString()} << hints << serverDefaultTimeout;
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, answer](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusPendingReply<uint> reply = *done;
-        if (reply.isError()) {
-            if (answer)
-                answer(std::nullopt, reply.error().message());
-            return;
-        }
-        owner_ = reply.reply().service();
-        if (answer)
-            answer(reply.value(), QString());
-    });
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, answer](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                const QDBusPendingReply<uint> reply = *done;
+                if (reply.isError()) {
+                    if (answer)
+                        answer(std::nullopt, reply.error().message());
+                    return;
+                }
+                owner_ = reply.reply().service();
+                if (answer)
+                    answer(reply.value(), QString());
+            });
 }
 
 void DesktopNotifications::close(uint id) {

@@ -29,7 +29,8 @@ public:
         QStringList capabilities;
     };
     // A server when it answered; otherwise nothing and the bus's reason.
-    using ServerAnswer = std::function<void(const std::optional<Server>& server, const QString& error)>;
+    using ServerAnswer =
+        std::function<void(const std::optional<Server>& server, const QString& error)>;
     using NotifyAnswer = std::function<void(std::optional<uint> id, const QString& error)>;
 
     explicit DesktopNotifications(const QDBusConnection& bus = QDBusConnection::sessionBus(),
@@ -62,7 +63,8 @@ private slots:
 private:
     bool fromServer(const QDBusMessage& message) const;
     void withCapabilities(std::function<void()> then);
-    void sendNotify(const QString& title, const QString& body, uint replacesId, NotifyAnswer answer);
+    void sendNotify(const QString& title, const QString& body, uint replacesId,
+                    NotifyAnswer answer);
 
     QDBusConnection bus_;
     QString owner_;

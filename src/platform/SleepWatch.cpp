@@ -11,11 +11,10 @@ SleepWatch::SleepWatch(const QDBusConnection& systemBus, QObject* parent)
     QDBusConnection bus = systemBus;
     if (bus.isConnected()) {
         // Naming the service makes the bus deliver only what logind itself sends.
-        logind_ = bus.connect(QStringLiteral("org.freedesktop.login1"),
-                              QStringLiteral("/org/freedesktop/login1"),
-                              QStringLiteral("org.freedesktop.login1.Manager"),
-                              QStringLiteral("PrepareForSleep"), this,
-                              SLOT(onPrepareForSleep(bool)));
+        logind_ = bus.connect(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+            this, SLOT(onPrepareForSleep(bool)));
     }
 }
 

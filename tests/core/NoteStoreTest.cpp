@@ -1,5 +1,5 @@
-#include "core/DecodeError.h"
 #include "core/NoteStore.h"
+#include "core/DecodeError.h"
 #include "platform/AppPaths.h"
 #include "platform/AppleDate.h"
 
@@ -33,7 +33,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QDateTime at(double seconds) { return AppleDate::fromSeconds(seconds); }
+QDateTime at(double seconds) {
+    return AppleDate::fromSeconds(seconds);
+}
 
 // Notes as the line keeps them: plain, tinted with a repeating reminder, with a recording
 // and a fired one-shot, and one whose origin names an application.
@@ -51,14 +53,15 @@ QList<NoteStore::Entry> sampleEntries() {
     Note voice;
     voice.remindAt = at(786000060.5);
     voice.remindFired = true;
-    voice.recording = Note::Recording{QStringLiteral("0F8B2C4E-6A1D-4E3B-9C7A-1B2C3D4E5F60.m4a"),
-                                      7, QList<int>(20, 42)};
+    voice.recording = Note::Recording{QStringLiteral("0F8B2C4E-6A1D-4E3B-9C7A-1B2C3D4E5F60.m4a"), 7,
+                                      QList<int>(20, 42)};
 
     return {
         {Payload::note(plain), Origin(std::nullopt, at(786100000.25)),
          QUuid::fromString(QStringLiteral("6E1F0B1C-2D3E-4F50-8A9B-0C1D2E3F4A5B"))},
         {Payload::note(repeating), Origin(std::nullopt, at(786000000)), QUuid::createUuid()},
-        {Payload::note(voice), Origin(QStringLiteral("Editor"), at(785000000)), QUuid::createUuid()},
+        {Payload::note(voice), Origin(QStringLiteral("Editor"), at(785000000)),
+         QUuid::createUuid()},
     };
 }
 
@@ -118,7 +121,8 @@ TEST_F(NoteStoreFiles, EntryIsWrittenCompactWithKeysInStoredOrder) {
 }
 
 TEST(NoteStoreEntry, EveryKeyIsRequiredAndUnknownKeysAreIgnored) {
-    const QJsonObject full = QJsonDocument::fromJson(sampleEntries().first().toJsonBytes()).object();
+    const QJsonObject full =
+        QJsonDocument::fromJson(sampleEntries().first().toJsonBytes()).object();
     QJsonObject withExtra = full;
     withExtra.insert(QStringLiteral("pinned"), true);
     EXPECT_EQ(NoteStore::Entry::fromJson(withExtra), sampleEntries().first());

@@ -71,8 +71,9 @@ TEST(RecordingStore, OnlyTheNamesTheRecorderMakesAreTakes) {
         EXPECT_EQ(RecordingStore::playbackCopyOf(item.name).has_value(), item.accepted);
     }
     EXPECT_EQ(RecordingStore::pathOf(take), RecordingStore::folder() + QLatin1Char('/') + take);
-    EXPECT_EQ(RecordingStore::playbackCopyOf(take),
-              AppPaths::cacheFolder() + QStringLiteral("/Playback/") + take + QStringLiteral(".wav"));
+    EXPECT_EQ(RecordingStore::playbackCopyOf(take), AppPaths::cacheFolder() +
+                                                        QStringLiteral("/Playback/") + take +
+                                                        QStringLiteral(".wav"));
 }
 
 TEST(RecordingStore, DiscardRemovesTheTakeAndItsPlaybackCopy) {

@@ -1,6 +1,6 @@
+#include "platform/DesktopNotifications.h"
 #include "BusTestSupport.h"
 #include "PrivateBus.h"
-#include "platform/DesktopNotifications.h"
 
 #include <QDBusArgument>
 #include <QDBusVariant>
@@ -52,7 +52,9 @@ protected:
 };
 
 class PlainTextServer : public NotificationServer {
-    QString parameters() const override { return QStringLiteral("{\"capabilities\": \"body actions\"}"); }
+    QString parameters() const override {
+        return QStringLiteral("{\"capabilities\": \"body actions\"}");
+    }
 };
 
 } // namespace
@@ -84,7 +86,8 @@ TEST_F(NotificationServer, NotifySendsTitleEscapedBodyDefaultActionAndSound) {
     EXPECT_EQ(args[4].toString(), QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; more"));
     EXPECT_TRUE(args[5].toStringList().contains(QStringLiteral("default")));
     const QVariantMap hints = qdbus_cast<QVariantMap>(args[6]);
-    EXPECT_EQ(hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
+    EXPECT_EQ(hints.value(QStringLiteral("sound-name")).toString(),
+              QStringLiteral("message-new-instant"));
 }
 
 TEST_F(PlainTextServer, BodyGoesUnchangedToAServerWithoutMarkup) {
@@ -105,14 +108,16 @@ TEST_F(NotificationServer, SignalsAreTakenOnlyFromTheServersOwnName) {
     QDBusMessage fake = QDBusMessage::createSignal(path, server, QStringLiteral("ActionInvoked"));
     fake << *id << QStringLiteral("default");
     ASSERT_TRUE(intruder.send(fake));
-    QDBusMessage fakeClose = QDBusMessage::createSignal(path, server, QStringLiteral("NotificationClosed"));
+    QDBusMessage fakeClose =
+        QDBusMessage::createSignal(path, server, QStringLiteral("NotificationClosed"));
     fakeClose << *id << 2u;
     ASSERT_TRUE(intruder.send(fakeClose));
     test::spin(300);
     EXPECT_EQ(invoked.count(), 0);
     EXPECT_EQ(closed.count(), 0);
 
-    emitFromServer(QStringLiteral("ActionInvoked"), QStringLiteral("us"), {*id, QStringLiteral("default")});
+    emitFromServer(QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+                   {*id, QStringLiteral("default")});
     ASSERT_TRUE(waitUntil([&] { return invoked.count() == 1; }));
     EXPECT_EQ(invoked.first().at(0).toUInt(), *id);
     EXPECT_EQ(invoked.first().at(1).toString(), QStringLiteral("default"));
@@ -146,10 +151,11 @@ TEST(DesktopNotificationsWithoutServer, AnswerAtOnceWithAnError) {
 
     std::optional<uint> shown = 1;
     answered = false;
-    notifications.notify(QStringLiteral("T"), QStringLiteral("B"), 0, [&](std::optional<uint> id, const QString&) {
-        shown = id;
-        answered = true;
-    });
+    notifications.notify(QStringLiteral("T"), QStringLiteral("B"), 0,
+                         [&](std::optional<uint> id, const QString&) {
+                             shown = id;
+                             answered = true;
+                         });
     ASSERT_TRUE(waitUntil([&] { return answered; }, 2000));
     EXPECT_FALSE(shown.has_value());
 }

@@ -21,7 +21,8 @@ const QString python = QStringLiteral("/usr/bin/python3");
 
 QString busConfig(const QString& folder) {
     return QStringLiteral(
-               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
                "<auth>EXTERNAL</auth><policy context=\"default\">"
@@ -71,15 +72,15 @@ PrivateBus::~PrivateBus() {
 
 // A test that dies must not leave its bus behind: the children would keep the test's output
 // open and hold up ctest.
-void PrivateBus::startWithParent(QProcess& process, const QString& program, const QStringList& arguments) {
+void PrivateBus::startWithParent(QProcess& process, const QString& program,
+                                 const QStringList& arguments) {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process.start(program, arguments);
 }
 
 QDBusConnection PrivateBus::connect() {
-    const QString name = QStringLiteral("private-bus-%1-%2")
-                             .arg(quintptr(this), 0, 16)
-                             .arg(connectionNames_.size());
+    const QString name =
+        QStringLiteral("private-bus-%1-%2").arg(quintptr(this), 0, 16).arg(connectionNames_.size());
     connectionNames_.append(name);
     return QDBusConnection::connectToBus(address_, name);
 }
@@ -117,8 +118,8 @@ bool PrivateBus::startMock(const QString& templateName, const QString& busName,
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                          QStringLiteral("--template"), templateName};
+    QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                          QStringLiteral("--session"), QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty())
         arguments << QStringLiteral("--parameters") << parameters;
     startWithParent(*process, python, arguments);
@@ -154,8 +155,7 @@ QDBusMessage PrivateBus::mockCall(const QString& busName, const QString& path,
 
 QList<QVariantList> PrivateBus::callsOf(const QString& busName, const QString& path,
                                         const QString& method) {
-    const QDBusMessage reply =
-        mockCall(busName, path, QStringLiteral("GetMethodCalls"), {method});
+    const QDBusMessage reply = mockCall(busName, path, QStringLiteral("GetMethodCalls"), {method});
     QList<QVariantList> calls;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return calls;

@@ -47,7 +47,8 @@ private:
 
     bool waitForName(const QString& busName, bool present);
     QDBusConnection control();
-    static void startWithParent(QProcess& process, const QString& program, const QStringList& arguments);
+    static void startWithParent(QProcess& process, const QString& program,
+                                const QStringList& arguments);
 
     QTemporaryDir dir_;
     QProcess daemon_;

@@ -1,9 +1,9 @@
-#include "core/Localization.h"
 #include "notes/ReminderRequest.h"
+#include "core/Localization.h"
 
 #include <QTimeZone>
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 
 using namespace quillane;
 
@@ -82,17 +82,19 @@ TEST(ReminderRequestNoteID, OnlyWellFormedIdentifiersNameANote) {
 }
 
 TEST_F(BerlinRequests, TitleAndBodyComeFromTheNotesLines) {
-    const QString longLine = QString(60, u'a') + QStringLiteral("\U0001F44D\U0001F3FD") + QString(70, u'b');
+    const QString longLine =
+        QString(60, u'a') + QStringLiteral("\U0001F44D\U0001F3FD") + QString(70, u'b');
     const struct {
         const char* name;
         QString text;
         QString title;
         QString body;
     } cases[] = {
-        {"title without bold marks, empty lines left out", QStringLiteral("**Stand-up** at ten\n- [ ] notes\n\n- **slides**"),
+        {"title without bold marks, empty lines left out",
+         QStringLiteral("**Stand-up** at ten\n- [ ] notes\n\n- **slides**"),
          QStringLiteral("Stand-up at ten"), QStringLiteral("notes \u00B7 **slides**")},
-        {"list first: the word Reminder", QStringLiteral("- [ ] milk\n- eggs"), QStringLiteral("Reminder"),
-         QStringLiteral("milk \u00B7 eggs")},
+        {"list first: the word Reminder", QStringLiteral("- [ ] milk\n- eggs"),
+         QStringLiteral("Reminder"), QStringLiteral("milk \u00B7 eggs")},
         {"voice-only note", QString(), QString(), QString()},
         {"body cut to 120 characters", QStringLiteral("Long\n") + longLine, QStringLiteral("Long"),
          QString(60, u'a') + QStringLiteral("\U0001F44D\U0001F3FD") + QString(59, u'b')},
@@ -113,22 +115,24 @@ TEST_F(BerlinRequests, TriggerIsDatedForTheFirstTurnAndRepeatsOnRemindAtsOwnFiel
     } cases[] = {
         {"one-shot", reminder(local(2026, 3, 5, 9, 30), std::nullopt), local(2026, 3, 5, 9, 30),
          ReminderTrigger::dated(2026, 3, 5, 9, 30)},
-        {"one-shot set with seconds keeps them", reminder(local(2026, 3, 5, 9, 30).addSecs(25), std::nullopt),
+        {"one-shot set with seconds keeps them",
+         reminder(local(2026, 3, 5, 9, 30).addSecs(25), std::nullopt),
          local(2026, 3, 5, 9, 30).addSecs(25), ReminderTrigger::dated(2026, 3, 5, 9, 30, 25)},
-        {"first turn of a daily reminder", reminder(local(2026, 3, 6, 9, 30), Note::RepeatRule::daily),
-         local(2026, 3, 6, 9, 30), ReminderTrigger::dated(2026, 3, 6, 9, 30)},
+        {"first turn of a daily reminder",
+         reminder(local(2026, 3, 6, 9, 30), Note::RepeatRule::daily), local(2026, 3, 6, 9, 30),
+         ReminderTrigger::dated(2026, 3, 6, 9, 30)},
         {"later weekly turn", reminder(local(2026, 3, 2, 18, 0), Note::RepeatRule::weekly),
          local(2026, 3, 9, 18, 0), ReminderTrigger::repeating(18, 0, 2)},
         {"skipped 02:30 stands in as 03:00, the trigger keeps 02:30",
          reminder(local(2026, 3, 20, 2, 30), Note::RepeatRule::daily),
-         QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC),
-         ReminderTrigger::repeating(2, 30)},
+         QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC), ReminderTrigger::repeating(2, 30)},
         {"a turn on the 1st for the 31st, the trigger keeps the 31st",
          reminder(local(2026, 1, 31, 9, 30), Note::RepeatRule::monthly), local(2026, 5, 1, 0, 0),
          ReminderTrigger::repeating(9, 30, std::nullopt, 31)},
     };
     for (const auto& item : cases)
-        EXPECT_EQ(ReminderRequest::triggerFor(item.note, item.turn).toJson(), item.trigger.toJson()) << item.name;
+        EXPECT_EQ(ReminderRequest::triggerFor(item.note, item.turn).toJson(), item.trigger.toJson())
+            << item.name;
 }
 
 TEST(ReminderRequestJson, RoundTripsAndRejectsBrokenShapes) {

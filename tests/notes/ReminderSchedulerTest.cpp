@@ -1,10 +1,10 @@
+#include "notes/ReminderScheduler.h"
 #include "BusTestSupport.h"
 #include "PrivateBus.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "notes/ReminderCenter.h"
 #include "notes/ReminderRequest.h"
-#include "notes/ReminderScheduler.h"
 #include "platform/AppPaths.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/NotificationBus.h"
@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace quillane;
@@ -59,7 +59,8 @@ protected:
         launch();
         NotificationBus::shared().observe(ReminderScheduler::firedNotification, &observer,
                                           [this](const QVariant&, const QVariantMap& info) {
-                                              fired.append(info.value(QStringLiteral("id")).value<QUuid>());
+                                              fired.append(
+                                                  info.value(QStringLiteral("id")).value<QUuid>());
                                               if (onRing)
                                                   onRing();
                                           });
@@ -94,7 +95,8 @@ protected:
     bool logged(const QString& text) { return newLog().contains(text); }
     qsizetype loggedStartingWith(const QString& start) {
         const QStringList lines = newLog();
-        return std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const QString& l) { return l.startsWith(start); });
     }
 
     QStringList pendingIdentifiers() const {
@@ -105,7 +107,9 @@ protected:
         return identifiers;
     }
 
-    QList<QVariantList> notifyCalls() { return bus.callsOf(server, serverPath, QStringLiteral("Notify")); }
+    QList<QVariantList> notifyCalls() {
+        return bus.callsOf(server, serverPath, QStringLiteral("Notify"));
+    }
 
     void reconcile() { scheduler->reconcile(notes); }
 
@@ -154,7 +158,8 @@ TEST_F(Scheduler, PendingRequestsFollowTheNotes) {
             EXPECT_EQ(request.body, QStringLiteral("bring card"));
         }
         // Still ahead: one dated notification; already running: a repeating one.
-        EXPECT_EQ(request.trigger.repeats, request.identifier == idC) << request.identifier.toStdString();
+        EXPECT_EQ(request.trigger.repeats, request.identifier == idC)
+            << request.identifier.toStdString();
     }
     EXPECT_EQ(scheduler->timerTurn(a), inAnHour);
     EXPECT_EQ(scheduler->timerTurn(b), tomorrow930.toUTC());
@@ -203,8 +208,10 @@ TEST_F(Scheduler, DueOneShotRingsInAppAndShowsItsNotification) {
     ASSERT_TRUE(waitUntil([&] { return notifyCalls().size() == 1; }, 3000));
     EXPECT_EQ(fired, QList<QUuid>{id});
     EXPECT_EQ(loggedStartingWith(QStringLiteral("Reminder ringing in-app for ")), 1);
-    EXPECT_TRUE(newLog().filter(QStringLiteral("Reminder ringing in-app for ")).value(0).endsWith(
-        QStringLiteral(" +0000: ") + uuidText(id)));
+    EXPECT_TRUE(newLog()
+                    .filter(QStringLiteral("Reminder ringing in-app for "))
+                    .value(0)
+                    .endsWith(QStringLiteral(" +0000: ") + uuidText(id)));
     EXPECT_TRUE(logged(QStringLiteral("Reminder delivered: ") + identifier));
     const QVariantList shown = notifyCalls().first();
     EXPECT_EQ(shown[3].toString(), QStringLiteral("Tea & <cake>"));
@@ -232,7 +239,8 @@ TEST_F(Scheduler, OneTurnRingsOnceWhenTheRingSavesTheNotes) {
 
 TEST_F(Scheduler, OverdueOneShotRingsOnceAndAsksForNoRequest) {
     const QUuid id = QUuid::createUuid();
-    notes = {{id, note(QStringLiteral("Call back"), QDateTime::currentDateTimeUtc().addSecs(-3600))}};
+    notes = {
+        {id, note(QStringLiteral("Call back"), QDateTime::currentDateTimeUtc().addSecs(-3600))}};
     reconcile();
     EXPECT_EQ(fired, QList<QUuid>{id});
     EXPECT_TRUE(logged(QStringLiteral("Reminder overdue, ringing now: ") + uuidText(id)));
@@ -293,30 +301,33 @@ TEST_F(Scheduler, TurnsMissedWhileNotRunningAreCaughtUpAtLaunch) {
     test::spin(200);
     EXPECT_EQ(fired.size(), 2);
     EXPECT_TRUE(waitUntil([&] {
-        return logged(QStringLiteral("Reminder notifications at launch: status=authorized, alerts=2"));
+        return logged(
+            QStringLiteral("Reminder notifications at launch: status=authorized, alerts=2"));
     }));
 }
 
 TEST_F(Scheduler, ClickOnTheNotificationRingsTheNoteOnlyWhenTheServerSaysSo) {
     const QUuid id = QUuid::createUuid();
-    const Note reminded = note(QStringLiteral("Meeting"), QDateTime::currentDateTimeUtc().addSecs(600));
+    const Note reminded =
+        note(QStringLiteral("Meeting"), QDateTime::currentDateTimeUtc().addSecs(600));
     center->present(ReminderRequest::make(id, reminded, *reminded.remindAt));
     ASSERT_TRUE(waitUntil([&] { return notifyCalls().size() == 1; }, 3000));
-    test::spin(200); // the server's answer carries the notification's number
+    test::spin(200);      // the server's answer carries the notification's number
     const uint shown = 1; // the stand-in server numbers its notifications from 1
 
     QDBusConnection intruder = bus.connect();
-    QDBusMessage fake = QDBusMessage::createSignal(serverPath, server, QStringLiteral("ActionInvoked"));
+    QDBusMessage fake =
+        QDBusMessage::createSignal(serverPath, server, QStringLiteral("ActionInvoked"));
     fake << shown << QStringLiteral("default");
     ASSERT_TRUE(intruder.send(fake));
     test::spin(300);
     EXPECT_TRUE(fired.isEmpty());
 
-    const QDBusMessage reply = bus.mockCall(
-        server, serverPath, QStringLiteral("EmitSignal"),
-        {server, QStringLiteral("ActionInvoked"), QStringLiteral("us"),
-         QVariantList{QVariant::fromValue(QDBusVariant(shown)),
-                      QVariant::fromValue(QDBusVariant(QStringLiteral("default")))}});
+    const QDBusMessage reply =
+        bus.mockCall(server, serverPath, QStringLiteral("EmitSignal"),
+                     {server, QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+                      QVariantList{QVariant::fromValue(QDBusVariant(shown)),
+                                   QVariant::fromValue(QDBusVariant(QStringLiteral("default")))}});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !fired.isEmpty(); }));
     EXPECT_EQ(fired, QList<QUuid>{id});
@@ -324,20 +335,24 @@ TEST_F(Scheduler, ClickOnTheNotificationRingsTheNoteOnlyWhenTheServerSaysSo) {
 
 TEST_F(Scheduler, PermissionIsTheServiceAnswering) {
     scheduler->authorize();
-    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("Reminder authorization: granted=true")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return logged(QStringLiteral("Reminder authorization: granted=true")); }));
     bus.stopMock(server);
     scheduler->authorize();
-    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("Reminder authorization: granted=false")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return logged(QStringLiteral("Reminder authorization: granted=false")); }));
 }
 
 TEST_F(Scheduler, TurnSleptThroughIsShownAndRungOnWakeOnly) {
     const QUuid id = QUuid::createUuid();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime slept = now.addSecs(-300).toTimeZone(berlin);
-    const QDateTime firstSet(slept.date().addDays(-7), QTime(slept.time().hour(), slept.time().minute()), berlin);
+    const QDateTime firstSet(slept.date().addDays(-7),
+                             QTime(slept.time().hour(), slept.time().minute()), berlin);
     notes = {{id, note(QStringLiteral("Feed the cat"), firstSet.toUTC(), Note::RepeatRule::daily)}};
     // The pending request was last looked at before the machine went to sleep.
-    ReminderRequest request = ReminderRequest::make(id, notes[0].note, *notes[0].note.reminderOccurrence(now));
+    ReminderRequest request =
+        ReminderRequest::make(id, notes[0].note, *notes[0].note.reminderOccurrence(now));
     request.since = now.addSecs(-600);
     ASSERT_TRUE(center->add(request));
 

@@ -4,8 +4,8 @@
 #include "notes/ReminderTrigger.h"
 
 #include <QTimeZone>
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 
 using namespace quillane;
 
@@ -70,15 +70,18 @@ TEST_F(BerlinCalendar, NextAndLatestTurns) {
          local(2026, 3, 5, 9, 29, 59), local(2026, 3, 5, 9, 30), local(2026, 3, 4, 9, 30)},
         {"weekly on Mondays", reminder(local(2026, 3, 2, 18, 0), weekly), local(2026, 3, 4, 12, 0),
          local(2026, 3, 9, 18, 0), local(2026, 3, 2, 18, 0)},
-        {"daily 02:30 on the night the clocks go forward", reminder(local(2026, 3, 20, 2, 30), daily),
-         local(2026, 3, 28, 12, 0), utc(2026, 3, 29, 1, 0), local(2026, 3, 28, 2, 30)},
+        {"daily 02:30 on the night the clocks go forward",
+         reminder(local(2026, 3, 20, 2, 30), daily), local(2026, 3, 28, 12, 0),
+         utc(2026, 3, 29, 1, 0), local(2026, 3, 28, 2, 30)},
         {"daily 02:30 the night after", reminder(local(2026, 3, 20, 2, 30), daily),
          utc(2026, 3, 29, 1, 0), utc(2026, 3, 30, 0, 30), utc(2026, 3, 29, 1, 0)},
         {"daily 02:30 on the night the clocks go back", reminder(local(2026, 10, 20, 2, 30), daily),
          local(2026, 10, 24, 12, 0), utc(2026, 10, 25, 0, 30), local(2026, 10, 24, 2, 30)},
-        {"latest turn in the repeated hour is the first one", reminder(local(2026, 10, 20, 2, 30), daily),
-         utc(2026, 10, 25, 1, 45), utc(2026, 10, 26, 1, 30), utc(2026, 10, 25, 0, 30)},
-        {"no reminder", reminder(std::nullopt), local(2026, 3, 5, 9, 0), std::nullopt, std::nullopt},
+        {"latest turn in the repeated hour is the first one",
+         reminder(local(2026, 10, 20, 2, 30), daily), utc(2026, 10, 25, 1, 45),
+         utc(2026, 10, 26, 1, 30), utc(2026, 10, 25, 0, 30)},
+        {"no reminder", reminder(std::nullopt), local(2026, 3, 5, 9, 0), std::nullopt,
+         std::nullopt},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(shown(item.note.reminderOccurrence(item.asked)), shown(item.next)) << item.name;
@@ -95,8 +98,10 @@ TEST_F(BerlinCalendar, MonthlyOnThe31stTurnsAtTheFirstOfTheMonthAfterAShortOne) 
         std::optional<QDateTime> next;
         std::optional<QDateTime> last;
     } cases[] = {
-        {"asked in April", local(2026, 4, 10, 12, 0), local(2026, 5, 1, 0, 0), local(2026, 3, 31, 9, 30)},
-        {"asked at the stand-in", local(2026, 5, 1, 0, 0), local(2026, 5, 31, 9, 30), local(2026, 5, 1, 0, 0)},
+        {"asked in April", local(2026, 4, 10, 12, 0), local(2026, 5, 1, 0, 0),
+         local(2026, 3, 31, 9, 30)},
+        {"asked at the stand-in", local(2026, 5, 1, 0, 0), local(2026, 5, 31, 9, 30),
+         local(2026, 5, 1, 0, 0)},
         {"February", local(2026, 2, 10, 12, 0), local(2026, 3, 1, 0, 0), local(2026, 1, 31, 9, 30)},
     };
     for (const auto& item : cases) {
@@ -114,18 +119,17 @@ TEST_F(BerlinCalendar, RepeatingTriggerFiresOnItsOwnFieldsThroughClockChanges) {
     } cases[] = {
         {"dated", ReminderTrigger::dated(2026, 3, 5, 9, 30), local(2026, 3, 1, 0, 0),
          local(2026, 3, 5, 9, 30)},
-        {"dated with seconds", ReminderTrigger::dated(2026, 3, 5, 9, 30, 25), local(2026, 3, 5, 9, 30),
-         local(2026, 3, 5, 9, 30).addSecs(25)},
-        {"dated and past", ReminderTrigger::dated(2026, 3, 5, 9, 30),
-         local(2026, 3, 5, 9, 30), std::nullopt},
-        {"daily", ReminderTrigger::repeating(9, 5),
-         local(2026, 3, 5, 9, 5), local(2026, 3, 6, 9, 5)},
-        {"weekly on Sundays", ReminderTrigger::repeating(18, 0, 1),
-         local(2026, 3, 5, 12, 0), local(2026, 3, 8, 18, 0)},
+        {"dated with seconds", ReminderTrigger::dated(2026, 3, 5, 9, 30, 25),
+         local(2026, 3, 5, 9, 30), local(2026, 3, 5, 9, 30).addSecs(25)},
+        {"dated and past", ReminderTrigger::dated(2026, 3, 5, 9, 30), local(2026, 3, 5, 9, 30),
+         std::nullopt},
+        {"daily", ReminderTrigger::repeating(9, 5), local(2026, 3, 5, 9, 5),
+         local(2026, 3, 6, 9, 5)},
+        {"weekly on Sundays", ReminderTrigger::repeating(18, 0, 1), local(2026, 3, 5, 12, 0),
+         local(2026, 3, 8, 18, 0)},
         {"monthly on the 15th", ReminderTrigger::repeating(7, 45, std::nullopt, 15),
          local(2026, 3, 20, 12, 0), local(2026, 4, 15, 7, 45)},
-        {"daily 02:30 keeps 02:30 after the gap",
-         ReminderTrigger::repeating(2, 30),
+        {"daily 02:30 keeps 02:30 after the gap", ReminderTrigger::repeating(2, 30),
          utc(2026, 3, 29, 1, 0), utc(2026, 3, 30, 0, 30)},
     };
     for (const auto& item : cases)
@@ -140,10 +144,13 @@ TEST_F(BerlinCalendar, SummaryAndCaptionFollowAppLanguageAndSystemLocale) {
         std::optional<Note::RepeatRule> rule;
         QString expected;
     } cases[] = {
-        {Localization::Language::english, "en_US", std::nullopt, QStringLiteral("Mar 2, 6:00\u202FPM")},
+        {Localization::Language::english, "en_US", std::nullopt,
+         QStringLiteral("Mar 2, 6:00\u202FPM")},
         {Localization::Language::english, "en_US", daily, QStringLiteral("Every day 6:00\u202FPM")},
-        {Localization::Language::english, "en_US", weekly, QStringLiteral("Every week Mon 6:00\u202FPM")},
-        {Localization::Language::english, "en_US", monthly, QStringLiteral("Every month 2, 6:00\u202FPM")},
+        {Localization::Language::english, "en_US", weekly,
+         QStringLiteral("Every week Mon 6:00\u202FPM")},
+        {Localization::Language::english, "en_US", monthly,
+         QStringLiteral("Every month 2, 6:00\u202FPM")},
         {Localization::Language::zhHans, "zh_CN", std::nullopt, QStringLiteral("3月2日 18:00")},
         {Localization::Language::zhHans, "zh_CN", daily, QStringLiteral("每天 18:00")},
         {Localization::Language::zhHans, "zh_CN", weekly, QStringLiteral("每周 周一18:00")},
@@ -153,8 +160,9 @@ TEST_F(BerlinCalendar, SummaryAndCaptionFollowAppLanguageAndSystemLocale) {
     };
     for (const auto& item : cases) {
         Localization::setLanguage(item.language);
-        EXPECT_EQ(NoteReminder::reminderSummary(monday, item.rule, QLocale(QLatin1String(item.locale))),
-                  item.expected)
+        EXPECT_EQ(
+            NoteReminder::reminderSummary(monday, item.rule, QLocale(QLatin1String(item.locale))),
+            item.expected)
             << item.locale;
     }
     EXPECT_EQ(NoteReminder::reminderSummary(std::nullopt, daily, QLocale(QStringLiteral("en_US"))),
@@ -177,7 +185,8 @@ TEST_F(BerlinCalendar, CaptionNamesTheComingTurnAsADate) {
         {"no reminder", reminder(std::nullopt), std::nullopt},
     };
     for (const auto& item : cases)
-        EXPECT_EQ(NoteReminder::reminderCaption(item.note, now, english), item.caption) << item.name;
+        EXPECT_EQ(NoteReminder::reminderCaption(item.note, now, english), item.caption)
+            << item.name;
 
     Localization::setLanguage(Localization::Language::zhHans);
     EXPECT_EQ(NoteReminder::reminderCaption(reminder(local(2026, 3, 5, 9, 30)), now,

@@ -1,6 +1,6 @@
+#include "platform/SleepWatch.h"
 #include "BusTestSupport.h"
 #include "PrivateBus.h"
-#include "platform/SleepWatch.h"
 
 #include <QDBusVariant>
 #include <QDateTime>
@@ -20,10 +20,10 @@ TEST(SleepWatch, WallClockRunningAheadOfTheMonotonicClockIsAWake) {
         qint64 jumpMs;
         int wakes;
     } steps[] = {
-        {1'000, 0},          // an ordinary tick late by a second
-        {40 * 60'000, 1},    // forty minutes asleep
-        {0, 1},              // the next tick sees a steady clock again
-        {-3600'000, 1},      // the clock set back: inside the repeat guard, still one report
+        {1'000, 0},       // an ordinary tick late by a second
+        {40 * 60'000, 1}, // forty minutes asleep
+        {0, 1},           // the next tick sees a steady clock again
+        {-3600'000, 1},   // the clock set back: inside the repeat guard, still one report
     };
     for (const auto& step : steps) {
         wall += step.jumpMs;
@@ -44,8 +44,8 @@ TEST(SleepWatch, LogindResumeFromLogindItselfIsAWake) {
 
     const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
     QDBusConnection intruder = bus.connect();
-    QDBusMessage fake = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"), manager,
-                                                   QStringLiteral("PrepareForSleep"));
+    QDBusMessage fake = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                   manager, QStringLiteral("PrepareForSleep"));
     fake << false;
     ASSERT_TRUE(intruder.send(fake));
 
