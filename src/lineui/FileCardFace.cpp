@@ -54,11 +54,20 @@ QStringList headlineLines(const QString& text, const QFont& font, double width) 
     return lines;
 }
 
+// The theme's icon for the file; our own plain document where the desktop has no icon theme.
+QIcon iconFor(const QUrl& url) {
+    const QIcon icon = PayloadCard::fileIcon(url);
+    if (!icon.isNull())
+        return icon;
+    static const QIcon document(QStringLiteral(":/icons/document.svg"));
+    return document;
+}
+
 void paintFan(QPainter& painter, const QList<QUrl>& urls, QPointF fanOrigin) {
     const int n = int(std::min<qsizetype>(urls.size(), 4));
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (int i = 0; i < n; ++i) {
-        const QIcon icon = PayloadCard::fileIcon(urls[i]);
+        const QIcon icon = iconFor(urls[i]);
         const QRectF place(fanOrigin + FileCardFace::iconOffset(i, n), iconSize);
         const double side = std::min(place.width(), place.height());
         const QRectF square(place.center().x() - side / 2, place.center().y() - side / 2, side, side);
