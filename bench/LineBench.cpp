@@ -123,6 +123,40 @@ void BM_HangOntoAFullLine(benchmark::State& state) {
 }
 BENCHMARK(BM_HangOntoAFullLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
+// One read of the filtered deck as the line view makes it on every keystroke of a search:
+// the kind filter, a date range and a query over 1000 cards. The accented deck makes every
+// card's text take the slow road of folding.
+QList<Attic::Entry> accentedHistory() {
+    QList<Attic::Entry> entries = history();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i].payload.asText())
+            entries[i].payload = Payload::text(QStringLiteral("Crème brûlée numéro %1 — ").arg(i) +
+                                               QString(200, QChar(0x00E9)));
+    return entries;
+}
+
+void BM_FilterAndSearch(benchmark::State& state) {
+    const bool accented = state.range(0) != 0;
+    Attic().save(accented ? accentedHistory() : history());
+    Line line(inboxServices());
+    line.waitForThumbnails(); // measured alone, not against thumbnails made meanwhile
+    QCoreApplication::processEvents();
+    const QDateTime now = QDateTime::currentDateTime();
+    line.setShowing(Line::Filter::text);
+    line.setDateRange(DateRange(now.addDays(-1), now));
+    line.setQuery(accented ? QStringLiteral("NUMERO 99") : QStringLiteral("NUMBER 99"));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<Tolped> cards = line.matching();
+        found = cards.size();
+        benchmark::DoNotOptimize(cards.data());
+    }
+    if (found == 0)
+        state.SkipWithError("the search found nothing");
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_FilterAndSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
