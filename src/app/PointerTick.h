@@ -78,8 +78,6 @@ private:
         QRectF pager;
         std::optional<QRectF> search;
         bool pointerOnPill = false;
-
-        bool operator==(const RegionInputs&) const = default;
     };
 
     static PointerTickLogic::RestSettings restSettings();
