@@ -64,6 +64,7 @@ bool ReminderCenter::store(QString* error) {
 }
 
 bool ReminderCenter::add(const ReminderRequest& request, QString* error) {
+    const QList<ReminderRequest> before = requests_;
     const auto same =
         std::find_if(requests_.begin(), requests_.end(),
                      [&](const ReminderRequest& r) { return r.identifier == request.identifier; });
@@ -71,9 +72,13 @@ bool ReminderCenter::add(const ReminderRequest& request, QString* error) {
         *same = request;
     else
         requests_.append(request);
-    const bool stored = store(error);
+    // A request that could not be kept is not pending, so the next pass tries it again.
+    if (!store(error)) {
+        requests_ = before;
+        return false;
+    }
     arm();
-    return stored;
+    return true;
 }
 
 void ReminderCenter::remove(const QStringList& identifiers) {

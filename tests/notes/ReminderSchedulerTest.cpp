@@ -373,3 +373,20 @@ TEST_F(Scheduler, TurnSleptThroughIsShownAndRungOnWakeOnly) {
     EXPECT_EQ(fired.size(), 1);
     EXPECT_EQ(notifyCalls().size(), 1);
 }
+
+TEST_F(Scheduler, RequestThatCannotBeKeptIsLoggedAndTriedAgain) {
+    const QUuid id = QUuid::createUuid();
+    notes = {{id, note(QStringLiteral("Bins"), QDateTime::currentDateTimeUtc().addSecs(3600))}};
+    // The pending list's place is taken by a folder, so it cannot be written.
+    ASSERT_TRUE(QDir().mkpath(requestsPath()));
+    reconcile();
+    EXPECT_EQ(loggedStartingWith(QStringLiteral("Reminder schedule failed: ")), 1);
+    EXPECT_TRUE(center->pending().isEmpty());
+    EXPECT_EQ(scheduler->timerTurn(id), notes[0].note.remindAt)
+        << "the in-app timer still rings it";
+
+    ASSERT_TRUE(QDir(requestsPath()).removeRecursively());
+    reconcile();
+    EXPECT_EQ(loggedStartingWith(QStringLiteral("Reminder scheduled: ")), 1);
+    EXPECT_EQ(center->pending().size(), 1);
+}
