@@ -1,14 +1,17 @@
 #include "core/Line.h"
 
+#include "core/DesktopCopy.h"
 #include "core/LineFilters.h"
 #include "core/LinePaging.h"
 #include "core/Localization.h"
 #include "core/NoteRinging.h"
 #include "core/NoteStore.h"
 #include "core/NoteTintFilter.h"
+#include "core/PayloadCard.h"
 #include "core/QuillaneLog.h"
 #include "core/RecordingStore.h"
 #include "platform/ActiveWindow.h"
+#include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
 #include "platform/SystemLog.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QRandomGenerator>
 
@@ -453,6 +457,65 @@ void Line::setPinned(const QUuid& id, bool pinned) {
     items_[index].pinned = pinned;
     emit itemsChanged();
     save();
+}
+
+void Line::reveal(const QUuid& id) {
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return;
+    if (const std::optional<QUrl> url = items_[index].url())
+        callIfSet(services_.revealInFileManager, *url);
+    else
+        copy(id);
+}
+
+void Line::markup(const QUuid& id) {
+    const qsizetype index = indexOf(id);
+    const std::optional<QUrl> url = index < 0 ? std::nullopt : items_[index].url();
+    if (!url || !canMarkUp(*url)) {
+        copy(id);
+        return;
+    }
+    if (PayloadCard::isImageFile(*url))
+        callIfSet(services_.openInEditor, *url);
+    else
+        callIfSet(services_.openInViewer, *url);
+}
+
+bool Line::canMarkUp(const QUrl& url) {
+    return PayloadCard::isImageFile(url)
+           || QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension)
+                  .inherits(QStringLiteral("application/pdf"));
+}
+
+void Line::saveToDesktop(const QUuid& id) {
+    const qsizetype index = indexOf(id);
+    const std::optional<QUrl> url = index < 0 ? std::nullopt : items_[index].url();
+    if (!url)
+        return;
+    QString error;
+    if (!DesktopCopy::copyFile(url->toLocalFile(), AppPaths::desktopFolder(), &error)) {
+        qCWarning(lineLog, "Could not save to Desktop: %s", qUtf8Printable(error));
+        callIfSet(services_.beep);
+    }
+}
+
+void Line::saveTextToDesktop(const QUuid& id) {
+    const Tolped* card = onLineCard(id);
+    if (!card)
+        return;
+    const Payload::Text* text = card->payload.asText();
+    const Payload::NoteCase* note = card->payload.asNote();
+    if (!text && !note) {
+        callIfSet(services_.beep);
+        return;
+    }
+    QString error;
+    if (!DesktopCopy::writeText(text ? text->text : note->note.text, AppPaths::desktopFolder(),
+                                &error)) {
+        qCWarning(lineLog, "Could not save the snippet to the Desktop: %s", qUtf8Printable(error));
+        callIfSet(services_.beep);
+    }
 }
 
 void Line::discard(const QUuid& id, bool quietly) {

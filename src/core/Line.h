@@ -196,6 +196,15 @@ public:
     bool paste(const QUuid& id);
     bool isPinned(const QUuid& id) const;
     void setPinned(const QUuid& id, bool pinned);
+    // Shows the clipboard card's file in the file manager; a text card is copied instead.
+    void reveal(const QUuid& id);
+    // Opens the clipboard card's picture in the editor, or its PDF in the system's viewer;
+    // any other card is copied instead.
+    void markup(const QUuid& id);
+    // Copies the clipboard card's file onto the Desktop under a free name.
+    void saveToDesktop(const QUuid& id);
+    // Writes the text or note of the showing deck's card onto the Desktop as a ".txt" file.
+    void saveTextToDesktop(const QUuid& id);
     // Takes the showing deck's card down: a pinned card only after the user agrees (unless
     // `quietly`), a note through removeNote(), a picture of the pictures folder with its file.
     void discard(const QUuid& id, bool quietly = false);
@@ -303,6 +312,8 @@ private:
 
     const Tolped* onLineCard(const QUuid& id) const;
     void markCopied(const QUuid& id);
+    // A picture or a PDF, by the file's extension.
+    static bool canMarkUp(const QUrl& url);
     void confirmPinnedDiscard(const Tolped& card);
     QString pinnedDiscardText(const Tolped& card) const;
 

@@ -64,6 +64,13 @@ struct LineServices {
     // clipboard untouched, when there is nothing to paste into or keys cannot be sent.
     std::function<bool(const Payload&, const std::optional<RichText>&)> pasteIntoFront;
 
+    // Shows the file selected in the file manager.
+    std::function<void(const QUrl&)> revealInFileManager;
+    // Opens a picture in the built-in image editor, one window per file.
+    std::function<void(const QUrl&)> openInEditor;
+    // Hands a file to the system's viewer and watches for its save.
+    std::function<void(const QUrl&)> openInViewer;
+
     // Asks the question and answers true when the user chose `accept`.
     std::function<bool(const Question&)> confirm;
 

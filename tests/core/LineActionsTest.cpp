@@ -1,9 +1,11 @@
 // What the user does to one card: copy it back, paste it, pin it, take it down; and the
 // line's sounds. The clipboard and paste services are the hooks the application fills.
+#include "core/DesktopCopy.h"
 #include "core/LineTest.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -346,4 +348,98 @@ TEST_F(LineActionsTest, EachEventHasItsDefaultSoundAndVolume) {
         EXPECT_EQ(log->played[0].name, QString::fromLatin1(c.name));
         EXPECT_DOUBLE_EQ(log->played[0].volume, c.volume);
     }
+}
+
+// --- Files and text to the Desktop, the file manager and the editors ---
+
+TEST(DesktopCopyTest, SnippetNames) {
+    const struct {
+        QString text;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("notes"), QStringLiteral("notes.txt")},
+        {QStringLiteral("\n\n  a/b:c  \nsecond line"), QStringLiteral("a-b-c.txt")},
+        {QStringLiteral("\t tab\tinside \t"), QStringLiteral("tab\tinside.txt")},
+        {QStringLiteral("\n\n\n"), QStringLiteral("Snippet.txt")},
+        {QStringLiteral("   "), QStringLiteral("Snippet.txt")},
+        {QStringLiteral("nul") + QChar(0) + QStringLiteral("here"), QStringLiteral("nul-here.txt")},
+        {QString(30, QLatin1Char('x')), QString(24, QLatin1Char('x')) + QStringLiteral(".txt")},
+        // Characters, not UTF-16 units: 30 flags are cut to 24 whole flags.
+        {QString(QStringLiteral("🇫🇷")).repeated(30),
+         QString(QStringLiteral("🇫🇷")).repeated(24) + QStringLiteral(".txt")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopCopy::snippetName(c.text), c.name) << c.text.toStdString();
+}
+
+TEST(DesktopCopyTest, UniquePathsCountOnFromTwo) {
+    QTemporaryDir folder;
+    const auto touch = [&](const char* name) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(DesktopCopy::uniquePath(folder.path(), "notes.txt"), folder.filePath("notes.txt"));
+    touch("notes.txt");
+    touch("notes 2.txt");
+    touch("README");
+    EXPECT_EQ(DesktopCopy::uniquePath(folder.path(), "notes.txt"), folder.filePath("notes 3.txt"));
+    EXPECT_EQ(DesktopCopy::uniquePath(folder.path(), "README"), folder.filePath("README 2"));
+}
+
+TEST_F(LineActionsTest, SavingToTheDesktop) {
+    const QString desktop = AppPaths::desktopFolder();
+    QDir(desktop).removeRecursively();
+    QDir().mkpath(desktop);
+    const QString picture = makePicture(QStringLiteral("photo.png"));
+    auto line = makeLine();
+    const QUuid pictureCard = line->hang(Payload::image(QUrl::fromLocalFile(picture)), Origin(), true);
+    const QUuid textCard = line->hang(Payload::text("  notes  \nthe rest"), Origin(), true);
+
+    line->saveToDesktop(pictureCard);
+    line->saveToDesktop(pictureCard);
+    line->saveToDesktop(textCard); // no file: nothing
+    line->saveTextToDesktop(textCard);
+    line->saveTextToDesktop(pictureCard); // no text: a beep
+    EXPECT_EQ(QDir(desktop).entryList(QDir::Files, QDir::Name),
+              QStringList({"notes.txt", "photo 2.png", "photo.png"}));
+    QFile saved(desktop + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("  notes  \nthe rest"));
+
+    QDir(desktop).removeRecursively(); // no Desktop to copy into
+    int beeps = 0;
+    LineServices services = servicesLoggingTo(log);
+    services.beep = [&] { ++beeps; };
+    Line failing(services);
+    failing.saveToDesktop(pictureCard);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(LineActionsTest, RevealAndMarkupHandTheFileOnOrCopyTheCard) {
+    QList<QPair<QString, QUrl>> opened;
+    LineServices services = servicesLoggingTo(log);
+    services.revealInFileManager = [&](const QUrl& url) { opened.append({"reveal", url}); };
+    services.openInEditor = [&](const QUrl& url) { opened.append({"editor", url}); };
+    services.openInViewer = [&](const QUrl& url) { opened.append({"viewer", url}); };
+    Line line(services);
+    const QUrl png = QUrl::fromLocalFile(QStringLiteral("/pictures/shot.PNG"));
+    const QUrl pdf = QUrl::fromLocalFile(QStringLiteral("/docs/paper.pdf"));
+    const QUrl text = QUrl::fromLocalFile(QStringLiteral("/docs/plain.txt"));
+    const QUuid pictureCard = line.hang(Payload::image(png), Origin(), true);
+    const QUuid pdfCard = line.hang(Payload::file({pdf}), Origin(), true);
+    const QUuid textFileCard = line.hang(Payload::file({text}), Origin(), true);
+    const QUuid textCard = line.hang(Payload::text("words"), Origin(), true);
+
+    line.reveal(pdfCard);
+    line.markup(pictureCard);
+    line.markup(pdfCard);
+    EXPECT_EQ(opened, (QList<QPair<QString, QUrl>>{{"reveal", pdf}, {"editor", png}, {"viewer", pdf}}));
+    EXPECT_TRUE(log->copies.isEmpty());
+
+    line.reveal(textCard);
+    line.markup(textFileCard);
+    ASSERT_EQ(log->copies.size(), 2);
+    EXPECT_EQ(log->copies[0].payload, Payload::text("words"));
+    EXPECT_EQ(log->copies[1].payload, Payload::file({text}));
+    EXPECT_EQ(opened.size(), 3);
 }

@@ -1,0 +1,77 @@
+#include "core/DesktopCopy.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Graphemes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace quillane {
+
+namespace {
+
+QString trimmedOfBlanks(const QString& line) {
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(line[start]))
+        ++start;
+    while (end > start && blank(line[end - 1]))
+        --end;
+    return line.mid(start, end - start);
+}
+
+// What a new file gets when nobody asks for anything else: 0666 less the umask.
+int defaultPermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return int(0666 & ~mask);
+}
+
+} // namespace
+
+QString DesktopCopy::uniquePath(const QString& folder, const QString& name) {
+    const QString first = folder + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(first))
+        return first;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0;
+    const QString base = hasExtension ? name.left(dot) : name;
+    const QString extension = hasExtension ? name.mid(dot) : QString();
+    for (int number = 2;; ++number) {
+        const QString candidate =
+            folder + QLatin1Char('/') + base + QLatin1Char(' ') + QString::number(number) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString DesktopCopy::snippetName(const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString name = lines.isEmpty() ? QString() : trimmedOfBlanks(lines.first());
+    name.replace(QLatin1Char('/'), QLatin1Char('-'))
+        .replace(QLatin1Char(':'), QLatin1Char('-'))
+        .replace(QChar(0), QLatin1Char('-'));
+    if (Graphemes::count(name) > maxNameCharacters)
+        name = Graphemes::left(name, maxNameCharacters);
+    if (name.isEmpty())
+        name = QStringLiteral("Snippet");
+    return name + QStringLiteral(".txt");
+}
+
+bool DesktopCopy::copyFile(const QString& path, const QString& folder, QString* error) {
+    QFile source(path);
+    if (source.copy(uniquePath(folder, QFileInfo(path).fileName())))
+        return true;
+    if (error)
+        *error = source.errorString();
+    return false;
+}
+
+bool DesktopCopy::writeText(const QString& text, const QString& folder, QString* error) {
+    return AtomicFile::write(uniquePath(folder, snippetName(text)), text.toUtf8(),
+                             defaultPermissions(), error);
+}
+
+} // namespace quillane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace quillane {
+
+// Copies of a card's file or text put in a folder (the Desktop) under a free name.
+class DesktopCopy {
+public:
+    static constexpr qsizetype maxNameCharacters = 24;
+
+    // The folder plus the name, or, when that is taken, the base name with " 2", " 3" …
+    // before the extension ("photo.png", "photo 2.png").
+    static QString uniquePath(const QString& folder, const QString& name);
+
+    // A file name for a text: its first non-empty line, trimmed of spaces and tabs, with
+    // "/", ":" and NUL made "-", cut to 24 characters, "Snippet" when nothing is left,
+    // then ".txt".
+    static QString snippetName(const QString& text);
+
+    // Copies the file into the folder under a free name; false with the reason in `error`.
+    static bool copyFile(const QString& path, const QString& folder, QString* error = nullptr);
+
+    // Writes the text, UTF-8, atomically, into the folder under its snippet name.
+    static bool writeText(const QString& text, const QString& folder, QString* error = nullptr);
+};
+
+} // namespace quillane
