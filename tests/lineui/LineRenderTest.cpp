@@ -166,3 +166,39 @@ TEST_P(LineRenderTest, BadgesShowOnlyOnTheHoveredCard) {
 
 INSTANTIATE_TEST_SUITE_P(Appearances, LineRenderTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
+
+namespace {
+
+class AppearanceSwitchTest : public LineViewFixture {};
+
+QColor ropeAt(const QImage& image, int x) {
+    QColor rope(Qt::transparent);
+    for (int y = 10; y < 34; ++y) {
+        if (image.pixelColor(x, y).alpha() > rope.alpha())
+            rope = image.pixelColor(x, y);
+    }
+    return rope;
+}
+
+} // namespace
+
+TEST_F(AppearanceSwitchTest, SwitchingToDarkRecoloursTheOpenLine) {
+    QPalette light = QApplication::palette();
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    QApplication::setPalette(light);
+    makeView(1000);
+    settle();
+    QImage image(view->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    view->render(&image);
+    EXPECT_GT(ropeAt(image, 300).alpha(), 220);
+
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+    QTest::qWait(50);
+    image.fill(Qt::transparent);
+    view->render(&image);
+    EXPECT_LT(ropeAt(image, 300).alpha(), 150);
+    QApplication::setPalette(QPalette());
+}

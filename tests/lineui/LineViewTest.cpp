@@ -228,3 +228,29 @@ TEST_F(LineViewTest, AThousandCardsCostNoMoreThanOnePage) {
     std::cerr << "ten frames: " << timer.elapsed() << " ms\n";
     EXPECT_LT(timer.elapsed() / 10, 50);
 }
+
+TEST_F(LineViewTest, ThePagerFrameIsKeptAndLoggedOnlyWhenItMoves) {
+    makeView(1000);
+    QStringList logged;
+    static QStringList* sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.startsWith(QStringLiteral("Pill in panel")))
+            sink->append(text);
+    });
+    view->reportPagerRect(QRectF(412.7, 90.2, 176.9, 26));
+    view->reportPagerRect(QRectF(412.7, 90.2, 176.9, 26));  // the same frame again
+    view->reportPagerRect(QRectF());                         // the pager went away
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged, QStringList{QStringLiteral("Pill in panel at 412,90 176x26")});
+    EXPECT_EQ(line().pagerRect(), QRectF(412.7, 90.2, 176.9, 26));
+}
+
+TEST_F(LineViewTest, ThePagerShowsOnlyWhenThereIsMoreThanAPageOrASearch) {
+    hangTexts(5);
+    makeView(1000);
+    EXPECT_FALSE(view->showsPager());
+    hangText(QStringLiteral("one more"));
+    EXPECT_TRUE(view->showsPager());
+    EXPECT_NEAR(view->pagerCentre().y(), 28 - 9.5 + 14 + 112 + 35, 1e-9);
+}
