@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/DoorKeys.h"
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
@@ -8,15 +9,20 @@
 #include "app/TerminationSignals.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
+#include "lineui/LineView.h"
+#include "intake/CardPasteboard.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/Inbox.h"
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
+#include "platform/Pasteboard.h"
 #include "platform/SleepWatch.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -46,7 +52,25 @@ LineServices AppDelegate::lineServices() {
     services.picturesContain = [](const QString& path) { return Inbox::contains(path); };
     services.sweepPictures = [](const QSet<QString>& keeping) { Inbox::sweep(keeping); };
     services.beep = [] { QApplication::beep(); };
+    CardPasteboard::install(services, Pasteboard::general());
+    services.confirm = &AppDelegate::confirm;
+    services.reconcileReminders = [](const QList<std::pair<QUuid, Note>>& notes) {
+        ReminderScheduler::NoteList list;
+        for (const auto& [id, note] : notes)
+            list.append({id, note});
+        ReminderScheduler::shared().reconcile(list);
+    };
     return services;
+}
+
+bool AppDelegate::confirm(const LineServices::Question& question) {
+    QMessageBox box(QMessageBox::Warning, QString(), question.message);
+    box.setInformativeText(question.informative);
+    QPushButton* accept = box.addButton(question.accept, QMessageBox::AcceptRole);
+    box.addButton(question.decline, QMessageBox::RejectRole);
+    box.setDefaultButton(accept);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 bool AppDelegate::peeksAtNew() {
@@ -67,8 +91,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     LineKeeper::setLine(line_.get());
     startClipboardWatcher();
     screenshotInbox_ = new ScreenshotInbox(this);
-    screenshotInbox_->resume();
+    // Before the redirect, so that no signal can end the process between the two and leave
+    // the user's screenshot folder pointing at ours.
     watchForTermination();
+    screenshotInbox_->resume();
+    registerHotkeys();
     subscribeToLine();
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
@@ -83,9 +110,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     showHide_->refresh();
 }
 
-// The line's own view arrives with the line window; until then the panel carries an empty
-// view of the same size.
-QWidget* AppDelegate::makeLineView(Line&) { return new QWidget(); }
+QWidget* AppDelegate::makeLineView(Line& line) { return new LineView(line); }
 
 void AppDelegate::makePanel() {
     panel_ = std::make_unique<LinePanel>(makeLineView(*line_));
@@ -102,6 +127,15 @@ void AppDelegate::makePanel() {
     hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
     showHide_ = std::make_unique<ShowHideStateMachine>(*line_, *panel_, clock_, std::move(hooks));
     pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
+    pointerTick_->switchDeck = [this](Line::Deck deck) { line_->setDeck(deck); };
+    pointerTick_->bringDown = [this] { showHide_->restBringsDown(); };
+}
+
+void AppDelegate::registerHotkeys() {
+    DoorKeys::Actions actions;
+    actions.showDeck = [this](Line::Deck deck) { showHide_->showDeck(deck); };
+    doorKeys_ = std::make_unique<DoorKeys>(std::move(actions));
+    doorKeys_->registerHotkeys();
 }
 
 void AppDelegate::placeUnderPointer() {
@@ -167,20 +201,25 @@ void AppDelegate::setUpReminders() {
     };
     NotificationBus::shared().observe(
         ReminderScheduler::firedNotification, this, [this](const QVariant&, const QVariantMap& info) {
-            if (!info.value(QStringLiteral("id")).canConvert<QUuid>())
+            const QVariant id = info.value(QStringLiteral("id"));
+            if (id.typeId() != QMetaType::QUuid)
                 return;
+            line_->setDeck(Line::Deck::notes);
             showHide_->openPinned();
+            line_->noteReminderArrived(id.toUuid());
             showHide_->focusRinging();
         });
     scheduler.reconcile(scheduler.noteProvider());
+    line_->refreshRinging(QDateTime::currentDateTimeUtc());
     scheduler.deliverMissed();
 }
 
 void AppDelegate::watchWake() {
     sleepWatch_ = new SleepWatch(QDBusConnection::systemBus(), this);
     pointerTick_->onEveryTick = [watch = sleepWatch_] { watch->checkClock(); };
-    connect(sleepWatch_, &SleepWatch::woke, this, [] {
+    connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
+        line_->refreshRinging(QDateTime::currentDateTimeUtc());
         ReminderScheduler& scheduler = ReminderScheduler::shared();
         scheduler.deliverMissed();
         if (scheduler.noteProvider)

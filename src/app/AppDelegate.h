@@ -18,6 +18,7 @@ class QWidget;
 namespace quillane {
 
 class ClipboardWatcher;
+class DoorKeys;
 class LinePanel;
 class PointerTick;
 class ScreenshotInbox;
@@ -61,6 +62,8 @@ public:
 
 private:
     static LineServices lineServices();
+    static bool confirm(const LineServices::Question& question);
+    void registerHotkeys();
     static QWidget* makeLineView(Line& line);
     void makePanel();
     void startClipboardWatcher();
@@ -83,6 +86,7 @@ private:
     ScreenshotInbox* screenshotInbox_ = nullptr;
     TerminationSignals* terminationSignals_ = nullptr;
     SleepWatch* sleepWatch_ = nullptr;
+    std::unique_ptr<DoorKeys> doorKeys_;
 };
 
 } // namespace quillane

@@ -110,6 +110,12 @@ void ShowHideStateMachine::openPinned() {
     reveal(true, 0);
 }
 
+void ShowHideStateMachine::restBringsDown() {
+    wanted_ = true;
+    refresh();
+    reveal(false, 0);
+}
+
 void ShowHideStateMachine::setPropped(bool on) {
     propped_ = on;
     line_.setPropped(on);
@@ -124,6 +130,15 @@ void ShowHideStateMachine::putAway() {
         wanted_ = false;
         refresh();
     }
+}
+
+void ShowHideStateMachine::showDeck(Line::Deck deck) {
+    if (line_.deck() == deck && isRevealed_) {
+        putAway();
+        return;
+    }
+    line_.setDeck(deck);
+    openPinned();
 }
 
 void ShowHideStateMachine::prop(bool on) {

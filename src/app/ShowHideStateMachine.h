@@ -64,7 +64,11 @@ public:
     void dismiss();
     // Raises the line and unlocks it; an empty deck lets it go altogether.
     void putAway();
+    // A deck key or menu item: put away when that deck already shows, else open pinned on it.
+    void showDeck(Line::Deck deck);
     void openPinned();
+    // A rest of the pointer at the top of the screen: down until the pointer leaves it.
+    void restBringsDown();
     // The rope's lock.
     void prop(bool on);
     void focusRinging();

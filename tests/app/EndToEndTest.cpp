@@ -70,7 +70,7 @@ TEST_F(RunningProgram, ACopyHangsAsACardAndTheLinePeeksAtTheTopOfTheScreen) {
     EXPECT_GE(shown.elapsed(), 2500);
     EXPECT_LE(shown.elapsed(), 4500);
 
-    EXPECT_EQ(app.stopWith(SIGTERM), 0);
+    EXPECT_EQ(app.stopWith(SIGTERM), 0) << app.process().readAll().toStdString();
     xclip.kill();
     xclip.waitForFinished();
 }
@@ -91,7 +91,7 @@ TEST_P(StoppedBySignal, PutsTheScreenshotFolderBackAndExitsWithZero) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return RunningApp::readFile(keyfile).contains(pictures); }, 10000))
         << "the screenshot folder was not redirected: " << RunningApp::readFile(keyfile).toStdString();
 
-    EXPECT_EQ(app.stopWith(GetParam().signalNumber), 0);
+    EXPECT_EQ(app.stopWith(GetParam().signalNumber), 0) << app.process().readAll().toStdString();
     const QByteArray after = RunningApp::readFile(keyfile);
     EXPECT_TRUE(after.contains("'/srv/shots'")) << after.toStdString();
     EXPECT_FALSE(after.contains(pictures)) << after.toStdString();

@@ -20,6 +20,9 @@
 #include <memory>
 #include <vector>
 
+// Readable QStrings in GoogleTest's messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace quillane::test {
 
 class RecordingPanel : public PanelControl {
@@ -38,7 +41,7 @@ public:
     bool ignoresMouseEvents() const override { return ignores; }
     void place(QScreen* screen) override {
         placed = screen;
-        rect = LinePanel::frameFor(screen->availableGeometry(), depth);
+        rect = LinePanel::frameFor(screen->availableGeometry(), depth ? depth() : LinePanel::clipboardDepth);
         ++places;
     }
     QScreen* placedScreen() const override { return placed; }
@@ -47,7 +50,7 @@ public:
     bool onScreen = false;
     bool opaque = false;
     bool ignores = true;
-    int depth = LinePanel::clipboardDepth;
+    std::function<int()> depth;
     QScreen* placed = nullptr;
     QRect rect;
     int fronts = 0;
@@ -126,7 +129,12 @@ struct ShowHideRig {
         Defaults::shared().remove(ShowHideStateMachine::quietHangKey);
         Defaults::shared().remove(ShowHideStateMachine::showOverFullScreenKey);
         QFile::remove(AppPaths::dataPath(QStringLiteral("History.json")));
+        QFile::remove(AppPaths::dataPath(QStringLiteral("Notes.json")));
+        Defaults::shared().remove(QStringLiteral("lineDeck"));
         line = std::make_unique<Line>();
+        panel.depth = [this] {
+            return line->deck() == Line::Deck::notes ? LinePanel::notesDepth : LinePanel::clipboardDepth;
+        };
         ShowHideStateMachine::Hooks hooks;
         hooks.screenUnderPointer = [] { return QGuiApplication::primaryScreen(); };
         hooks.fullScreenActive = [this](QScreen*) { return fullScreen; };
@@ -153,6 +161,15 @@ struct ShowHideRig {
         QStringList lines;
         for (const QString& line : QuillaneLog::allText().mid(logStart).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             lines.append(line.mid(line.indexOf(QLatin1Char(']')) + 2));
+        return lines;
+    }
+
+    // Only the lines the show-and-hide logic writes.
+    QStringList showHideLogLines() const {
+        QStringList lines;
+        for (const QString& line : logLines())
+            if (line.startsWith("Line put away") || line.startsWith("Ringing card"))
+                lines.append(line);
         return lines;
     }
 

@@ -47,6 +47,10 @@ const Step fullScreenOff = [](ShowHideRig& rig) {
     rig.showHide->refresh();
 };
 const Step cardsChanged = [](ShowHideRig& rig) { rig.showHide->cardsChanged(); };
+Step deckKey(Line::Deck deck) {
+    return [deck](ShowHideRig& rig) { rig.showHide->showDeck(deck); };
+}
+const Line::Deck clipboard = Line::Deck::clipboard;
 
 class ShowHideScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -60,7 +64,7 @@ TEST_P(ShowHideScenario, EndsInTheExpectedStateWithItsLogLines) {
     EXPECT_EQ(rig.state(), scenario.expected);
     EXPECT_EQ(rig.line->revealed(), scenario.expected.revealed);
     EXPECT_EQ(rig.line->propped(), scenario.expected.propped);
-    EXPECT_EQ(rig.logLines(), scenario.log);
+    EXPECT_EQ(rig.showHideLogLines(), scenario.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"putting away an empty deck lets the line go",
                  {openPinned, putAway, wait(400)}, away, {"Line put away, cards on the line: 0"}},
         Scenario{"the lock holds the line down", {lockOn}, proppedDown, {}},
+        Scenario{"the showing deck's key puts the line away",
+                 {card(), comeDown, deckKey(clipboard), wait(300)}, up,
+                 {"Line put away, cards on the line: 1"}},
+        Scenario{"pressed again it comes down pinned",
+                 {card(), comeDown, deckKey(clipboard), wait(300), deckKey(clipboard)}, pinnedDown,
+                 {"Line put away, cards on the line: 1"}},
+        Scenario{"the showing deck's key unlocks a locked line and puts it away",
+                 {card(), lockOn, deckKey(clipboard), wait(300)},
+                 LineState{.wanted = true, .present = true, .keepOpen = true},
+                 {"Line put away, cards on the line: 1"}},
         Scenario{"unlocking puts the line away",
                  {card(), lockOn, lockOff, wait(300)},
                  LineState{.wanted = true, .present = true, .keepOpen = true},
@@ -164,4 +178,39 @@ TEST(ShowHide, TakingTheLastNoteDownLetsTheLineGoLikeTheLastCard) {
     QCoreApplication::processEvents();
     rig.clock.advance(1200);
     EXPECT_EQ(rig.state(), away);
+}
+
+TEST(ShowHide, TheNotesKeyOverTheClipboardDeckSwitchesDecksAndHangsDeeper) {
+    ShowHideRig rig;
+    rig.hangCard("a card");
+    rig.showHide->comeDown();
+    EXPECT_EQ(rig.panel.rect.height(), LinePanel::clipboardDepth);
+    rig.showHide->showDeck(Line::Deck::notes);
+    EXPECT_EQ(rig.line->deck(), Line::Deck::notes);
+    EXPECT_EQ(rig.panel.rect.height(), LinePanel::notesDepth);
+    EXPECT_EQ(rig.panel.rect.top(), rig.panel.placed->availableGeometry().top());
+    EXPECT_EQ(rig.state(), pinnedDown);
+}
+
+TEST(ShowHide, OpeningPagesTheRingingNoteIntoView) {
+    ShowHideRig rig;
+    for (int i = 0; i < 12; ++i) {
+        Note note;
+        note.text = QStringLiteral("note %1").arg(i);
+        if (i == 0)
+            note.remindAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+        rig.line->hang(note);
+    }
+    const QUuid oldest = rig.line->notes().last().id;
+    rig.line->noteReminderArrived(oldest);
+    ASSERT_TRUE(rig.line->ringingNoteIDs().contains(oldest));
+    rig.showHide->showDeck(Line::Deck::notes);
+    EXPECT_GT(rig.line->panOffset(), 0);
+    const QStringList expected{"Ringing card centred on the line: " +
+                               oldest.toString(QUuid::WithoutBraces).toUpper()};
+    EXPECT_EQ(rig.showHideLogLines(), expected);
+
+    rig.showHide->focusRinging();
+    EXPECT_EQ(rig.showHideLogLines(), expected)
+        << "already on the page: nothing paged, nothing logged";
 }
