@@ -13,11 +13,8 @@
 namespace quillane {
 
 ClipboardWatcher::ClipboardWatcher(OnItem onItem, QObject* parent)
-    : ClipboardWatcher(Pasteboard::general(), std::move(onItem), parent) {}
-
-ClipboardWatcher::ClipboardWatcher(Pasteboard& pasteboard, OnItem onItem, QObject* parent)
-    : QObject(parent), pasteboard_(pasteboard), onItem_(std::move(onItem)),
-      lastCount_(pasteboard.changeCount()) {
+    : QObject(parent), pasteboard_(Pasteboard::general()), onItem_(std::move(onItem)),
+      lastCount_(pasteboard_.changeCount()) {
     watchFrontmostApp();
 }
 

@@ -46,8 +46,6 @@ public:
     // Remembers the current change count, so what is on the clipboard now is never hung, and
     // starts following the application in front. Does not poll yet.
     explicit ClipboardWatcher(OnItem onItem, QObject* parent = nullptr);
-    // The same over any pasteboard.
-    ClipboardWatcher(Pasteboard& pasteboard, OnItem onItem, QObject* parent = nullptr);
 
     // Starts the poll (forgetting what is on the clipboard now); nothing while it runs.
     void start();
