@@ -42,27 +42,35 @@ inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000
 }
 
 // The X display is shared by every test process that ctest runs at once. Tests that use its
-// clipboard, focus or keyboard hold this lock for their whole run so they do not meet.
+// clipboard, focus or keyboard make one of these first. The first one in a process takes
+// the display for the rest of the process: what a test leaves behind (its clipboard, its
+// windows) lasts until its process ends, so the next test must not start any earlier.
 class X11Lock {
 public:
     X11Lock() {
-        const QString name = QStringLiteral("/quillane-x11-") +
-                             qEnvironmentVariable("DISPLAY").remove(QLatin1Char(':')) +
-                             QStringLiteral(".lock");
-        fd_ = ::open(QFile::encodeName(QDir::tempPath() + name).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~X11Lock() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        static const bool held = acquire();
+        (void)held;
     }
     X11Lock(const X11Lock&) = delete;
     X11Lock& operator=(const X11Lock&) = delete;
 
 private:
-    int fd_ = -1;
+    static bool acquire() {
+        const QString name = QStringLiteral("/quillane-x11-") +
+                             qEnvironmentVariable("DISPLAY").remove(QLatin1Char(':')) +
+                             QStringLiteral(".lock");
+        // Kept open, and so locked, until the process ends.
+        const int fd = ::open(QFile::encodeName(QDir::tempPath() + name).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            return false;
+        // The previous holder's exit reaches us as clipboard and focus events a moment
+        // later; let them arrive before the test begins.
+        QDeadlineTimer settle(150);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return true;
+    }
 };
 
 // For fixtures: fails the test with a clear message when there is no X display.
