@@ -1,7 +1,5 @@
 #include "lineui/Edge.h"
 
-#include "platform/Appearance.h"
-
 namespace quillane {
 
 namespace {
@@ -11,10 +9,6 @@ QColor srgba(double r, double g, double b, double a) {
 }
 
 } // namespace
-
-const QColor& Edge::Shade::current() const {
-    return in(Appearance::isDark());
-}
 
 Edge::Shade Edge::shade(const QColor& light, const QColor& dark) {
     return {light.toRgb(), dark.toRgb()};

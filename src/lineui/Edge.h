@@ -13,8 +13,6 @@ public:
         QColor light;
         QColor dark;
         const QColor& in(bool dark) const { return dark ? this->dark : light; }
-        // The value for the appearance the desktop shows right now.
-        const QColor& current() const;
     };
 
     static Shade shade(const QColor& light, const QColor& dark);

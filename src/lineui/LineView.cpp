@@ -31,7 +31,6 @@ LineView::LineView(Line& line, QWidget* parent, Clock clock)
         clock_ = [this] { return steady_.nsecsElapsed() / 1e9; };
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &LineView::tick);
@@ -47,7 +46,9 @@ LineView::~LineView() = default;
 
 void LineView::connectLine() {
     for (auto signal : {&Line::itemsChanged, &Line::notesChanged, &Line::deckChanged, &Line::panOffsetChanged,
-                        &Line::queryChanged, &Line::isSearchingChanged})
+                        &Line::queryChanged, &Line::isSearchingChanged, &Line::showingChanged,
+                        &Line::showingPinnedChanged, &Line::showingRecordingsChanged, &Line::showingTintsChanged,
+                        &Line::dateRangeChanged})
         connect(&line_, signal, this, [this] { relayout(true); });
     connect(&line_, &Line::deckChanged, this, [this] {
         if (!line_.revealed())
@@ -102,8 +103,7 @@ QPointF LineView::pagerCentre() const {
 }
 
 bool LineView::showsPager() const {
-    return qsizetype(cards_.size()) < line_.matching().size() || line_.isSearching()
-           || !line_.activeQuery().isEmpty();
+    return qsizetype(cards_.size()) < line_.matching().size() || line_.narrows() || line_.isSearching();
 }
 
 void LineView::reportPagerRect(const QRectF& rect) {

@@ -19,10 +19,6 @@ constexpr double symbolSize = 9;
 
 } // namespace
 
-QString RopeMarks::rawValue(RopeMark mark) {
-    return mark == RopeMark::note ? QStringLiteral("note") : QStringLiteral("prop");
-}
-
 QList<RopeMark> RopeMarks::visibleMarks(const Line& line) {
     QList<RopeMark> marks;
     if (line.showsNoteMark() && line.deck() == Line::Deck::notes)

@@ -19,7 +19,6 @@ enum class RopeMark { note, prop };
 // that keeps the line down.
 class RopeMarks {
 public:
-    static QString rawValue(RopeMark mark);
     static QList<RopeMark> visibleMarks(const Line& line);
 
     static constexpr double buttonSize = 24;

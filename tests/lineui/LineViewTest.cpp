@@ -1,5 +1,6 @@
 #include "LineViewFixture.h"
 
+#include "core/PayloadCard.h"
 #include "lineui/Layout.h"
 
 #include "core/Attic.h"
@@ -253,4 +254,49 @@ TEST_F(LineViewTest, ThePagerShowsOnlyWhenThereIsMoreThanAPageOrASearch) {
     hangText(QStringLiteral("one more"));
     EXPECT_TRUE(view->showsPager());
     EXPECT_NEAR(view->pagerCentre().y(), 28 - 9.5 + 14 + 112 + 35, 1e-9);
+}
+
+TEST_F(LineViewTest, NoteCardsHangOnTheWiderSlotsOfTheNotesDeck) {
+    for (int i = 0; i < 7; ++i) {
+        Note note;
+        note.text = QStringLiteral("note %1\n[ ] a thing to do").arg(i);
+        line().hang(note);
+    }
+    line().setDeck(Line::Deck::notes);
+    makeView(1512);
+    const QList<const TolpedView*> cards = view->cardViews();
+    ASSERT_EQ(cards.size(), 6);
+    const QList<double> xs = Layout::cardXs(Line::Deck::notes, 1512, 6);
+    for (int i = 0; i < 6; ++i) {
+        const QRectF rect = line().hitRects().value(cards[i]->item().id);
+        EXPECT_NEAR(rect.center().x(), xs[i], 1e-6);
+        EXPECT_EQ(rect.width(), 218);
+        EXPECT_EQ(rect.size(), PayloadCard::outerSize(cards[i]->item()));
+    }
+    EXPECT_TRUE(view->showsPager());  // seven notes, six on the page
+
+    line().setRevealed(false);
+    pass(1);
+    EXPECT_EQ(view->slideOffset(), -356);
+}
+
+TEST_F(LineViewTest, AFilterThatHidesEveryCardShowsThePagerAndNoHint) {
+    hangTexts(2);
+    makeView(1000);
+    EXPECT_FALSE(view->showsPager());
+    line().setShowing(Line::Filter::image);
+    settle();
+    EXPECT_TRUE(view->cardViews().isEmpty());
+    EXPECT_TRUE(line().hitRects().isEmpty());
+    EXPECT_EQ(view->hintOpacity(), 0);
+    EXPECT_TRUE(view->showsPager());
+}
+
+TEST_F(LineViewTest, ACardPinnedOnTheLineIsRedrawnWithItsPin) {
+    const QList<QUuid> ids = hangTexts(2);
+    makeView(1000);
+    settle();
+    line().setPinned(ids[0], true);
+    EXPECT_TRUE(view->cardView(ids[0])->item().pinned);
+    EXPECT_FALSE(view->cardView(ids[1])->item().pinned);
 }
