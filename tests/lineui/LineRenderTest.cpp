@@ -202,3 +202,35 @@ TEST_F(AppearanceSwitchTest, SwitchingToDarkRecoloursTheOpenLine) {
     EXPECT_LT(ropeAt(image, 300).alpha(), 150);
     QApplication::setPalette(QPalette());
 }
+
+namespace {
+
+class NotesDeckRenderTest : public LineViewFixture {};
+
+} // namespace
+
+TEST_F(NotesDeckRenderTest, NoteCardsHangByTheWoodenClip) {
+    Note note;
+    note.text = QStringLiteral("Buy bread");
+    line().hang(note);
+    line().setDeck(Line::Deck::notes);
+    makeView(1000);
+    settle();
+    QImage image(view->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    view->render(&image);
+    const QString folder = qEnvironmentVariable("QUILLANE_TEST_ARTEFACTS", QDir::currentPath());
+    image.save(folder + QStringLiteral("/line-notes.png"));
+
+    // The clip hangs from the rope in the middle; its wood is a warm brown, not metal grey.
+    const TolpedView* card = view->cardViews().first();
+    const QPointF top = card->restingPoint();
+    int wood = 0;
+    for (int y = int(top.y()) + 2; y < int(top.y()) + 34; ++y) {
+        for (int x = int(top.x()) - 4; x <= int(top.x()) + 4; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            wood += pixel.alpha() > 200 && pixel.red() > pixel.blue() + 40;
+        }
+    }
+    EXPECT_GT(wood, 40);
+}

@@ -300,3 +300,19 @@ TEST_F(LineViewTest, ACardPinnedOnTheLineIsRedrawnWithItsPin) {
     EXPECT_TRUE(view->cardView(ids[0])->item().pinned);
     EXPECT_FALSE(view->cardView(ids[1])->item().pinned);
 }
+
+TEST_F(LineViewTest, PressAndDragLooksFollowTheLine) {
+    const QList<QUuid> ids = hangTexts(2);
+    makeView(1000);
+    settle();
+    line().setPressedID(ids[0]);
+    EXPECT_TRUE(view->isAnimating());
+    seconds += 0.45;
+    EXPECT_NEAR(view->cardView(ids[0])->scale(seconds), 0.95, 1e-9);
+    EXPECT_EQ(view->cardView(ids[1])->scale(seconds), 1);
+    line().setPressedID(std::nullopt);
+    line().setDraggingID(ids[1]);
+    settle();
+    EXPECT_NEAR(view->cardView(ids[0])->scale(seconds), 1, 1e-3);
+    EXPECT_EQ(view->cardView(ids[1])->badgeOpacity(seconds), 0);
+}
