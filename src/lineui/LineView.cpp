@@ -45,15 +45,16 @@ LineView::LineView(Line& line, QWidget* parent, Clock clock)
 LineView::~LineView() = default;
 
 void LineView::connectLine() {
+    // Before the relayout below, so that the new deck's frames are reported where it hides.
+    connect(&line_, &Line::deckChanged, this, [this] {
+        if (!line_.revealed())
+            slide_.set(Layout::hiddenOffset(line_.deck()));
+    });
     for (auto signal : {&Line::itemsChanged, &Line::notesChanged, &Line::deckChanged, &Line::panOffsetChanged,
                         &Line::queryChanged, &Line::isSearchingChanged, &Line::showingChanged,
                         &Line::showingPinnedChanged, &Line::showingRecordingsChanged, &Line::showingTintsChanged,
                         &Line::dateRangeChanged})
         connect(&line_, signal, this, [this] { relayout(true); });
-    connect(&line_, &Line::deckChanged, this, [this] {
-        if (!line_.revealed())
-            slide_.set(Layout::hiddenOffset(line_.deck()));
-    });
     connect(&line_, &Line::revealedChanged, this, &LineView::slide);
     connect(&line_, &Line::gustChanged, this, &LineView::blowGust);
     for (auto signal : {&Line::copiedIDChanged, &Line::pressedIDChanged, &Line::draggingIDChanged,

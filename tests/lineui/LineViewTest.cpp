@@ -316,3 +316,17 @@ TEST_F(LineViewTest, PressAndDragLooksFollowTheLine) {
     EXPECT_NEAR(view->cardView(ids[0])->scale(seconds), 1, 1e-3);
     EXPECT_EQ(view->cardView(ids[1])->badgeOpacity(seconds), 0);
 }
+
+TEST_F(LineViewTest, SwitchingDecksWhileHiddenReportsTheNewDeckWhereItHides) {
+    hangText(QStringLiteral("x"));
+    Note note;
+    note.text = QStringLiteral("a note");
+    line().hang(note);
+    line().setDeck(Line::Deck::clipboard);
+    makeView(1000, false);
+    line().setDeck(Line::Deck::notes);
+    ASSERT_EQ(view->cardViews().size(), 1);
+    const TolpedView* card = view->cardViews().first();
+    EXPECT_EQ(view->slideOffset(), -356);
+    EXPECT_NEAR(line().hitRects().value(card->item().id).top(), card->cardRect().top() - 356, 1e-9);
+}
