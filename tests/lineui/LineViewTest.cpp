@@ -46,31 +46,56 @@ public:
 
 TEST_F(LineViewTest, APageOfCardsHangsAcrossThePanelAndReportsItsFrames) {
     const struct {
+        Line::Deck deck;
         int width, cards, onPage;
     } cases[] = {
-        {1000, 1, 1}, {1000, 7, 5}, {1000, 8, 5}, {1000, 42, 5},
-        {1512, 1, 1}, {1512, 7, 7}, {1512, 8, 7}, {1512, 42, 7},
-        {1920, 1, 1}, {1920, 7, 7}, {1920, 8, 8}, {1920, 42, 10},
+        {Line::Deck::clipboard, 1000, 1, 1}, {Line::Deck::clipboard, 1000, 7, 5},
+        {Line::Deck::clipboard, 1000, 8, 5}, {Line::Deck::clipboard, 1000, 42, 5},
+        {Line::Deck::clipboard, 1512, 1, 1}, {Line::Deck::clipboard, 1512, 7, 7},
+        {Line::Deck::clipboard, 1512, 8, 7}, {Line::Deck::clipboard, 1512, 42, 7},
+        {Line::Deck::clipboard, 1920, 1, 1}, {Line::Deck::clipboard, 1920, 7, 7},
+        {Line::Deck::clipboard, 1920, 8, 8}, {Line::Deck::clipboard, 1920, 42, 10},
+        {Line::Deck::notes, 1000, 1, 1},     {Line::Deck::notes, 1000, 7, 4},
+        {Line::Deck::notes, 1000, 8, 4},     {Line::Deck::notes, 1000, 42, 4},
+        {Line::Deck::notes, 1512, 1, 1},     {Line::Deck::notes, 1512, 7, 6},
+        {Line::Deck::notes, 1512, 8, 6},     {Line::Deck::notes, 1512, 42, 6},
+        {Line::Deck::notes, 1920, 1, 1},     {Line::Deck::notes, 1920, 7, 7},
+        {Line::Deck::notes, 1920, 8, 8},     {Line::Deck::notes, 1920, 42, 8},
     };
-    QList<QUuid> ids;
+    QList<QUuid> texts;
     for (const auto& c : cases) {
-        while (ids.size() < c.cards)
-            ids.prepend(hangText(QStringLiteral("card %1").arg(ids.size())));
-        while (ids.size() > c.cards) {
-            line().drop(ids.takeFirst(), true);
+        line().setDeck(c.deck);
+        if (c.deck == Line::Deck::clipboard) {
+            while (texts.size() < c.cards)
+                texts.prepend(hangText(QStringLiteral("card %1").arg(texts.size())));
+            while (texts.size() > c.cards)
+                line().drop(texts.takeFirst(), true);
+        } else {
+            while (line().liveCount() < c.cards) {
+                Note note;
+                note.text = QStringLiteral("note %1").arg(line().liveCount());
+                line().hang(note);
+            }
+            while (line().liveCount() > c.cards)
+                line().removeNote(line().matching().first().id, true);
         }
+        ASSERT_EQ(line().liveCount(), c.cards);
         makeView(c.width);
         const QList<const TolpedView*> cards = view->cardViews();
         ASSERT_EQ(cards.size(), c.onPage) << c.width << " " << c.cards;
-        EXPECT_EQ(view->pageSize(), Layout::pageSize(Line::Deck::clipboard, c.width));
+        EXPECT_EQ(view->pageSize(), Layout::pageSize(c.deck, c.width));
         EXPECT_EQ(line().hitRects().size(), c.onPage);
-        const QList<double> xs = Layout::cardXs(Line::Deck::clipboard, c.width, c.onPage);
+        const QList<double> xs = Layout::cardXs(c.deck, c.width, c.onPage);
+        const QList<Tolped> page = line().visibleItems(view->pageSize());
         for (int i = 0; i < c.onPage; ++i) {
-            EXPECT_EQ(cards[i]->item().id, ids[i]);  // newest first
-            const QRectF rect = line().hitRects().value(ids[i]);
+            EXPECT_EQ(cards[i]->item().id, page[i].id);
+            if (c.deck == Line::Deck::clipboard) {
+                EXPECT_EQ(page[i].id, texts[i]);  // newest first
+            }
+            const QRectF rect = line().hitRects().value(page[i].id);
             EXPECT_NEAR(rect.center().x(), xs[i], 1e-6);
-            EXPECT_NEAR(rect.top(), Layout::ropeY(xs[i], c.width) - 9.5 + 14, 1e-6);
-            EXPECT_EQ(rect.size(), QSizeF(158, 112));
+            EXPECT_NEAR(rect.top(), Layout::ropeY(xs[i], c.width) - 9.5 + TolpedView::cardTop(page[i]), 1e-6);
+            EXPECT_EQ(rect.size(), PayloadCard::outerSize(page[i]));
         }
         view.reset();
     }
@@ -256,7 +281,7 @@ TEST_F(LineViewTest, ThePagerShowsOnlyWhenThereIsMoreThanAPageOrASearch) {
     EXPECT_NEAR(view->pagerCentre().y(), 28 - 9.5 + 14 + 112 + 35, 1e-9);
 }
 
-TEST_F(LineViewTest, NoteCardsHangOnTheWiderSlotsOfTheNotesDeck) {
+TEST_F(LineViewTest, TheNotesDeckPagesItsNotesAndHidesDeeper) {
     for (int i = 0; i < 7; ++i) {
         Note note;
         note.text = QStringLiteral("note %1\n[ ] a thing to do").arg(i);
@@ -264,15 +289,7 @@ TEST_F(LineViewTest, NoteCardsHangOnTheWiderSlotsOfTheNotesDeck) {
     }
     line().setDeck(Line::Deck::notes);
     makeView(1512);
-    const QList<const TolpedView*> cards = view->cardViews();
-    ASSERT_EQ(cards.size(), 6);
-    const QList<double> xs = Layout::cardXs(Line::Deck::notes, 1512, 6);
-    for (int i = 0; i < 6; ++i) {
-        const QRectF rect = line().hitRects().value(cards[i]->item().id);
-        EXPECT_NEAR(rect.center().x(), xs[i], 1e-6);
-        EXPECT_EQ(rect.width(), 218);
-        EXPECT_EQ(rect.size(), PayloadCard::outerSize(cards[i]->item()));
-    }
+    EXPECT_EQ(view->cardViews().size(), 6);
     EXPECT_TRUE(view->showsPager());  // seven notes, six on the page
 
     line().setRevealed(false);
