@@ -225,11 +225,21 @@ void LineView::tick() {
         reportRects();
         slideReported_ = !slide_.moving(t);
     }
+    // While the line itself stands still, only the cards that move are drawn again.
+    const bool wholeLine = moving;
+    QRegion dirty;
     for (auto& card : cards_) {
         card->advance(t);
-        moving = card->moving(t) || moving;
+        if (card->moving(t) || card->moving(lastTick_)) {
+            moving = true;
+            dirty += card->reach(t).translated(0, slide_.value(t)).toAlignedRect();
+        }
     }
-    update();
+    lastTick_ = t;
+    if (wholeLine)
+        update();
+    else if (!dirty.isEmpty())
+        update(dirty);
     if (!moving)
         frameTimer_.stop();
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QRegion>
 #include <QTimer>
 #include <QUuid>
 #include <QWidget>
@@ -86,6 +87,7 @@ private:
     Motion hint_;
     std::optional<int> hoveredMark_;
     bool slideReported_ = true;
+    double lastTick_ = 0;
 };
 
 } // namespace quillane

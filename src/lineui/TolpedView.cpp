@@ -184,6 +184,17 @@ QRectF TolpedView::cardRect() const {
     return localCardRect().translated(restingPoint());
 }
 
+QRectF TolpedView::reach(double now) const {
+    // The swing turns the card about its clip by up to about 20°, the arrival lifts it by
+    // 46, the shadow and the "Copied" flash reach below it.
+    constexpr double sideways = 70;
+    constexpr double above = arrivalDrop + 24;
+    constexpr double below = 60;
+    const QRectF card = localCardRect();
+    const QRectF local(card.left() - sideways, -above, card.width() + 2 * sideways, card.bottom() + above + below);
+    return local.translated(hangingPoint(now)).united(local.translated(restingPoint()));
+}
+
 // --- What the card shows ---
 
 QColor TolpedView::ink(const QColor& fill) {

@@ -62,6 +62,9 @@ public:
 
     // The framed card without its clip, where it rests (line coordinates, no slide).
     QRectF cardRect() const;
+    // Everything the card may cover, swinging, arriving, hovered or copied, between where
+    // it rests and where it hangs at this moment.
+    QRectF reach(double now) const;
     void paint(QPainter& painter, double now, bool dark) const;
 
     // Black or white, whichever reads on the fill.

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <iostream>
 
@@ -346,4 +347,39 @@ TEST_F(LineViewTest, SwitchingDecksWhileHiddenReportsTheNewDeckWhereItHides) {
     const TolpedView* card = view->cardViews().first();
     EXPECT_EQ(view->slideOffset(), -356);
     EXPECT_NEAR(line().hitRects().value(card->item().id).top(), card->cardRect().top() - 356, 1e-9);
+}
+
+namespace {
+
+// Keeps the areas a widget is asked to paint.
+class PaintAreas : public QObject {
+public:
+    QList<QRect> areas;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            areas.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(LineViewTest, WhileOneCardMovesOnlyItsNeighbourhoodIsRedrawn) {
+    const QList<QUuid> ids = hangTexts(8);
+    makeView(1920);
+    settle();
+    line().setPressedID(ids[0]);
+    QTest::qWait(40);  // the press itself redraws the line once
+    PaintAreas painted;
+    view->installEventFilter(&painted);
+    for (int i = 0; i < 5; ++i) {
+        seconds += 0.05;
+        QTest::qWait(40);
+    }
+    ASSERT_FALSE(painted.areas.isEmpty());
+    const QRectF pressed = view->cardView(ids[0])->cardRect();
+    for (const QRect& area : painted.areas) {
+        EXPECT_LT(area.width(), 500);
+        EXPECT_TRUE(area.contains(pressed.toAlignedRect()));
+    }
 }
