@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/DoorKeys.h"
+#include "app/InputMonitors.h"
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
@@ -96,6 +97,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     watchForTermination();
     screenshotInbox_->resume();
     registerHotkeys();
+    installInputMonitors();
     subscribeToLine();
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
@@ -125,6 +127,7 @@ void AppDelegate::makePanel() {
     hooks.screenUnderPointer = &LinePanel::screenUnderPointer;
     hooks.startPointerTick = [this] { pointerTick_->start(); };
     hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
+    hooks.updateSpaceKey = [this] { updatePanelKeys(); };
     showHide_ = std::make_unique<ShowHideStateMachine>(*line_, *panel_, clock_, std::move(hooks));
     pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
     pointerTick_->switchDeck = [this](Line::Deck deck) { line_->setDeck(deck); };
@@ -134,8 +137,27 @@ void AppDelegate::makePanel() {
 void AppDelegate::registerHotkeys() {
     DoorKeys::Actions actions;
     actions.showDeck = [this](Line::Deck deck) { showHide_->showDeck(deck); };
+    actions.updatePanelKeys = [this] { updatePanelKeys(); };
     doorKeys_ = std::make_unique<DoorKeys>(std::move(actions));
     doorKeys_->registerHotkeys();
+}
+
+void AppDelegate::installInputMonitors() {
+    inputMonitors_ = new InputMonitors(*line_, *showHide_, *panel_, {}, this);
+    connect(inputMonitors_, &InputMonitors::menuBarClicked, pointerTick_,
+            &PointerTick::suppressMenuBarTrigger);
+    inputMonitors_->watchMenuBarClicks();
+    inputMonitors_->watchOutsideClicks();
+    inputMonitors_->watchScroll();
+    inputMonitors_->watchSideButtons();
+    inputMonitors_->watchZoomKey();
+    inputMonitors_->watchSpacePreview();
+    inputMonitors_->watchFrontmost();
+}
+
+void AppDelegate::updatePanelKeys() {
+    if (inputMonitors_)
+        inputMonitors_->updateSpaceKey();
 }
 
 void AppDelegate::placeUnderPointer() {

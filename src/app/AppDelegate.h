@@ -19,6 +19,7 @@ namespace quillane {
 
 class ClipboardWatcher;
 class DoorKeys;
+class InputMonitors;
 class LinePanel;
 class PointerTick;
 class ScreenshotInbox;
@@ -64,6 +65,8 @@ private:
     static LineServices lineServices();
     static bool confirm(const LineServices::Question& question);
     void registerHotkeys();
+    void installInputMonitors();
+    void updatePanelKeys();
     static QWidget* makeLineView(Line& line);
     void makePanel();
     void startClipboardWatcher();
@@ -86,6 +89,7 @@ private:
     ScreenshotInbox* screenshotInbox_ = nullptr;
     TerminationSignals* terminationSignals_ = nullptr;
     SleepWatch* sleepWatch_ = nullptr;
+    InputMonitors* inputMonitors_ = nullptr;
     std::unique_ptr<DoorKeys> doorKeys_;
 };
 
