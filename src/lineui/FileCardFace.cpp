@@ -59,8 +59,7 @@ QIcon iconFor(const QUrl& url) {
     const QIcon icon = PayloadCard::fileIcon(url);
     if (!icon.isNull())
         return icon;
-    static const QIcon document(QStringLiteral(":/icons/document.svg"));
-    return document;
+    return QIcon(QStringLiteral(":/icons/document.svg"));
 }
 
 void paintFan(QPainter& painter, const QList<QUrl>& urls, QPointF fanOrigin) {
