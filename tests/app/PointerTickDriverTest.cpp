@@ -1,0 +1,144 @@
+#include "app/DropDeck.h"
+#include "app/LinePanel.h"
+#include "app/PointerTick.h"
+#include "app/ShowHideStateMachine.h"
+#include "app/SteadyClock.h"
+#include "platform/Defaults.h"
+#include "support/X11Peer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace quillane {
+namespace {
+
+using test::waitUntil;
+
+void xdotool(const QStringList& arguments) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << "xdotool failed";
+}
+
+void movePointer(int x, int y) {
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+}
+
+// The real tick on its timer, over a real line panel, with the pointer moved by xdotool.
+// Bringing the line down is wired the way the application wires it, opening the line.
+class PointerTickDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::requireDisplay();
+        movePointer(700, 700);
+        screen = QGuiApplication::primaryScreen();
+        panel.place(screen);
+        tick.switchDeck = [this](Line::Deck deck) { switchedTo.append(deck); };
+        tick.bringDown = [this] {
+            broughtDownAfterMs = sinceMove.elapsed();
+            chosenDeck = switchedTo.isEmpty() ? line.deck() : switchedTo.last();
+            showHide.openPinned();
+        };
+        tick.start();
+    }
+
+    void TearDown() override {
+        xdotool({QStringLiteral("keyup"), QStringLiteral("shift")});
+        Defaults::shared().remove(DropDeck::flipKey);
+        Defaults::shared().remove(ShowHideStateMachine::showOverFullScreenKey);
+    }
+
+    static ShowHideStateMachine::Hooks hooks() {
+        ShowHideStateMachine::Hooks hooks;
+        hooks.screenUnderPointer = &LinePanel::screenUnderPointer;
+        return hooks;
+    }
+
+    void restAtTheTop() {
+        movePointer(700, 3);
+        sinceMove.start();
+    }
+
+    bool broughtDown(int withinMs) {
+        return waitUntil([this] { return broughtDownAfterMs.has_value(); }, withinMs);
+    }
+
+    test::X11Lock lock;
+    Line line;
+    LinePanel panel{new QWidget()};
+    SteadyClock clock;
+    ShowHideStateMachine showHide{line, panel, clock, hooks()};
+    PointerTick tick{showHide, line, panel, clock};
+    QScreen* screen = nullptr;
+    QElapsedTimer sinceMove;
+    QList<Line::Deck> switchedTo;
+    std::optional<qint64> broughtDownAfterMs;
+    std::optional<Line::Deck> chosenDeck;
+};
+
+TEST_F(PointerTickDriverTest, ARestAtTheTopBringsTheLineDownOnTheDefaultDeck) {
+    restAtTheTop();
+    ASSERT_TRUE(broughtDown(3000));
+    EXPECT_GE(*broughtDownAfterMs, 250 - PointerTick::intervalMs) << "the standard rest is 0.25 s";
+    EXPECT_EQ(chosenDeck, Line::Deck::clipboard);
+    EXPECT_TRUE(switchedTo.isEmpty());
+    EXPECT_TRUE(showHide.isRevealed());
+    EXPECT_EQ(panel.placedScreen(), screen);
+}
+
+TEST_F(PointerTickDriverTest, TheFlipKeyHeldDuringTheRestBringsTheOtherDeck) {
+    DropDeck::setFlip(DropDeck::Flip::shift);
+    xdotool({QStringLiteral("keydown"), QStringLiteral("shift")});
+    restAtTheTop();
+    ASSERT_TRUE(broughtDown(3000));
+    EXPECT_EQ(switchedTo, QList<Line::Deck>{Line::Deck::notes});
+    EXPECT_EQ(chosenDeck, Line::Deck::notes);
+}
+
+TEST_F(PointerTickDriverTest, TheLineGoesUpHalfASecondAfterThePointerWentAway) {
+    restAtTheTop();
+    ASSERT_TRUE(broughtDown(3000));
+    ASSERT_TRUE(waitUntil([&] { return !showHide.pinned(); }, 1000))
+        << "the pointer is on the line, which lets go of the pin";
+    movePointer(700, 800);
+    QElapsedTimer away;
+    away.start();
+    ASSERT_TRUE(waitUntil([&] { return !showHide.isRevealed(); }, 3000));
+    EXPECT_GE(away.elapsed(), 500 - PointerTick::intervalMs);
+    EXPECT_LT(away.elapsed(), 1500);
+}
+
+TEST_F(PointerTickDriverTest, WhileDownThePanelTakesClicksOnlyOverItsCards) {
+    restAtTheTop();
+    ASSERT_TRUE(broughtDown(3000));
+    QSignalSpy regions(&tick, &PointerTick::inputRegionChanged);
+    line.setHitRects({{QUuid::createUuid(), QRectF(100, 20, 160, 180)}});
+    const QPoint origin = panel.frame().topLeft();
+
+    movePointer(origin.x() + 150, origin.y() + 100);
+    EXPECT_TRUE(waitUntil([&] { return !panel.ignoresMouseEvents(); }, 1000));
+    ASSERT_FALSE(regions.isEmpty());
+    const QRegion region = regions.last().first().value<QRegion>();
+    EXPECT_EQ(region, QRegion(QRect(96, 16, 168, 188)));
+    EXPECT_EQ(line.panelFrame(), QRectF(panel.frame()));
+
+    movePointer(origin.x() + 500, origin.y() + 100);
+    EXPECT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents(); }, 1000));
+}
+
+TEST_F(PointerTickDriverTest, AFullScreenWindowInFrontHoldsTheLineBackUnlessShownOverIt) {
+    QWidget fullScreen;
+    fullScreen.showFullScreen();
+    fullScreen.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return fullScreen.isActiveWindow(); }));
+    restAtTheTop();
+    EXPECT_FALSE(broughtDown(1500));
+
+    Defaults::shared().set(ShowHideStateMachine::showOverFullScreenKey, true);
+    EXPECT_TRUE(broughtDown(3000));
+}
+
+} // namespace
+} // namespace quillane
