@@ -537,6 +537,8 @@ void Line::discard(const QUuid& id, bool quietly) {
 }
 
 void Line::confirmPinnedDiscard(const Tolped& card) {
+    // The question is modal: timers run meanwhile and may take the card off the list.
+    const QUuid id = card.id;
     const LineServices::Question question{
         Localization::string(QStringLiteral("Delete this pinned card?")),
         pinnedDiscardText(card),
@@ -544,7 +546,7 @@ void Line::confirmPinnedDiscard(const Tolped& card) {
         Localization::string(QStringLiteral("Keep them")),
     };
     if (services_.confirm && services_.confirm(question))
-        discard(card.id, true);
+        discard(id, true);
 }
 
 QString Line::pinnedDiscardText(const Tolped& card) const {
@@ -732,9 +734,11 @@ void Line::removeNote(const QUuid& id, bool quietly) {
         return;
     notes_[index].falling = true;
     hitRects_.remove(id);
+    const Note* note = noteAt(index);
+    const std::optional<Note::Recording> recording = note ? note->recording : std::nullopt;
     emit notesChanged();
-    if (const Note* note = noteAt(index))
-        discardRecording(*note);
+    if (recording)
+        discardRecording(*recording);
     setRinging(id, false);
     saveNotes();
     if (!quietly)
@@ -742,10 +746,8 @@ void Line::removeNote(const QUuid& id, bool quietly) {
     QTimer::singleShot(fallDuration, this, [this, id] { removeFallenNote(id); });
 }
 
-void Line::discardRecording(const Note& note) {
-    if (!note.recording)
-        return;
-    const QString& name = note.recording->name;
+void Line::discardRecording(const Note::Recording& recording) {
+    const QString& name = recording.name;
     if (services_.playingRecording && services_.playingRecording() == name)
         callIfSet(services_.stopPlayer);
     // Only a name of the recorder's own form is deleted, inside the recordings folder.

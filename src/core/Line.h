@@ -322,7 +322,7 @@ private:
     const Note* noteAt(qsizetype index) const;
     void replaceNote(qsizetype index, const Note& note, bool touch);
     void setRinging(const QUuid& id, bool ringing);
-    void discardRecording(const Note& note);
+    void discardRecording(const Note::Recording& recording);
     void removeFallenNote(const QUuid& id);
 
     void installMarkupSaveHook();
