@@ -174,6 +174,12 @@ TEST_F(LineFilterTest, SearchFoldsCaseAndAccentsOverEveryPartOfACard) {
     }
 }
 
+TEST_F(LineFilterTest, ALinkIsFoundByItsHostToo) {
+    add("encoded", Payload::text("https://%62ooks.example/shelf"), local(8, 1, 0, 0));
+    line->setQuery(QStringLiteral("BOOKS.example"));
+    EXPECT_EQ(matchingNames(), QStringList{"encoded"}) << "only the host reads \"books\"";
+}
+
 TEST_F(LineFilterTest, ADateRangeEndsOneSecondBeforeMidnight) {
     const DateRange lastDay(local(8, 10, 0, 0), local(8, 10, 0, 0));
     EXPECT_EQ(lastDay.from(), local(8, 0, 0, 0));
