@@ -132,6 +132,7 @@ void AppDelegate::makePanel() {
     pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
     pointerTick_->switchDeck = [this](Line::Deck deck) { line_->setDeck(deck); };
     pointerTick_->bringDown = [this] { showHide_->restBringsDown(); };
+    connect(pointerTick_, &PointerTick::inputRegionChanged, panel_.get(), &LinePanel::setInputRegion);
 }
 
 void AppDelegate::registerHotkeys() {

@@ -1,9 +1,10 @@
 #include "app/LinePanel.h"
 
+#include "platform/X11Shape.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 
 namespace quillane {
 
@@ -30,7 +31,7 @@ LinePanel::LinePanel(QWidget* content) : QWidget(nullptr, panelFlags), content_(
     setWindowTitle(QStringLiteral("Quillane"));
     content_->setParent(this);
     content_->setGeometry(rect());
-    winId(); // the X window exists from here on, with no input shape until it takes clicks
+    winId(); // the X window exists from here on, letting clicks through until it takes them
     applyInputShape();
     currentPanel() = this;
 }
@@ -77,16 +78,11 @@ void LinePanel::place(QScreen* screen) {
 void LinePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     content_->setGeometry(rect());
-    // X keeps an input shape at the size it was made; a deeper panel needs it made again.
-    if (!ignoresMouse_)
-        applyInputShape();
 }
 
 void LinePanel::orderFront() {
-    if (!isVisible()) {
+    if (!isVisible())
         show();
-        applyInputShape();
-    }
     raise();
 }
 
@@ -99,22 +95,22 @@ void LinePanel::setIgnoresMouseEvents(bool ignores) {
     applyInputShape();
 }
 
-// Qt's transparent-for-input flag sets the window's X input shape (empty, or the whole
-// window) without remaking the window; the widget is told the same flags so that it never
-// remakes the window with other ones.
-void LinePanel::applyInputShape() {
-    QWindow* window = windowHandle();
-    if (!window)
+void LinePanel::setInputRegion(const QRegion& region) {
+    if (inputRegion_ == region)
         return;
-    Qt::WindowFlags flags = panelFlags;
-    if (ignoresMouse_) {
-        flags |= Qt::WindowTransparentForInput;
-    } else if (window->flags().testFlag(Qt::WindowTransparentForInput) == false) {
-        // Through an empty shape first, so the full shape is taken at the current size.
-        window->setFlags(flags | Qt::WindowTransparentForInput);
-    }
-    overrideWindowFlags(flags);
-    window->setFlags(flags);
+    inputRegion_ = region;
+    if (!ignoresMouse_)
+        applyInputShape();
+}
+
+void LinePanel::applyInputShape() {
+    const quintptr window = internalWinId();
+    if (ignoresMouse_)
+        X11Shape::setInputRegion(window, QRegion());
+    else if (inputRegion_)
+        X11Shape::setInputRegion(window, *inputRegion_);
+    else
+        X11Shape::clearInputRegion(window);
 }
 
 } // namespace quillane

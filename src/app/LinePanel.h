@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <functional>
@@ -42,6 +43,10 @@ public:
 
     QWidget* content() const { return content_; }
 
+    // While the panel takes clicks, it takes them only inside this region (panel
+    // coordinates); until one is given, anywhere on the panel.
+    void setInputRegion(const QRegion& region);
+
     // PanelControl
     void orderFront() override;
     void orderOut() override;
@@ -62,6 +67,7 @@ private:
     QWidget* content_;
     QPointer<QScreen> placedScreen_;
     bool ignoresMouse_ = true;
+    std::optional<QRegion> inputRegion_;
 };
 
 } // namespace quillane
