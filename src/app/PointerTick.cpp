@@ -2,6 +2,8 @@
 
 #include "app/DropDeck.h"
 #include "app/FullScreen.h"
+#include "core/NoteCardLayout.h"
+#include "core/PayloadCard.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
 
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace quillane {
 
@@ -176,6 +179,64 @@ bool PointerTick::inLineBand(const QPoint& pointer) const {
     const std::optional<QRect> screenFrame =
         screen ? std::optional<QRect>(screen->geometry()) : std::nullopt;
     return PointerTickLogic::lineBand(panel_.frame(), screenFrame).contains(pointer);
+}
+
+} // namespace quillane
+
+namespace quillane {
+
+namespace {
+
+// How far below the panel's top the rope holds a card at this x: the rope sags in the middle.
+double ropeInset(double x, double width) {
+    if (width <= 0)
+        return 14.5;
+    const double t = x / width;
+    const double sag = std::min(0.018 * width, 30.0);
+    return 14.5 + 4 * sag * t * (1 - t);
+}
+
+} // namespace
+
+std::optional<QRectF> PointerTick::cardFrame(const QUuid& id) const {
+    const QRect panel = panel_.frame();
+    const double width = panel.width();
+    const QList<Tolped> page = line_.visibleItems(pagerRoom());
+    const auto found = std::find_if(page.cbegin(), page.cend(),
+                                    [&](const Tolped& card) { return card.id == id; });
+    if (found == page.cend())
+        return std::nullopt;
+    const qsizetype index = found - page.cbegin();
+    const qsizetype count = page.size();
+    const double slot = line_.deck() == Line::Deck::notes ? PointerTickLogic::notesSlot
+                                                          : PointerTickLogic::clipboardSlot;
+    const double spacing =
+        count > 1 ? std::min(slot, std::max(width - PointerTickLogic::sideRoom, 0.0) / double(count - 1))
+                  : slot;
+    const double centreX = width / 2 - double(count - 1) * spacing / 2 + double(index) * spacing;
+    const QSizeF size = PayloadCard::outerSize(*found);
+    return QRectF(panel.left() + centreX - size.width() / 2,
+                  panel.top() + ropeInset(centreX, width), size.width(), size.height());
+}
+
+bool PointerTick::pointerOnScrollableCard(const QPoint& pointer) const {
+    const QPointF local(pointer - panel_.frame().topLeft());
+    const auto& rects = line_.hitRects();
+    for (auto rect = rects.cbegin(); rect != rects.cend(); ++rect) {
+        if (!PassThrough::holds(PassThrough::grown(rect.value(), PassThrough::cardGrowth), local))
+            continue;
+        const QList<Tolped>& cards = line_.onLine();
+        const auto card = std::find_if(cards.cbegin(), cards.cend(),
+                                       [&](const Tolped& each) { return each.id == rect.key(); });
+        if (card == cards.cend())
+            return false;
+        const Payload::NoteCase* note = card->payload.asNote();
+        if (!note)
+            return false;
+        const NoteCardLayout::Arrangement arrangement = NoteCardLayout::arrange(note->note);
+        return arrangement.fullHeight > arrangement.height;
+    }
+    return false;
 }
 
 } // namespace quillane

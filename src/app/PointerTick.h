@@ -63,6 +63,11 @@ public:
     int pagerRoom() const;
     // Whether the pointer is in the top 260 of the panel's screen, within the panel's width.
     bool inLineBand(const QPoint& pointer) const;
+    // The card's rectangle on screen (global coordinates) where the line hangs it; none when
+    // the card is not on the page that shows.
+    std::optional<QRectF> cardFrame(const QUuid& id) const;
+    // Whether the pointer is over a note card whose rows are taller than the card.
+    bool pointerOnScrollableCard(const QPoint& pointer) const;
 
     // The part of the panel that takes clicks, in the panel's coordinates.
     const QRegion& inputRegion() const { return inputRegion_; }

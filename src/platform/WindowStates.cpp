@@ -1,6 +1,7 @@
 #include "platform/WindowStates.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QList>
 #include <algorithm>
 #include <cstdlib>
@@ -30,10 +31,24 @@ xcb_window_t rootOf(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
+// Atoms never change while the server runs, so each is asked for once; one that does not
+// exist yet is asked for again next time.
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    static QHash<QByteArray, xcb_atom_t> known;
+    static xcb_connection_t* knownFor = nullptr;
+    if (knownFor != connection) {
+        known.clear();
+        knownFor = connection;
+    }
+    const QByteArray key = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+    if (const auto found = known.constFind(key); found != known.cend())
+        return found.value();
     const auto reply = own(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        connection, xcb_intern_atom(connection, 1, uint16_t(key.size()), name), nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (atom != XCB_ATOM_NONE)
+        known.insert(QByteArray(name), atom);
+    return atom;
 }
 
 xcb_get_property_cookie_t askProperty(xcb_connection_t* connection, xcb_window_t window,

@@ -8,7 +8,7 @@ namespace quillane {
 
 // What the window manager says about other programs' windows, read from their EWMH
 // properties on Qt's own X connection. Every call asks the X server afresh; without an X
-// display every answer is none or false.
+// display every answer is none or false. Main thread only.
 class WindowStates {
 public:
     // The window named in _NET_ACTIVE_WINDOW; none when no window is active.
