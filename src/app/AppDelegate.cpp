@@ -44,7 +44,12 @@ AppDelegate::AppDelegate(QObject* parent)
     currentDelegate() = this;
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The watchers, monitors and the tick hold on to the line, its panel and the show-and-hide
+    // logic, so they go first.
+    const QObjectList watchers = children();
+    qDeleteAll(watchers);
+}
 
 AppDelegate* AppDelegate::current() { return currentDelegate().data(); }
 
