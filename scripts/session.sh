@@ -58,6 +58,25 @@ CONF
   DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$addressfile")"
   export DBUS_SESSION_BUS_ADDRESS
 
+  # PulseAudio of our own: a null sink to play into (its monitor shows what was played) and
+  # a test-tone source to record from. Anonymous access is fine: the socket sits in our
+  # private session folder.
+  mkdir -p "$QUILLANE_SESSION_DIR/pulse"
+  local pulseconfig="$QUILLANE_SESSION_DIR/pulse/session.pa"
+  cat >"$pulseconfig" <<CONF
+load-module module-null-sink sink_name=quillane_null
+load-module module-sine-source
+load-module module-native-protocol-unix socket=$QUILLANE_SESSION_DIR/pulse/native auth-anonymous=1
+set-default-sink quillane_null
+CONF
+  local pulseroot=()
+  [ "$(id -u)" -ne 0 ] || pulseroot=(--system=false --disallow-exit)
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$pulseconfig" "${pulseroot[@]}" \
+    >"$QUILLANE_SESSION_DIR/pulseaudio.log" 2>&1 &
+  QUILLANE_SESSION_PIDS+=($!)
+  export PULSE_SERVER="unix:$QUILLANE_SESSION_DIR/pulse/native"
+  quillane_wait_for 10 pactl info || { echo "PulseAudio at $PULSE_SERVER does not answer" >&2; return 1; }
+
   echo "Test session: DISPLAY=$DISPLAY HOME=$HOME"
 }
 
