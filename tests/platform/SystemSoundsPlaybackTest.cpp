@@ -1,0 +1,146 @@
+// Real playback into the test session's PulseAudio, whose default sink is a null sink: what
+// reaches it is read back through parec and pactl.
+#include "platform/SystemSounds.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QTest>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+using namespace quillane;
+
+namespace {
+
+constexpr int rate = 44100;
+const QString nullSink = QStringLiteral("quillane_null");
+
+// Runs pactl; nullopt with the reason when it fails.
+std::optional<QByteArray> pactl(const QStringList& arguments, QString* error) {
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        *error = QStringLiteral("pactl %1: %2 %3").arg(arguments.join(' '), process.errorString(),
+                                                        QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// Empty when the session's PulseAudio answers and has its null sink; else what is wrong.
+QString pulseProblem() {
+    QString error;
+    const QString server = qEnvironmentVariable("PULSE_SERVER", QStringLiteral("(not set)"));
+    if (!pactl({QStringLiteral("info")}, &error))
+        return QStringLiteral("No PulseAudio server answers at PULSE_SERVER=%1 (%2). Run the tests "
+                              "inside the test session: scripts/test, or scripts/session.sh's "
+                              "quillane_session_start.").arg(server, error);
+    const auto sinks = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &error);
+    if (!sinks || !sinks->contains(nullSink.toUtf8()))
+        return QStringLiteral("PulseAudio at %1 has no sink \"%2\"; the test session loads it.")
+            .arg(server, nullSink);
+    return QString();
+}
+
+struct SinkInput {
+    int index = -1;
+    int sink = -1;
+};
+
+// The playback streams this process has open, as the server sees them.
+QList<SinkInput> ourSinkInputs() {
+    QString error;
+    const auto json = pactl({QStringLiteral("--format=json"), QStringLiteral("list"), QStringLiteral("sink-inputs")}, &error);
+    QList<SinkInput> ours;
+    if (!json)
+        return ours;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    for (const QJsonValue& value : QJsonDocument::fromJson(*json).array()) {
+        const QJsonObject input = value.toObject();
+        if (input.value("properties").toObject().value("application.process.id").toString() == pid)
+            ours.append({input.value("index").toInt(), input.value("sink").toInt()});
+    }
+    return ours;
+}
+
+int sinkIndex(const QString& name) {
+    QString error;
+    const auto list = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &error);
+    for (const QByteArray& line : list.value_or(QByteArray()).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() > 1 && fields[1] == name.toUtf8())
+            return fields[0].toInt();
+    }
+    return -1;
+}
+
+// Mono 16-bit samples at `rate` read from a PulseAudio source (or one stream) by parec.
+class Recording {
+public:
+    explicit Recording(const QStringList& what) {
+        process_.start(QStringLiteral("parec"),
+                       QStringList{QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                                   QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=1"),
+                                   QStringLiteral("--latency-msec=20")} + what);
+    }
+    ~Recording() {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+
+    // Waits, running the event loop, until `count` samples in all have come in.
+    bool waitForSamples(qsizetype count, int timeoutMs) {
+        return QTest::qWaitFor([&] { return samples() >= count; }, timeoutMs);
+    }
+    qsizetype samples() {
+        pcm_ += process_.readAllStandardOutput();
+        return pcm_.size() / 2;
+    }
+    int peakFrom(qsizetype first) {
+        samples();
+        int peak = 0;
+        for (qsizetype i = first; i < pcm_.size() / 2; ++i)
+            peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(pcm_.constData() + 2 * i))));
+        return peak;
+    }
+    QString problem() { return process_.errorString() + ' ' + QString::fromLocal8Bit(process_.readAllStandardError()); }
+
+private:
+    QProcess process_;
+    QByteArray pcm_;
+};
+
+int soundEffectsAlive() {
+    return int(QCoreApplication::instance()->findChildren<QSoundEffect*>().size());
+}
+
+} // namespace
+
+TEST(SystemSoundsPlayback, ASoundReachesTheDefaultSinkAndIsReleasedWhenItEnds) {
+    const QString problem = pulseProblem();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    Recording monitor({QStringLiteral("--device=") + nullSink + QStringLiteral(".monitor")});
+    ASSERT_TRUE(monitor.waitForSamples(rate / 20, 5000)) << monitor.problem().toStdString();
+    const qsizetype start = monitor.samples();
+
+    ASSERT_TRUE(SystemSounds::play(QStringLiteral("Glass"), 1.0));
+    QList<SinkInput> streams;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(streams = ourSinkInputs()).isEmpty(); }, 3000))
+        << "no playback stream of this process appeared";
+    EXPECT_EQ(streams.first().sink, sinkIndex(nullSink));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().isEmpty(); }, 5000)) << "the stream never ended";
+    ASSERT_TRUE(monitor.waitForSamples(start + rate * 12 / 10, 5000));
+
+    EXPECT_GT(monitor.peakFrom(start), 3000) << "only silence reached the sink";
+    EXPECT_TRUE(QTest::qWaitFor([] { return soundEffectsAlive() == 0; }, 3000))
+        << "a finished sound is still held";
+}
