@@ -3,6 +3,7 @@
 #include "platform/SystemSounds.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,6 +120,33 @@ private:
     QByteArray pcm_;
 };
 
+// The loudest sample of the sound as stored.
+int filePeak(const QString& name) {
+    QFile file(QStringLiteral(":/sounds/") + name + QStringLiteral(".wav"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data");
+    int peak = 0;
+    for (qsizetype at = data + 8; data >= 0 && at + 1 < bytes.size(); at += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + at))));
+    return peak;
+}
+
+// Plays the sound and records only this process's stream; the loudest sample heard.
+std::optional<int> heardPeak(const QString& name, double volume) {
+    if (!SystemSounds::play(name, volume))
+        return std::nullopt;
+    QList<SinkInput> streams;
+    if (!QTest::qWaitFor([&] { return !(streams = ourSinkInputs()).isEmpty(); }, 3000))
+        return std::nullopt;
+    Recording own({QStringLiteral("--monitor-stream=%1").arg(streams.first().index)});
+    if (!QTest::qWaitFor([] { return ourSinkInputs().isEmpty(); }, 5000))
+        return std::nullopt;
+    QTest::qWait(200); // the last of the stream on its way through parec
+    return own.peakFrom(0);
+}
+
 int soundEffectsAlive() {
     return int(QCoreApplication::instance()->findChildren<QSoundEffect*>().size());
 }
@@ -143,4 +171,31 @@ TEST(SystemSoundsPlayback, ASoundReachesTheDefaultSinkAndIsReleasedWhenItEnds) {
     EXPECT_GT(monitor.peakFrom(start), 3000) << "only silence reached the sink";
     EXPECT_TRUE(QTest::qWaitFor([] { return soundEffectsAlive() == 0; }, 3000))
         << "a finished sound is still held";
+}
+
+
+// The copy plays at the volume asked for. Morse's beeps are all equally loud, so the peak
+// heard does not depend on how soon the recording joined the stream.
+TEST(SystemSoundsPlayback, PlaysAtTheVolumeAsked) {
+    const QString problem = pulseProblem();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const int full = filePeak(QStringLiteral("Morse"));
+    ASSERT_GT(full, 0);
+    for (const double volume : {0.7, 0.25}) {
+        SCOPED_TRACE(volume);
+        const auto peak = heardPeak(QStringLiteral("Morse"), volume);
+        ASSERT_TRUE(peak) << "the stream of this process could not be recorded";
+        EXPECT_NEAR(*peak, volume * full, 0.03 * full);
+    }
+}
+
+// Each play is a copy of its own: a second play while the first still sounds does not cut
+// it off but joins it.
+TEST(SystemSoundsPlayback, CopiesSoundTogether) {
+    const QString problem = pulseProblem();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_TRUE(SystemSounds::play(QStringLiteral("Submarine"), 0.5));
+    ASSERT_TRUE(SystemSounds::play(QStringLiteral("Submarine"), 0.5));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().size() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return soundEffectsAlive() == 0; }, 8000));
 }
