@@ -113,6 +113,19 @@ public:
             peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(pcm_.constData() + 2 * i))));
         return peak;
     }
+    // Samples from the first to the last one louder than `level`, counting from `first`.
+    qsizetype audibleSpanFrom(qsizetype first, int level) {
+        samples();
+        qsizetype from = -1, to = -1;
+        for (qsizetype i = first; i < pcm_.size() / 2; ++i) {
+            if (std::abs(int(qFromLittleEndian<qint16>(pcm_.constData() + 2 * i))) > level) {
+                if (from < 0)
+                    from = i;
+                to = i;
+            }
+        }
+        return from < 0 ? 0 : to - from + 1;
+    }
     QString problem() { return process_.errorString() + ' ' + QString::fromLocal8Bit(process_.readAllStandardError()); }
 
 private:
@@ -120,17 +133,33 @@ private:
     QByteArray pcm_;
 };
 
-// The loudest sample of the sound as stored.
-int filePeak(const QString& name) {
+// The sound's samples as stored (our files hold a single data chunk, last).
+QList<int> fileSamples(const QString& name) {
     QFile file(QStringLiteral(":/sounds/") + name + QStringLiteral(".wav"));
+    QList<int> samples;
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return samples;
     const QByteArray bytes = file.readAll();
     const qsizetype data = bytes.indexOf("data");
-    int peak = 0;
     for (qsizetype at = data + 8; data >= 0 && at + 1 < bytes.size(); at += 2)
-        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + at))));
+        samples.append(qFromLittleEndian<qint16>(bytes.constData() + at));
+    return samples;
+}
+
+int filePeak(const QString& name) {
+    int peak = 0;
+    for (const int sample : fileSamples(name))
+        peak = std::max(peak, std::abs(sample));
     return peak;
+}
+
+// Samples from the first to the last one of the file louder than `level`.
+qsizetype audibleSpan(const QString& name, int level) {
+    const QList<int> samples = fileSamples(name);
+    const auto loud = [level](int sample) { return std::abs(sample) > level; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    return first == samples.end() ? 0 : (samples.rend() - last) - (first - samples.begin());
 }
 
 // Plays the sound and records only this process's stream; the loudest sample heard.
@@ -153,7 +182,7 @@ int soundEffectsAlive() {
 
 } // namespace
 
-TEST(SystemSoundsPlayback, ASoundReachesTheDefaultSinkAndIsReleasedWhenItEnds) {
+TEST(SystemSoundsPlayback, TheWholeSoundReachesTheDefaultSinkThenIsLetGo) {
     const QString problem = pulseProblem();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     Recording monitor({QStringLiteral("--device=") + nullSink + QStringLiteral(".monitor")});
@@ -166,9 +195,12 @@ TEST(SystemSoundsPlayback, ASoundReachesTheDefaultSinkAndIsReleasedWhenItEnds) {
         << "no playback stream of this process appeared";
     EXPECT_EQ(streams.first().sink, sinkIndex(nullSink));
     EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().isEmpty(); }, 5000)) << "the stream never ended";
-    ASSERT_TRUE(monitor.waitForSamples(start + rate * 12 / 10, 5000));
+    // The sink runs more than a second behind; give the whole sound time to come through.
+    ASSERT_TRUE(monitor.waitForSamples(start + rate * 3, 6000));
 
     EXPECT_GT(monitor.peakFrom(start), 3000) << "only silence reached the sink";
+    EXPECT_GE(monitor.audibleSpanFrom(start, 300), 0.95 * audibleSpan(QStringLiteral("Glass"), 300))
+        << "the sound was cut short";
     EXPECT_TRUE(QTest::qWaitFor([] { return soundEffectsAlive() == 0; }, 3000))
         << "a finished sound is still held";
 }
