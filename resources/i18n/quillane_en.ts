@@ -234,5 +234,117 @@
         <source>Unlock</source>
         <translation>Unlock</translation>
     </message>
+    <message>
+        <source>Open the clipboard</source>
+        <translation>Open the clipboard</translation>
+    </message>
+    <message>
+        <source>Open the notes</source>
+        <translation>Open the notes</translation>
+    </message>
+    <message>
+        <source>The notes hang on the same line as what you copy</source>
+        <translation>The notes hang on the same line as what you copy</translation>
+    </message>
+    <message>
+        <source>Capture the screen</source>
+        <translation>Capture the screen</translation>
+    </message>
+    <message>
+        <source>Takes a picture of a window, an area or the whole screen. It goes to the clipboard and hangs on the line</source>
+        <translation>Takes a picture of a window, an area or the whole screen. It goes to the clipboard and hangs on the line</translation>
+    </message>
+    <message>
+        <source>Lock the notes rope</source>
+        <translation>Lock the notes rope</translation>
+    </message>
+    <message>
+        <source>Lock the clipboard rope</source>
+        <translation>Lock the clipboard rope</translation>
+    </message>
+    <message>
+        <source>Locks the rope the line is showing — the clipboard's or the notes' — and keeps it on screen. Choose again to let it go</source>
+        <translation>Locks the rope the line is showing — the clipboard's or the notes' — and keeps it on screen. Choose again to let it go</translation>
+    </message>
+    <message>
+        <source>Monitor the clipboard</source>
+        <translation>Monitor the clipboard</translation>
+    </message>
+    <message>
+        <source>Anything you copy hangs on the line</source>
+        <translation>Anything you copy hangs on the line</translation>
+    </message>
+    <message>
+        <source>Hang new screenshots</source>
+        <translation>Hang new screenshots</translation>
+    </message>
+    <message>
+        <source>When on, screenshots hang at once instead of piling up on the Desktop (or the folder you changed them to); the previous save location is put back when this is off or the app quits</source>
+        <translation>When on, screenshots hang at once instead of piling up on the Desktop (or the folder you changed them to); the previous save location is put back when this is off or the app quits</translation>
+    </message>
+    <message>
+        <source>Copy with formatting</source>
+        <translation>Copy with formatting</translation>
+    </message>
+    <message>
+        <source>When on, a card copied or pasted keeps the formatting it was copied with</source>
+        <translation>When on, a card copied or pasted keeps the formatting it was copied with</translation>
+    </message>
+    <message>
+        <source>Discard missing files</source>
+        <translation>Discard missing files</translation>
+    </message>
+    <message>
+        <source>Cards whose file has been deleted or moved away come down at once</source>
+        <translation>Cards whose file has been deleted or moved away come down at once</translation>
+    </message>
+    <message>
+        <source>What the clipboard shows</source>
+        <translation>What the clipboard shows</translation>
+    </message>
+    <message>
+        <source>Bring the line down</source>
+        <translation>Bring the line down</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>Quit Quillane</source>
+        <translation>Quit Quillane</translation>
+    </message>
+    <message>
+        <source>When the pointer rests in the notch</source>
+        <translation>When the pointer rests in the notch</translation>
+    </message>
+    <message>
+        <source>Push the pointer up against the notch to bring the line down</source>
+        <translation>Push the pointer up against the notch to bring the line down</translation>
+    </message>
+    <message>
+        <source>Rest the pointer in the menu bar to bring the line down</source>
+        <translation>Rest the pointer in the menu bar to bring the line down</translation>
+    </message>
+    <message>
+        <source>When something new is copied</source>
+        <translation>When something new is copied</translation>
+    </message>
+    <message>
+        <source>Over full screen apps</source>
+        <translation>Over full screen apps</translation>
+    </message>
+    <message>
+        <source>Quillane, hanging what you copy</source>
+        <translation>Quillane, hanging what you copy</translation>
+    </message>
+    <message>
+        <source>Could not change the login setting</source>
+        <translation>Could not change the login setting</translation>
+    </message>
+    <message>
+        <source>Move Quillane to the Applications folder and try again.</source>
+        <translation>Move Quillane to the Applications folder and try again.</translation>
+    </message>
 </context>
 </TS>

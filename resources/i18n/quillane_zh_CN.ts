@@ -234,5 +234,117 @@
         <source>Unlock</source>
         <translation>解锁</translation>
     </message>
+    <message>
+        <source>Open the clipboard</source>
+        <translation>打开剪贴板</translation>
+    </message>
+    <message>
+        <source>Open the notes</source>
+        <translation>打开便签</translation>
+    </message>
+    <message>
+        <source>The notes hang on the same line as what you copy</source>
+        <translation>便签与你复制的内容挂在同一根绳上</translation>
+    </message>
+    <message>
+        <source>Capture the screen</source>
+        <translation>截取屏幕</translation>
+    </message>
+    <message>
+        <source>Takes a picture of a window, an area or the whole screen. It goes to the clipboard and hangs on the line</source>
+        <translation>截取一个窗口、一块区域或整个屏幕。截图会放进剪贴板并挂到绳上</translation>
+    </message>
+    <message>
+        <source>Lock the notes rope</source>
+        <translation>锁定便签绳</translation>
+    </message>
+    <message>
+        <source>Lock the clipboard rope</source>
+        <translation>锁定剪贴板绳</translation>
+    </message>
+    <message>
+        <source>Locks the rope the line is showing — the clipboard's or the notes' — and keeps it on screen. Choose again to let it go</source>
+        <translation>锁定当前显示的绳子（剪贴板的或便签的），让它留在屏幕上。再选一次即可放开</translation>
+    </message>
+    <message>
+        <source>Monitor the clipboard</source>
+        <translation>监视剪贴板</translation>
+    </message>
+    <message>
+        <source>Anything you copy hangs on the line</source>
+        <translation>你复制的任何内容都会挂到绳上</translation>
+    </message>
+    <message>
+        <source>Hang new screenshots</source>
+        <translation>挂上新截图</translation>
+    </message>
+    <message>
+        <source>When on, screenshots hang at once instead of piling up on the Desktop (or the folder you changed them to); the previous save location is put back when this is off or the app quits</source>
+        <translation>开启后，截图会立即挂上，而不会堆在桌面（或你改设的文件夹）里；关闭此项或退出应用时会恢复原来的保存位置</translation>
+    </message>
+    <message>
+        <source>Copy with formatting</source>
+        <translation>带格式复制</translation>
+    </message>
+    <message>
+        <source>When on, a card copied or pasted keeps the formatting it was copied with</source>
+        <translation>开启后，复制或粘贴卡片时会保留复制时的格式</translation>
+    </message>
+    <message>
+        <source>Discard missing files</source>
+        <translation>丢弃丢失的文件</translation>
+    </message>
+    <message>
+        <source>Cards whose file has been deleted or moved away come down at once</source>
+        <translation>文件已被删除或移走的卡片会立即取下</translation>
+    </message>
+    <message>
+        <source>What the clipboard shows</source>
+        <translation>剪贴板显示的内容</translation>
+    </message>
+    <message>
+        <source>Bring the line down</source>
+        <translation>放下绳子</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>Quit Quillane</source>
+        <translation>退出 Quillane</translation>
+    </message>
+    <message>
+        <source>When the pointer rests in the notch</source>
+        <translation>指针停在刘海处时</translation>
+    </message>
+    <message>
+        <source>Push the pointer up against the notch to bring the line down</source>
+        <translation>把指针推到刘海处即可放下绳子</translation>
+    </message>
+    <message>
+        <source>Rest the pointer in the menu bar to bring the line down</source>
+        <translation>把指针停在菜单栏即可放下绳子</translation>
+    </message>
+    <message>
+        <source>When something new is copied</source>
+        <translation>复制了新内容时</translation>
+    </message>
+    <message>
+        <source>Over full screen apps</source>
+        <translation>在全屏应用之上</translation>
+    </message>
+    <message>
+        <source>Quillane, hanging what you copy</source>
+        <translation>Quillane，挂起你复制的内容</translation>
+    </message>
+    <message>
+        <source>Could not change the login setting</source>
+        <translation>无法更改登录设置</translation>
+    </message>
+    <message>
+        <source>Move Quillane to the Applications folder and try again.</source>
+        <translation>请将 Quillane 移到“应用程序”文件夹后重试。</translation>
+    </message>
 </context>
 </TS>

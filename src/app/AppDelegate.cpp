@@ -7,11 +7,16 @@
 #include "app/ScreenshotInbox.h"
 #include "app/SettingsSupport.h"
 #include "app/ShowHideStateMachine.h"
+#include "app/LoginItem.h"
+#include "app/StatusItem.h"
+#include "app/StatusMenu.h"
+#include "core/Localization.h"
 #include "app/TerminationSignals.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "lineui/LineView.h"
 #include "intake/CardPasteboard.h"
+#include "platform/FileManager.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/Inbox.h"
 #include "platform/ActiveWindow.h"
@@ -60,6 +65,7 @@ LineServices AppDelegate::lineServices() {
     services.beep = [] { QApplication::beep(); };
     CardPasteboard::install(services, Pasteboard::general());
     services.confirm = &AppDelegate::confirm;
+    services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
     services.reconcileReminders = [](const QList<std::pair<QUuid, Note>>& notes) {
         ReminderScheduler::NoteList list;
         for (const auto& [id, note] : notes)
@@ -85,6 +91,78 @@ bool AppDelegate::peeksAtNew() {
 
 void AppDelegate::setPeeksAtNew(bool peeks) {
     SettingsSupport::storeAnswer(ShowHideStateMachine::quietHangKey, !peeks);
+}
+
+bool AppDelegate::opensFromNotch() { return PointerTick::opensFromNotch(); }
+
+bool AppDelegate::panReversed() {
+    return Defaults::shared().boolValue(InputMonitors::panReversedKey, true);
+}
+
+void AppDelegate::toggleLaunchAtLogin() {
+    if (LoginItem::toggle())
+        return;
+    QMessageBox box(QMessageBox::Information, QString(),
+                    Localization::string(QStringLiteral("Could not change the login setting")));
+    box.setInformativeText(Localization::string(QStringLiteral("Move Quillane to the Applications folder and try again.")));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void AppDelegate::setClipboard(bool on) {
+    Defaults::shared().set(ClipboardWatcher::enabledKey, on);
+    if (clipboardWatcher_) {
+        if (on)
+            clipboardWatcher_->start();
+        else
+            clipboardWatcher_->stop();
+    }
+    updateStatusIcon();
+}
+
+void AppDelegate::updateStatusIcon() {
+    if (statusItem_)
+        statusItem_->updateIcon(ClipboardWatcher::isEnabled());
+}
+
+void AppDelegate::setUpStatusItem() {
+    if (statusItem_)
+        return;
+    StatusMenu::Actions actions;
+    const QPointer self(this);
+    actions.showDeck = [self](Line::Deck deck) {
+        if (self)
+            self->showHide_->showDeck(deck);
+    };
+    actions.propped = [self] { return self && self->showHide_->propped(); };
+    actions.prop = [self](bool on) {
+        if (self)
+            self->showHide_->prop(on);
+    };
+    actions.setClipboard = [self](bool on) {
+        if (self)
+            self->setClipboard(on);
+    };
+    actions.setScreenshotInbox = [self](bool on) {
+        if (self)
+            self->setScreenshotInbox(on);
+    };
+    actions.settleInbox = [self] {
+        if (self)
+            self->screenshotInbox_->checkLocation();
+    };
+    actions.openPinned = [self] {
+        if (self)
+            self->showHide_->openPinned();
+    };
+    actions.refresh = [self] {
+        if (self)
+            self->showHide_->refresh();
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
+    statusItem_ = new StatusItem(*statusMenu_, this);
+    updateStatusIcon();
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -115,6 +193,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     watchScreens();
     welcomeOnFirstLaunch();
     showHide_->refresh();
+    QTimer::singleShot(statusItemDelayMs, this, &AppDelegate::setUpStatusItem);
 }
 
 QWidget* AppDelegate::makeLineView(Line& line) { return new LineView(line); }

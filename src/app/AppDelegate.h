@@ -25,6 +25,8 @@ class PointerTick;
 class ScreenshotInbox;
 class ShowHideStateMachine;
 class SleepWatch;
+class StatusItem;
+class StatusMenu;
 class TerminationSignals;
 
 // Owns everything that lives as long as the process: the line, its panel, the watchers, the
@@ -56,6 +58,19 @@ public:
     // Whether a new card makes the line peek: stored inverted under "quietHang".
     static bool peeksAtNew();
     static void setPeeksAtNew(bool peeks);
+    // Whether a rest at the top of a screen brings the line down; true out of the box.
+    static bool opensFromNotch();
+    // "panReversed" when stored, else true.
+    static bool panReversed();
+    // Switches starting with the desktop session; a failure is told in an alert.
+    static void toggleLaunchAtLogin();
+
+    static constexpr int statusItemDelayMs = 500;
+    // Stores "clipboardEnabled", starts or stops the clipboard watcher and updates the icon.
+    void setClipboard(bool on);
+    void updateStatusIcon();
+    StatusItem* statusItem() const { return statusItem_; }
+    StatusMenu* statusMenu() const { return statusMenu_; }
 
     Line& line() { return *line_; }
     LinePanel* panel() const { return panel_.get(); }
@@ -79,6 +94,7 @@ private:
     void watchScreens();
     void placeUnderPointer();
     void welcomeOnFirstLaunch();
+    void setUpStatusItem();
 
     std::unique_ptr<Line> line_;
     SteadyClock clock_;
@@ -91,6 +107,8 @@ private:
     SleepWatch* sleepWatch_ = nullptr;
     InputMonitors* inputMonitors_ = nullptr;
     std::unique_ptr<DoorKeys> doorKeys_;
+    StatusMenu* statusMenu_ = nullptr;
+    StatusItem* statusItem_ = nullptr;
 };
 
 } // namespace quillane
