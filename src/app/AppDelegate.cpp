@@ -16,7 +16,6 @@
 #include "core/QuillaneLog.h"
 #include "lineui/LineView.h"
 #include "intake/CardPasteboard.h"
-#include "platform/FileManager.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/Inbox.h"
 #include "platform/ActiveWindow.h"
@@ -65,7 +64,6 @@ LineServices AppDelegate::lineServices() {
     services.beep = [] { QApplication::beep(); };
     CardPasteboard::install(services, Pasteboard::general());
     services.confirm = &AppDelegate::confirm;
-    services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
     services.reconcileReminders = [](const QList<std::pair<QUuid, Note>>& notes) {
         ReminderScheduler::NoteList list;
         for (const auto& [id, note] : notes)
