@@ -16,6 +16,8 @@
 #include "core/QuillaneLog.h"
 #include "lineui/LineView.h"
 #include "intake/CardPasteboard.h"
+#include "platform/FileManager.h"
+#include "platform/SystemSounds.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/Inbox.h"
 #include "platform/ActiveWindow.h"
@@ -64,6 +66,10 @@ LineServices AppDelegate::lineServices() {
     services.beep = [] { QApplication::beep(); };
     CardPasteboard::install(services, Pasteboard::general());
     services.confirm = &AppDelegate::confirm;
+    services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
+    services.playSound = [](const QString&, const QString& name, double volume) {
+        return SystemSounds::play(name, volume);
+    };
     services.reconcileReminders = [](const QList<std::pair<QUuid, Note>>& notes) {
         ReminderScheduler::NoteList list;
         for (const auto& [id, note] : notes)

@@ -1,10 +1,14 @@
 #include "app/LinePanel.h"
 
+#include "platform/Compositor.h"
 #include "platform/X11Shape.h"
 
 #include <QCursor>
+#include <QPainter>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QScreen>
+#include <algorithm>
 
 namespace quillane {
 
@@ -81,12 +85,37 @@ void LinePanel::resizeEvent(QResizeEvent* event) {
 }
 
 void LinePanel::orderFront() {
-    if (!isVisible())
+    if (!isVisible()) {
+        takeBackdrop();
         show();
+    }
     raise();
 }
 
-void LinePanel::orderOut() { hide(); }
+void LinePanel::takeBackdrop() {
+    backdrop_ = QPixmap();
+    QScreen* screen = placedScreen_ ? placedScreen_.data() : this->screen();
+    if (!screen || Compositor::isRunning())
+        return;
+    // Deep enough for either deck, so a deck switch while the line is down stays covered.
+    const QRect area(geometry().topLeft(), QSize(width(), std::max(height(), notesDepth)));
+    const QPoint origin = area.topLeft() - screen->geometry().topLeft();
+    backdrop_ = screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height());
+}
+
+void LinePanel::paintEvent(QPaintEvent* event) {
+    if (backdrop_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : event->region())
+        painter.drawPixmap(rect, backdrop_, rect);
+}
+
+void LinePanel::orderOut() {
+    hide();
+    backdrop_ = QPixmap();
+}
 
 void LinePanel::setIgnoresMouseEvents(bool ignores) {
     if (ignores == ignoresMouse_)

@@ -3,6 +3,7 @@
 #include "app/PanelControl.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -60,14 +61,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyInputShape();
+    void takeBackdrop();
 
     QWidget* content_;
     QPointer<QScreen> placedScreen_;
     bool ignoresMouse_ = true;
     std::optional<QRegion> inputRegion_;
+    // Without a compositor the see-through parts would show black: what lay beneath the
+    // panel when it came down, painted behind the line instead. Null with a compositor.
+    QPixmap backdrop_;
 };
 
 } // namespace quillane
