@@ -9,6 +9,9 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <QWheelEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QToolTip>
 #include <cmath>
@@ -118,6 +121,16 @@ void LineView::reportPagerRect(const QRectF& rect) {
     }
 }
 
+void LineView::setCardServices(CardServices services) {
+    services_ = std::move(services);
+    refreshNoteFaces();
+    update();
+}
+
+void LineView::notePlayerChanged() {
+    refreshNoteFaces();
+}
+
 // --- Layout ---
 
 // Cards that stay on a page whose order changed slide to their new places when `animated`;
@@ -140,17 +153,20 @@ void LineView::relayout(bool animated) {
                                      [&](const auto& view) { return view && view->item().id == page[i].id; });
         if (existing != cards_.end()) {
             (*existing)->setItem(page[i]);
+            wireCard(**existing);
             (*existing)->place(hangingPoint, t, pageMoved ? std::optional(pageSpring) : std::nullopt);
             kept.push_back(std::move(*existing));
         } else {
             auto view = std::make_unique<TolpedView>(page[i], t);
             view->place(hangingPoint, t, std::nullopt);
             view->setDragging(line_.draggingID() == page[i].id);
+            wireCard(*view);
             kept.push_back(std::move(view));
         }
     }
     cards_ = std::move(kept);
     pageIDs_ = ids;
+    refreshNoteFaces();
 
     const bool empty = Layout::deckEmpty(deck == Line::Deck::notes ? line_.notes() : line_.items());
     if (empty != deckEmpty_) {
@@ -189,6 +205,7 @@ void LineView::applyCardFlags() {
         card->setCopied(line_.copiedID() == id, t);
         card->setRinging(line_.ringingNoteIDs().contains(id), t);
     }
+    refreshNoteFaces();
     animate();
     update();
 }
@@ -205,6 +222,41 @@ void LineView::reportRects() {
     const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
     if (!marks.isEmpty())
         line_.setPlusRect(RopeMarks::rowRect(marksCentre(), int(marks.size())).translated(0, offset));
+}
+
+// --- Cards ---
+
+void LineView::wireCard(TolpedView& card) {
+    TolpedView* view = &card;
+    grabArea_.configure(card.grab(), card.item(), card.noteState().scroll, [this, view](double scroll) {
+        NoteCardFace::State state = view->noteState();
+        state.scroll = scroll;
+        view->setNoteState(state);
+        update();
+    });
+}
+
+// Only the note cards whose face changed draw again.
+void LineView::refreshNoteFaces() {
+    const std::optional<QString> playing = services_.playingName ? services_.playingName() : std::nullopt;
+    const int played = services_.playedBars ? services_.playedBars() : 0;
+    for (auto& card : cards_) {
+        const Payload::NoteCase* note = card->item().payload.asNote();
+        if (!note)
+            continue;
+        NoteCardFace::State state = card->noteState();
+        state.ringing = line_.ringingNoteIDs().contains(card->item().id);
+        const bool recorded = note->note.recording.has_value();
+        state.playingName = recorded && playing == note->note.recording->name ? playing : std::nullopt;
+        state.playedBars = state.playingName ? played : 0;
+        state.reminderCaption = services_.reminderCaption && note->note.remindAt
+                                    ? services_.reminderCaption(note->note)
+                                    : std::nullopt;
+        if (state == card->noteState())
+            continue;
+        card->setNoteState(state);
+        update(card->reach(now()).translated(0, slide_.value(now())).toAlignedRect());
+    }
 }
 
 // --- Animation ---
@@ -302,8 +354,82 @@ void LineView::hover(std::optional<QPointF> point) {
 }
 
 void LineView::mouseMoveEvent(QMouseEvent* event) {
+    if (TolpedView* card = (event->buttons() & Qt::LeftButton) ? cardWithID(grabbedID_) : nullptr) {
+        card->grab().mouseDragged(cardPoint(*card, event->position()), event->position());
+        return;
+    }
     hover(event->position());
     QWidget::mouseMoveEvent(event);
+}
+
+TolpedView* LineView::grabAt(QPointF point) {
+    for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
+        if (!(*card)->item().falling && (*card)->grab().covers(cardPoint(**card, point)))
+            return card->get();
+    }
+    return nullptr;
+}
+
+TolpedView* LineView::cardWithID(const std::optional<QUuid>& id) {
+    if (!id)
+        return nullptr;
+    for (auto& card : cards_) {
+        if (card->item().id == *id)
+            return card.get();
+    }
+    return nullptr;
+}
+
+QPointF LineView::cardPoint(const TolpedView& card, QPointF point) const {
+    return point - QPointF(0, slide_.value(now())) - card.cardRect().topLeft();
+}
+
+int LineView::countClick(const QMouseEvent* event) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool quick = clickCount_ > 0 && event->timestamp() - lastClickAt_ <= quint64(hints->mouseDoubleClickInterval());
+    const bool near = QLineF(lastClickPoint_, event->position()).length() <= hints->mouseDoubleClickDistance();
+    clickCount_ = quick && near ? clickCount_ + 1 : 1;
+    lastClickAt_ = event->timestamp();
+    lastClickPoint_ = event->position();
+    return clickCount_;
+}
+
+bool LineView::pressCard(QMouseEvent* event) {
+    const int count = countClick(event);
+    TolpedView* card = grabAt(event->position());
+    grabbedID_ = card ? std::optional(card->item().id) : std::nullopt;
+    if (!card)
+        return false;
+    card->grab().mouseDown(cardPoint(*card, event->position()), event->position(), count);
+    event->accept();
+    return true;
+}
+
+void LineView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The window system may report the second press of a pair both as a press and as a
+    // double click; the one press is counted once.
+    if (event->button() == Qt::LeftButton && event->timestamp() != lastClickAt_)
+        pressCard(event);
+}
+
+void LineView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (TolpedView* card = cardWithID(grabbedID_))
+        card->grab().mouseUp(clickCount_);
+    grabbedID_.reset();
+}
+
+void LineView::wheelEvent(QWheelEvent* event) {
+    TolpedView* card = grabAt(event->position());
+    // One notch of the wheel moves the rows by one line of text.
+    const double delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 120.0 * 16 : event->pixelDelta().y();
+    if (card && card->grab().scrollWheel(delta))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void LineView::leaveEvent(QEvent* event) {
@@ -313,6 +439,8 @@ void LineView::leaveEvent(QEvent* event) {
 
 void LineView::mousePressEvent(QMouseEvent* event) {
     const std::optional<int> mark = event->button() == Qt::LeftButton ? markAt(event->position()) : std::nullopt;
+    if (!mark && event->button() == Qt::LeftButton && pressCard(event))
+        return;
     if (!mark) {
         QWidget::mousePressEvent(event);
         return;

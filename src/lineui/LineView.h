@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Line.h"
+#include "lineui/CardServices.h"
+#include "lineui/GrabArea.h"
 #include "lineui/Motion.h"
 #include "lineui/RopeMarks.h"
 #include "lineui/TolpedView.h"
@@ -49,6 +51,11 @@ public:
     // The pager bar reports its frame here; a frame that differs from the last one is logged.
     void reportPagerRect(const QRectF& rect);
 
+    // The note editor, zoom preview, player and reminder wording the cards reach.
+    void setCardServices(CardServices services);
+    // The player started, stopped or moved on: the recording strips show it.
+    void notePlayerChanged();
+
 signals:
     // The plus mark on the rope was clicked: the note editor should open on a new note.
     void newNoteRequested();
@@ -58,6 +65,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -75,6 +85,16 @@ private:
     double now() const { return clock_(); }
     QPointF marksCentre() const;
     std::optional<int> markAt(QPointF point) const;
+    void wireCard(TolpedView& card);
+    void refreshNoteFaces();
+    // The top-most card whose pointer layer lies under the point (view coordinates).
+    TolpedView* grabAt(QPointF point);
+    TolpedView* cardWithID(const std::optional<QUuid>& id);
+    QPointF cardPoint(const TolpedView& card, QPointF point) const;
+    // 1 for a lone press, 2 for the second of a fast pair, and so on.
+    int countClick(const QMouseEvent* event);
+    // False when no card lies under the press.
+    bool pressCard(QMouseEvent* event);
 
     Line& line_;
     Clock clock_;
@@ -88,6 +108,12 @@ private:
     std::optional<int> hoveredMark_;
     bool slideReported_ = true;
     double lastTick_ = 0;
+    CardServices services_;
+    GrabArea grabArea_{line_, services_};
+    std::optional<QUuid> grabbedID_;  // the card that took the press under way
+    int clickCount_ = 0;
+    quint64 lastClickAt_ = 0;
+    QPointF lastClickPoint_;
 };
 
 } // namespace quillane

@@ -8,6 +8,7 @@
 #include "lineui/Glass.h"
 #include "lineui/LinePalette.h"
 #include "lineui/Narvel.h"
+#include "lineui/NoteCardFace.h"
 #include "lineui/PictureCardFace.h"
 #include "lineui/PinMark.h"
 #include "lineui/SoftShadow.h"
@@ -66,6 +67,13 @@ void TolpedView::setItem(const Tolped& item) {
         body_ = QImage();
     item_ = item;
     missing_ = missing;
+}
+
+void TolpedView::setNoteState(const NoteCardFace::State& state) {
+    if (state == noteState_)
+        return;
+    noteState_ = state;
+    body_ = QImage();
 }
 
 void TolpedView::place(QPointF hangingPoint, double now, std::optional<Motion::Spring> slide) {
@@ -357,7 +365,8 @@ void TolpedView::paintFace(QPainter& painter, const QRectF& card, bool dark) con
         FileCardFace::paint(painter, item_, card, dark, missing_);
         break;
     case Payload::Kind::note:
-        break;  // the note card draws its own face
+        NoteCardFace::paint(painter, item_, card, dark, noteState_);
+        break;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Tolped.h"
+#include "lineui/GrabView.h"
 #include "lineui/Motion.h"
+#include "lineui/NoteCardFace.h"
 
 #include <QColor>
 #include <QImage>
@@ -46,6 +48,13 @@ public:
     // Swings the card by 3° when it becomes the copied card.
     void setCopied(bool copied, double now);
     void setRinging(bool ringing, double now);
+
+    // The pointer layer over the card.
+    GrabView& grab() { return grab_; }
+    const GrabView& grab() const { return grab_; }
+    // What a note card shows besides its note: scroll offset, ringing, playback, reminder.
+    const NoteCardFace::State& noteState() const { return noteState_; }
+    void setNoteState(const NoteCardFace::State& state);
 
     // The gust: after up to 0.35 s, a swing of 1.6 to 3.4°.
     void breeze(double now);
@@ -122,6 +131,8 @@ private:
     bool copiedNow_ = false;
     bool ringingNow_ = false;
     std::vector<Step> steps_;
+    GrabView grab_;
+    NoteCardFace::State noteState_;
     mutable QImage body_;
     mutable bool bodyDark_ = false;
 };
