@@ -122,7 +122,14 @@ std::optional<QByteArray> ClipboardPicture::keptPng(const QByteArray& data) {
 }
 
 std::optional<QByteArray> ClipboardPicture::encodedPng(const QByteArray& data, const QString& type) {
-    const QImage image = QImage::fromData(data, readerFormat(type).constData());
+    QBuffer source;
+    source.setData(data);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source, readerFormat(type));
+    // The header check already bounds the picture at 80 million pixels; let Qt decode that
+    // much (4 bytes a pixel) instead of stopping at its smaller default.
+    reader.setAllocationLimit(80 * 4);
+    const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     QByteArray encoded;
