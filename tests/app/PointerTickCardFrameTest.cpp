@@ -3,7 +3,10 @@
 #include "app/ShowHideStateMachine.h"
 #include "app/SteadyClock.h"
 #include "core/PayloadCard.h"
+#include "platform/AppPaths.h"
+#include "platform/Defaults.h"
 
+#include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -35,6 +38,13 @@ protected:
         return {};
     }
 
+    // Before the line restores them: no cards or deck left by an earlier test of this process.
+    bool freshFiles = [] {
+        QFile::remove(AppPaths::dataPath(QStringLiteral("History.json")));
+        QFile::remove(AppPaths::dataPath(QStringLiteral("Notes.json")));
+        Defaults::shared().remove(QStringLiteral("lineDeck"));
+        return true;
+    }();
     Line line;
     LinePanel panel{new QWidget()};
     SteadyClock clock;

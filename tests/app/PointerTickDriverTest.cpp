@@ -3,10 +3,12 @@
 #include "app/PointerTick.h"
 #include "app/ShowHideStateMachine.h"
 #include "app/SteadyClock.h"
+#include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "support/X11Peer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -66,6 +68,13 @@ protected:
     }
 
     test::X11Lock lock;
+    // Before the line restores them: no cards or deck left by an earlier test of this process.
+    bool freshFiles = [] {
+        QFile::remove(AppPaths::dataPath(QStringLiteral("History.json")));
+        QFile::remove(AppPaths::dataPath(QStringLiteral("Notes.json")));
+        Defaults::shared().remove(QStringLiteral("lineDeck"));
+        return true;
+    }();
     Line line;
     LinePanel panel{new QWidget()};
     SteadyClock clock;
