@@ -346,5 +346,37 @@
         <source>Move Quillane to the Applications folder and try again.</source>
         <translation>Move Quillane to the Applications folder and try again.</translation>
     </message>
+    <message>
+        <source>Watching what is pinned</source>
+        <translation>Watching what is pinned</translation>
+    </message>
+    <message>
+        <source>Watch what is pinned</source>
+        <translation>Watch what is pinned</translation>
+    </message>
+    <message>
+        <source>Watching recorded notes</source>
+        <translation>Watching recorded notes</translation>
+    </message>
+    <message>
+        <source>Watch recorded notes</source>
+        <translation>Watch recorded notes</translation>
+    </message>
+    <message>
+        <source>Stop watching %@ notes</source>
+        <translation>Stop watching %@ notes</translation>
+    </message>
+    <message>
+        <source>Watch %@ notes</source>
+        <translation>Watch %@ notes</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <translation>Earlier</translation>
+    </message>
 </context>
 </TS>

@@ -346,5 +346,37 @@
         <source>Move Quillane to the Applications folder and try again.</source>
         <translation>请将 Quillane 移到“应用程序”文件夹后重试。</translation>
     </message>
+    <message>
+        <source>Watching what is pinned</source>
+        <translation>正在只看已固定的卡片</translation>
+    </message>
+    <message>
+        <source>Watch what is pinned</source>
+        <translation>只看已固定的卡片</translation>
+    </message>
+    <message>
+        <source>Watching recorded notes</source>
+        <translation>正在只看有录音的便签</translation>
+    </message>
+    <message>
+        <source>Watch recorded notes</source>
+        <translation>只看有录音的便签</translation>
+    </message>
+    <message>
+        <source>Stop watching %@ notes</source>
+        <translation>不再只看%@便签</translation>
+    </message>
+    <message>
+        <source>Watch %@ notes</source>
+        <translation>只看%@便签</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>Earlier</source>
+        <translation>更早</translation>
+    </message>
 </context>
 </TS>
