@@ -395,7 +395,10 @@ int LineView::countClick(const QMouseEvent* event) {
 }
 
 bool LineView::pressCard(QMouseEvent* event) {
-    const int count = countClick(event);
+    int count = countClick(event);
+    // The window system has already judged this press the second of a pair.
+    if (event->type() == QEvent::MouseButtonDblClick && count < 2)
+        count = clickCount_ = 2;
     TolpedView* card = grabAt(event->position());
     grabbedID_ = card ? std::optional(card->item().id) : std::nullopt;
     if (!card)
