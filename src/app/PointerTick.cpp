@@ -15,6 +15,19 @@
 
 namespace quillane {
 
+namespace {
+
+// How far below the panel's top the rope holds a card at this x: the rope sags in the middle.
+double ropeInset(double x, double width) {
+    if (width <= 0)
+        return 14.5;
+    const double t = x / width;
+    const double sag = std::min(0.018 * width, 30.0);
+    return 14.5 + 4 * sag * t * (1 - t);
+}
+
+} // namespace
+
 PointerTick::PointerTick(ShowHideStateMachine& showHide, Line& line, PanelControl& panel,
                          ShowHideClock& clock, QObject* parent)
     : QObject(parent), showHide_(showHide), line_(line), panel_(panel), clock_(clock),
@@ -180,23 +193,6 @@ bool PointerTick::inLineBand(const QPoint& pointer) const {
         screen ? std::optional<QRect>(screen->geometry()) : std::nullopt;
     return PointerTickLogic::lineBand(panel_.frame(), screenFrame).contains(pointer);
 }
-
-} // namespace quillane
-
-namespace quillane {
-
-namespace {
-
-// How far below the panel's top the rope holds a card at this x: the rope sags in the middle.
-double ropeInset(double x, double width) {
-    if (width <= 0)
-        return 14.5;
-    const double t = x / width;
-    const double sag = std::min(0.018 * width, 30.0);
-    return 14.5 + 4 * sag * t * (1 - t);
-}
-
-} // namespace
 
 std::optional<QRectF> PointerTick::cardFrame(const QUuid& id) const {
     const QRect panel = panel_.frame();
