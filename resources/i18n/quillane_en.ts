@@ -378,5 +378,69 @@
         <source>Earlier</source>
         <translation>Earlier</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Copy plain text</source>
+        <translation>Copy plain text</translation>
+    </message>
+    <message>
+        <source>Copy formatted</source>
+        <translation>Copy formatted</translation>
+    </message>
+    <message>
+        <source>Copy QR code contents</source>
+        <translation>Copy QR code contents</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Open Link</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>Unpin</translation>
+    </message>
+    <message>
+        <source>Paste into Frontmost App</source>
+        <translation>Paste into Frontmost App</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>Open in Browser</translation>
+    </message>
+    <message>
+        <source>Markup</source>
+        <translation>Markup</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>Show in Finder</translation>
+    </message>
+    <message>
+        <source>File Access…</source>
+        <translation>File Access…</translation>
+    </message>
+    <message>
+        <source>Save to Desktop</source>
+        <translation>Save to Desktop</translation>
+    </message>
+    <message>
+        <source>Remove Card</source>
+        <translation>Remove Card</translation>
+    </message>
 </context>
 </TS>

@@ -378,5 +378,69 @@
         <source>Earlier</source>
         <translation>更早</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Copy plain text</source>
+        <translation>拷贝纯文本</translation>
+    </message>
+    <message>
+        <source>Copy formatted</source>
+        <translation>拷贝带格式文本</translation>
+    </message>
+    <message>
+        <source>Copy QR code contents</source>
+        <translation>拷贝二维码内容</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>打开链接</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>取消固定</translation>
+    </message>
+    <message>
+        <source>Paste into Frontmost App</source>
+        <translation>粘贴到最前面的应用</translation>
+    </message>
+    <message>
+        <source>Open in Browser</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>Markup</source>
+        <translation>标记</translation>
+    </message>
+    <message>
+        <source>Show in Finder</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message>
+        <source>File Access…</source>
+        <translation>文件访问权限…</translation>
+    </message>
+    <message>
+        <source>Save to Desktop</source>
+        <translation>存储到桌面</translation>
+    </message>
+    <message>
+        <source>Remove Card</source>
+        <translation>移除卡片</translation>
+    </message>
 </context>
 </TS>
