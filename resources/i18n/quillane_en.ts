@@ -442,5 +442,29 @@
         <source>Remove Card</source>
         <translation>Remove Card</translation>
     </message>
+    <message>
+        <source>“%@” is gone</source>
+        <translation>“%@” is gone</translation>
+    </message>
+    <message>
+        <source>The file was deleted or moved away, so its card has come down.</source>
+        <translation>The file was deleted or moved away, so its card has come down.</translation>
+    </message>
+    <message>
+        <source>“%@” needs your permission</source>
+        <translation>“%@” needs your permission</translation>
+    </message>
+    <message>
+        <source>macOS decides that in Privacy settings. Allow it, then drag the card again.</source>
+        <translation>macOS decides that in Privacy settings. Allow it, then drag the card again.</translation>
+    </message>
+    <message>
+        <source>Grant Access</source>
+        <translation>Grant Access</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Not Now</translation>
+    </message>
 </context>
 </TS>

@@ -442,5 +442,29 @@
         <source>Remove Card</source>
         <translation>移除卡片</translation>
     </message>
+    <message>
+        <source>“%@” is gone</source>
+        <translation>“%@”已不在了</translation>
+    </message>
+    <message>
+        <source>The file was deleted or moved away, so its card has come down.</source>
+        <translation>文件已被删除或移走，所以它的卡片已取下。</translation>
+    </message>
+    <message>
+        <source>“%@” needs your permission</source>
+        <translation>“%@”需要你的许可</translation>
+    </message>
+    <message>
+        <source>macOS decides that in Privacy settings. Allow it, then drag the card again.</source>
+        <translation>这由系统的隐私设置决定。允许后，再拖一次卡片。</translation>
+    </message>
+    <message>
+        <source>Grant Access</source>
+        <translation>授予权限</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>以后再说</translation>
+    </message>
 </context>
 </TS>
