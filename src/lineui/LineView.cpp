@@ -2,10 +2,12 @@
 
 #include "lineui/Hint.h"
 #include "lineui/Layout.h"
+#include "lineui/Pager.h"
 #include "lineui/Rope.h"
 #include "platform/Appearance.h"
 #include "platform/SystemLog.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +43,8 @@ LineView::LineView(Line& line, QWidget* parent, Clock clock)
     slide_.set(line_.revealed() ? 0 : Layout::hiddenOffset(line_.deck()));
     deckEmpty_ = Layout::deckEmpty(line_.deck() == Line::Deck::notes ? line_.notes() : line_.items());
     hint_.set(deckEmpty_ ? 1 : 0);
+    pager_ = new Pager(line_, this);
+    connect(pager_, &Pager::frameChanged, this, &LineView::reportPagerRect);
     connectLine();
     relayout(false);
 }
@@ -222,6 +226,12 @@ void LineView::reportRects() {
     const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
     if (!marks.isEmpty())
         line_.setPlusRect(RopeMarks::rowRect(marksCentre(), int(marks.size())).translated(0, offset));
+    placePager(offset);
+}
+
+void LineView::placePager(double offset) {
+    pager_->setFigures(int(cards_.size()), pageSize());
+    pager_->follow(pagerCentre() + QPointF(0, offset), showsPager());
 }
 
 // --- Cards ---
@@ -475,6 +485,19 @@ void LineView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         update();
     QWidget::changeEvent(event);
+}
+
+void LineView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPointF inLine = QPointF(event->pos()) - QPointF(0, slide_.value(now()));
+    for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
+        if ((*card)->item().falling || !(*card)->cardRect().contains(inLine))
+            continue;
+        const std::unique_ptr<QMenu> menu = CardMenu::build(line_, (*card)->item(), cardMenuHooks);
+        menu->exec(event->globalPos());
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void LineView::resizeEvent(QResizeEvent* event) {

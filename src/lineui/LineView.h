@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Line.h"
+#include "lineui/CardMenu.h"
 #include "lineui/CardServices.h"
 #include "lineui/GrabArea.h"
 #include "lineui/Motion.h"
@@ -19,6 +20,8 @@
 #include <optional>
 
 namespace quillane {
+
+class Pager;
 
 // The line inside its panel: the rope, the page of cards hanging from it, the rope marks
 // and the hint of an empty deck, one custom-painted widget over the `Line`. It slides the
@@ -50,6 +53,9 @@ public:
     bool showsPager() const;
     // The pager bar reports its frame here; a frame that differs from the last one is logged.
     void reportPagerRect(const QRectF& rect);
+    Pager* pager() const { return pager_; }
+    // What a card's context menu reaches outside the line.
+    CardMenu::Hooks cardMenuHooks;
 
     // The note editor, zoom preview, player and reminder wording the cards reach.
     void setCardServices(CardServices services);
@@ -71,6 +77,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void connectLine();
@@ -85,6 +92,7 @@ private:
     double now() const { return clock_(); }
     QPointF marksCentre() const;
     std::optional<int> markAt(QPointF point) const;
+    void placePager(double offset);
     void wireCard(TolpedView& card);
     void refreshNoteFaces();
     // The top-most card whose pointer layer lies under the point (view coordinates).
@@ -108,6 +116,7 @@ private:
     std::optional<int> hoveredMark_;
     bool slideReported_ = true;
     double lastTick_ = 0;
+    Pager* pager_ = nullptr;
     CardServices services_;
     GrabArea grabArea_{line_, services_};
     std::optional<QUuid> grabbedID_;  // the card that took the press under way
