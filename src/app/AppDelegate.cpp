@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/DoorKeys.h"
+#include "app/FullScreen.h"
+#include "lineui/CardServices.h"
+#include "notes/NoteReminder.h"
 #include "app/InputMonitors.h"
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
@@ -27,6 +30,7 @@
 #include "platform/SleepWatch.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -200,7 +204,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     QTimer::singleShot(statusItemDelayMs, this, &AppDelegate::setUpStatusItem);
 }
 
-QWidget* AppDelegate::makeLineView(Line& line) { return new LineView(line); }
+QWidget* AppDelegate::makeLineView(Line& line) {
+    auto* view = new LineView(line);
+    CardServices services;
+    services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
+    view->setCardServices(std::move(services));
+    return view;
+}
 
 void AppDelegate::makePanel() {
     panel_ = std::make_unique<LinePanel>(makeLineView(*line_));
@@ -216,6 +226,7 @@ void AppDelegate::makePanel() {
     hooks.startPointerTick = [this] { pointerTick_->start(); };
     hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
     hooks.updateSpaceKey = [this] { updatePanelKeys(); };
+    hooks.fullScreenActive = [](QScreen* screen) { return FullScreen::isActive(screen); };
     showHide_ = std::make_unique<ShowHideStateMachine>(*line_, *panel_, clock_, std::move(hooks));
     pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
     pointerTick_->switchDeck = [this](Line::Deck deck) { line_->setDeck(deck); };
@@ -232,7 +243,12 @@ void AppDelegate::registerHotkeys() {
 }
 
 void AppDelegate::installInputMonitors() {
-    inputMonitors_ = new InputMonitors(*line_, *showHide_, *panel_, {}, this);
+    InputMonitors::Hooks hooks;
+    hooks.cardFrame = [this](const QUuid& id) { return pointerTick_->cardFrame(id); };
+    hooks.pointerOnScrollableCard = [this] {
+        return pointerTick_->pointerOnScrollableCard(QCursor::pos());
+    };
+    inputMonitors_ = new InputMonitors(*line_, *showHide_, *panel_, std::move(hooks), this);
     connect(inputMonitors_, &InputMonitors::menuBarClicked, pointerTick_,
             &PointerTick::suppressMenuBarTrigger);
     inputMonitors_->watchMenuBarClicks();
@@ -327,7 +343,10 @@ void AppDelegate::setUpReminders() {
 
 void AppDelegate::watchWake() {
     sleepWatch_ = new SleepWatch(QDBusConnection::systemBus(), this);
-    pointerTick_->onEveryTick = [watch = sleepWatch_] { watch->checkClock(); };
+    pointerTick_->onEveryTick = [this, watch = sleepWatch_] {
+        watch->checkClock();
+        updatePanelKeys();
+    };
     connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
         line_->refreshRinging(QDateTime::currentDateTimeUtc());
