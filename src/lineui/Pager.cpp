@@ -133,6 +133,7 @@ void Pager::follow(QPointF centre, bool visible) {
         rebuildTools();
         show();
     }
+    emit frameChanged(QRectF(geometry()));
 }
 
 void Pager::collapseFilters() {
