@@ -3,8 +3,20 @@
 #include "core/DecodeError.h"
 
 #include <QMimeData>
+#include <QStringDecoder>
 
 namespace quillane {
+
+namespace {
+
+// As QMimeData::html() reads it: a byte-order mark or a charset in the markup wins (some
+// programs send UTF-16), UTF-8 otherwise.
+QString decodedHtml(const QByteArray& bytes) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
+}
+
+} // namespace
 
 std::optional<RichText> RichText::from(const QMimeData& item) {
     RichText rich;
@@ -13,9 +25,12 @@ std::optional<RichText> RichText::from(const QMimeData& item) {
         if (rtf.size() <= maxRtfBytes)
             rich.rtf = std::move(rtf);
     }
-    // html() honours a byte-order mark or a charset in the markup, as some programs send UTF-16.
-    if (item.hasFormat(htmlType))
-        rich.html = item.html();
+    if (item.hasFormat(htmlType)) {
+        // Read once: on X11 every read fetches the data from its owner again.
+        const QByteArray html = item.data(htmlType);
+        if (html.size() <= maxHtmlBytes)
+            rich.html = decodedHtml(html);
+    }
     if (!rich.rtf && !rich.html)
         return std::nullopt;
     return rich;

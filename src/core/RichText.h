@@ -15,15 +15,16 @@ struct RichText {
     std::optional<QByteArray> rtf;
     std::optional<QString> html;
 
-    // Larger RTF (usually embedded pictures) is not kept.
+    // Larger forms (usually embedded pictures) are not kept.
     static constexpr qsizetype maxRtfBytes = 2'097'152;
+    static constexpr qsizetype maxHtmlBytes = 2'097'152;
 
     static inline const QString rtfType = QStringLiteral("text/rtf");
     static inline const QString htmlType = QStringLiteral("text/html");
 
     bool operator==(const RichText& other) const = default;
 
-    // Absent when the item holds neither an RTF within the limit nor HTML.
+    // Absent when the item holds neither an RTF nor an HTML within its limit.
     static std::optional<RichText> from(const QMimeData& item);
     void write(QMimeData& item) const;
 

@@ -49,6 +49,48 @@ INSTANTIATE_TEST_SUITE_P(Table, RichTextFromItem, testing::Values(
     RtfCase{"html only", std::nullopt, QStringLiteral("<p>日本</p>"), false, true},
     RtfCase{"neither", std::nullopt, std::nullopt, false, false}));
 
+struct HtmlCase {
+    const char* name;
+    qsizetype htmlBytes;
+    bool withRtf;
+    bool expectHtml;
+};
+
+void PrintTo(const HtmlCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RichTextHtmlLimit : public testing::TestWithParam<HtmlCase> {};
+
+// The limit counts the bytes as sent: the markup opens with two-byte characters, so it holds
+// fewer characters than bytes.
+TEST_P(RichTextHtmlLimit, KeepsHtmlUpToTheLimitInBytes) {
+    const HtmlCase& c = GetParam();
+    QByteArray html = QStringLiteral("<p>üüü").toUtf8();
+    html.append(QByteArray(c.htmlBytes - html.size(), 'h'));
+    ASSERT_EQ(html.size(), c.htmlBytes);
+    const QByteArray rtf("{\\rtf1 x}");
+    QMimeData item;
+    item.setData(QStringLiteral("text/html"), html);
+    if (c.withRtf)
+        item.setData(QStringLiteral("text/rtf"), rtf);
+
+    const std::optional<RichText> rich = RichText::from(item);
+    ASSERT_EQ(rich.has_value(), c.expectHtml || c.withRtf);
+    if (!rich)
+        return;
+    EXPECT_EQ(rich->rtf, c.withRtf ? std::optional(rtf) : std::nullopt);
+    ASSERT_EQ(rich->html.has_value(), c.expectHtml);
+    if (c.expectHtml)
+        EXPECT_EQ(rich->html->toUtf8(), html);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RichTextHtmlLimit, testing::Values(
+    HtmlCase{"html at the limit", 2'097'152, false, true},
+    HtmlCase{"html over the limit", 2'097'153, false, false},
+    HtmlCase{"html at the limit beside rtf", 2'097'152, true, true},
+    HtmlCase{"html over the limit beside rtf", 2'097'153, true, false}));
+
 TEST(RichTextFromItemEncoding, HtmlInUtf16WithByteOrderMark) {
     QMimeData item;
     const QString html = QStringLiteral("<p>Grüße 日本</p>");
