@@ -3,8 +3,8 @@
 #include "platform/Defaults.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quillane {
 
@@ -16,22 +16,21 @@ qint64 ImageFileHanging::limitMB() {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-        return stored.toLongLong();
+        return std::clamp(stored.toLongLong(), minLimitMB, maxLimitMB);
+    case QMetaType::ULongLong:
+        return qint64(std::clamp(stored.toULongLong(), quint64(minLimitMB), quint64(maxLimitMB)));
     case QMetaType::Double: {
         // The settings file is JSON, where whole numbers may come back as doubles.
         const double value = stored.toDouble();
-        const bool whole = std::trunc(value) == value && std::abs(value) < 9.0e18;
-        return whole ? qint64(value) : defaultLimitMB;
+        if (!std::isfinite(value) || std::trunc(value) != value)
+            return defaultLimitMB;
+        return qint64(std::clamp(value, double(minLimitMB), double(maxLimitMB)));
     }
     default:
         return defaultLimitMB;
     }
 }
 
-qint64 ImageFileHanging::limitBytes() {
-    const qint64 megabytes = limitMB();
-    constexpr qint64 largest = std::numeric_limits<qint64>::max() / bytesPerMB;
-    return megabytes > largest ? std::numeric_limits<qint64>::max() : megabytes * bytesPerMB;
-}
+qint64 ImageFileHanging::limitBytes() { return limitMB() * bytesPerMB; }
 
 } // namespace quillane

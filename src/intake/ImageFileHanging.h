@@ -12,13 +12,14 @@ public:
     static inline const QString enabledKey = QStringLiteral("imageFilesHangAsPictures");
     static inline const QString limitKey = QStringLiteral("imageFileCopyLimitMB");
     static constexpr qint64 defaultLimitMB = 16;
+    static constexpr qint64 minLimitMB = 1;
+    static constexpr qint64 maxLimitMB = 1024;
     static constexpr qint64 bytesPerMB = 1'048'576;
 
     // On unless a false is stored.
     static bool isEnabled();
-    // The stored whole number, 16 when absent or not a whole number. Not clamped.
+    // The stored whole number brought into 1 … 1024; 16 when absent or not a whole number.
     static qint64 limitMB();
-    // limitMB() in bytes; a limit too large to count in bytes is as good as no limit.
     static qint64 limitBytes();
 };
 

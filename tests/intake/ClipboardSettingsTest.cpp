@@ -17,9 +17,8 @@ protected:
     void TearDown() override {
         for (const QString& key : {ClipboardWatcher::enabledKey, FormatCopy::key,
                                    ImageFileHanging::enabledKey, ImageFileHanging::limitKey})
-            defaults.remove(key);
+            Defaults::shared().remove(key);
     }
-    Defaults& defaults = Defaults::shared();
 };
 
 } // namespace
@@ -28,25 +27,52 @@ TEST_F(ClipboardSettings, SwitchesAreOnUntilAFalseIsStored) {
     EXPECT_TRUE(ClipboardWatcher::isEnabled());
     EXPECT_TRUE(ImageFileHanging::isEnabled());
     EXPECT_FALSE(FormatCopy::isEnabled());
-    defaults.set(ClipboardWatcher::enabledKey, false);
-    defaults.set(ImageFileHanging::enabledKey, false);
+    Defaults::shared().set(ClipboardWatcher::enabledKey, false);
+    Defaults::shared().set(ImageFileHanging::enabledKey, false);
     EXPECT_FALSE(ClipboardWatcher::isEnabled());
     EXPECT_FALSE(ImageFileHanging::isEnabled());
 }
 
-TEST_F(ClipboardSettings, LimitIsAWholeNumberOr16) {
-    const QList<QPair<QVariant, qint64>> cases{
-        {QVariant(), 16}, {64, 64}, {2.5, 16}, {QString("big"), 16}, {true, 16}, {1024.0, 1024}};
-    for (const auto& [stored, expected] : cases) {
-        if (stored.isValid())
-            defaults.set(ImageFileHanging::limitKey, stored);
+TEST_F(ClipboardSettings, LimitIsAWholeNumberBroughtInto1To1024Or16) {
+    const struct {
+        QVariant stored; // invalid: nothing stored
+        qint64 expected;
+    } cases[] = {
+        {QVariant(), 16},
+        {64, 64},
+        {1, 1},
+        {1024, 1024},
+        {1025, 1024},
+        {0, 1},
+        {-5, 1},
+        {5000, 1024},
+        {qint64(1) << 40, 1024},
+        {std::numeric_limits<qint64>::min(), 1},
+        {std::numeric_limits<quint64>::max(), 1024},
+        {1024.0, 1024},
+        {3000.0, 1024},
+        {-3.0, 1},
+        {1.0e30, 1024},
+        {2.5, 16},
+        {QString("big"), 16},
+        {QString("32"), 16},
+        {true, 16},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.stored.isValid()
+                                      ? c.stored.typeName() + std::string(" ") + c.stored.toString().toStdString()
+                                      : "nothing";
+        if (c.stored.isValid())
+            Defaults::shared().set(ImageFileHanging::limitKey, c.stored);
         else
-            defaults.remove(ImageFileHanging::limitKey);
-        EXPECT_EQ(ImageFileHanging::limitMB(), expected) << stored.toString().toStdString();
+            Defaults::shared().remove(ImageFileHanging::limitKey);
+        EXPECT_EQ(ImageFileHanging::limitMB(), c.expected) << shown;
+        EXPECT_EQ(ImageFileHanging::limitBytes(), c.expected * 1'048'576) << shown;
+        // As read back from the settings file at the next launch.
+        Defaults::shared().sync();
+        Defaults::reopenShared();
+        EXPECT_EQ(ImageFileHanging::limitMB(), c.expected) << shown << ", read back";
     }
-    defaults.set(ImageFileHanging::limitKey, qint64(1) << 50);
-    EXPECT_EQ(ImageFileHanging::limitBytes(), std::numeric_limits<qint64>::max())
-        << "a limit past what bytes can count is no limit, not an overflow";
 }
 
 TEST_F(ClipboardSettings, FormattingSetterPostsOnlyOnChange) {
