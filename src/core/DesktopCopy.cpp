@@ -22,6 +22,14 @@ QString trimmedOfBlanks(const QString& line) {
     return line.mid(start, end - start);
 }
 
+// A name starting with "." is hidden on the Desktop, and ".." names the folder above: its
+// leading dots become "-".
+QString shownName(QString name) {
+    for (qsizetype i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('-');
+    return name;
+}
+
 // What a new file gets when nobody asks for anything else: 0666 less the umask.
 int defaultPermissions() {
     const mode_t mask = ::umask(0);
@@ -53,6 +61,7 @@ QString DesktopCopy::snippetName(const QString& text) {
     name.replace(QLatin1Char('/'), QLatin1Char('-'))
         .replace(QLatin1Char(':'), QLatin1Char('-'))
         .replace(QChar(0), QLatin1Char('-'));
+    name = shownName(name);
     if (Graphemes::count(name) > maxNameCharacters)
         name = Graphemes::left(name, maxNameCharacters);
     if (name.isEmpty())
@@ -62,7 +71,7 @@ QString DesktopCopy::snippetName(const QString& text) {
 
 bool DesktopCopy::copyFile(const QString& path, const QString& folder, QString* error) {
     QFile source(path);
-    if (source.copy(uniquePath(folder, QFileInfo(path).fileName())))
+    if (source.copy(uniquePath(folder, shownName(QFileInfo(path).fileName()))))
         return true;
     if (error)
         *error = source.errorString();

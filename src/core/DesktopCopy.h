@@ -14,11 +14,12 @@ public:
     static QString uniquePath(const QString& folder, const QString& name);
 
     // A file name for a text: its first non-empty line, trimmed of spaces and tabs, with
-    // "/", ":" and NUL made "-", cut to 24 characters, "Snippet" when nothing is left,
-    // then ".txt".
+    // "/", ":", NUL and leading dots made "-", cut to 24 characters, "Snippet" when nothing
+    // is left, then ".txt".
     static QString snippetName(const QString& text);
 
-    // Copies the file into the folder under a free name; false with the reason in `error`.
+    // Copies the file into the folder under a free name (its own, leading dots made "-");
+    // false with the reason in `error`.
     static bool copyFile(const QString& path, const QString& folder, QString* error = nullptr);
 
     // Writes the text, UTF-8, atomically, into the folder under its snippet name.

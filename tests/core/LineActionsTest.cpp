@@ -364,12 +364,46 @@ TEST(DesktopCopyTest, SnippetNames) {
         {QStringLiteral("   "), QStringLiteral("Snippet.txt")},
         {QStringLiteral("nul") + QChar(0) + QStringLiteral("here"), QStringLiteral("nul-here.txt")},
         {QString(30, QLatin1Char('x')), QString(24, QLatin1Char('x')) + QStringLiteral(".txt")},
+        // Nothing hidden, nothing that climbs out of the folder.
+        {QStringLiteral(".hidden"), QStringLiteral("-hidden.txt")},
+        {QStringLiteral(".."), QStringLiteral("--.txt")},
+        {QStringLiteral("."), QStringLiteral("-.txt")},
+        {QStringLiteral("\n  ...and more"), QStringLiteral("---and more.txt")},
+        {QStringLiteral("/.x"), QStringLiteral("-.x.txt")},
+        {QStringLiteral("v1.2 notes."), QStringLiteral("v1.2 notes..txt")},
         // Characters, not UTF-16 units: 30 flags are cut to 24 whole flags.
         {QString(QStringLiteral("🇫🇷")).repeated(30),
          QString(QStringLiteral("🇫🇷")).repeated(24) + QStringLiteral(".txt")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DesktopCopy::snippetName(c.text), c.name) << c.text.toStdString();
+}
+
+TEST(DesktopCopyTest, CopiedFilesKeepTheirNameButNeverStartWithADot) {
+    const struct {
+        const char* source;
+        QStringList saved; // after copying it twice
+    } cases[] = {
+        {"report.pdf", {"report 2.pdf", "report.pdf"}},
+        {".env", {"-env", "-env 2"}},
+        {".config.json", {"-config 2.json", "-config.json"}},
+        {"..double", {"--double", "--double 2"}},
+        {"a.b.c", {"a.b 2.c", "a.b.c"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir from;
+        QTemporaryDir desktop;
+        const QString source = from.filePath(QString::fromUtf8(c.source));
+        {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("contents");
+        }
+        EXPECT_TRUE(DesktopCopy::copyFile(source, desktop.path()));
+        EXPECT_TRUE(DesktopCopy::copyFile(source, desktop.path()));
+        EXPECT_EQ(QDir(desktop.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.saved)
+            << c.source;
+    }
 }
 
 TEST(DesktopCopyTest, UniquePathsCountOnFromTwo) {
