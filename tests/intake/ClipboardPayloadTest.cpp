@@ -11,7 +11,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace quillane;
 
@@ -206,4 +212,32 @@ TEST_F(ClipboardFileCards, OwnPicturesAreToldApartFromOthers) {
     EXPECT_FALSE(ClipboardFiles::isOwnPictureCopy({}));
     // A mixed list hangs the others only.
     EXPECT_EQ(ClipboardFiles::filePayload({own, other}), Payload::file(urls({other})));
+}
+
+// The watcher looks at copied paths on the main thread. Opening a named pipe waits for a
+// writer that may never come, so the paths are only looked at, never opened.
+TEST_F(ClipboardFileCards, CopiedPathsAreNeverOpened) {
+    for (const char* name : {"pipe", "pipe.png"}) {
+        const QString pipe = place.filePath(QString::fromUtf8(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << name;
+        std::promise<std::pair<bool, std::optional<Payload>>> answer;
+        std::future<std::pair<bool, std::optional<Payload>>> answered = answer.get_future();
+        std::thread watcher([&] {
+            answer.set_value({ClipboardFiles::isOwnPictureCopy({pipe}),
+                              ClipboardFiles::filePayload({pipe})});
+        });
+        const bool inTime = answered.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!inTime) {
+            // Let a blocked open go on, so that the thread can end.
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        watcher.join();
+        ASSERT_TRUE(inTime) << name << " was opened";
+        const auto [own, payload] = answered.get();
+        EXPECT_FALSE(own) << name;
+        EXPECT_EQ(payload, Payload::file(urls({pipe}))) << name;
+    }
+    EXPECT_TRUE(test::picturesFolderEntries().isEmpty());
 }
