@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -156,6 +157,68 @@ void BM_FilterAndSearch(benchmark::State& state) {
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_FilterAndSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One read of the deck per keystroke while "invoice" is typed into the search, over 1000
+// picture cards that each carry 4,000 characters of recognised text; every tenth card's text
+// holds the word. Keep this case last: restoring its deck sweeps the other cases' pictures
+// out of the pictures folder.
+QString recognisedText(int n) {
+    static const QStringList words{
+        QStringLiteral("Total"), QStringLiteral("amount"),    QStringLiteral("due"),
+        QStringLiteral("Order"), QStringLiteral("shipping"),  QStringLiteral("Date"),
+        QStringLiteral("VAT"),   QStringLiteral("reference"), QStringLiteral("customer"),
+        QStringLiteral("item")};
+    QString text;
+    text.reserve(4100);
+    for (int i = 0; text.size() < 4000; ++i)
+        text += words[(n * 7 + i * 3) % words.size()] + QLatin1Char(' ') +
+                QString::number(n * 131 + i) + QLatin1Char(' ');
+    if (n % 10 == 0)
+        text.replace(2000, 8, QStringLiteral("INVOICE "));
+    return text.left(4000);
+}
+
+void BM_SearchAsYouTypeOverRecognisedText(benchmark::State& state) {
+    static QTemporaryDir pictures;
+    QList<Attic::Entry> entries;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QImage pixel(4, 4, QImage::Format_RGB32);
+    pixel.fill(Qt::white);
+    for (int i = 0; i < cards; ++i) {
+        const QString path = pictures.filePath(QStringLiteral("scan %1.png").arg(i));
+        if (!QFileInfo::exists(path))
+            pixel.save(path, "PNG");
+        Attic::Entry entry;
+        entry.id = QUuid::createUuid();
+        entry.origin = Origin(QStringLiteral("Scanner"), now.addSecs(-i * 60));
+        entry.payload = Payload::image(QUrl::fromLocalFile(path));
+        entry.ocr = recognisedText(i);
+        entry.qrcodes = QStringList{};
+        entries.append(entry);
+    }
+    Attic().save(entries);
+    Line line(inboxServices());
+    line.waitForThumbnails();
+    QCoreApplication::processEvents();
+    // Whatever filters an earlier case left in the settings.
+    line.setDeck(Line::Deck::clipboard);
+    line.setShowing(Line::Filter::all);
+    line.setShowingPinned(false);
+    line.setDateRange(std::nullopt);
+    const QString typed = QStringLiteral("invoice");
+    qsizetype keystroke = 0;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        line.setQuery(typed.left(keystroke % typed.size() + 1));
+        const QList<Tolped> shown = line.matching();
+        found = shown.size();
+        benchmark::DoNotOptimize(shown.data());
+        ++keystroke;
+    }
+    if (line.items().size() != cards || found == 0)
+        state.SkipWithError("the deck or the search came up short");
+}
+BENCHMARK(BM_SearchAsYouTypeOverRecognisedText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -941,7 +941,8 @@ bool Line::passesClipboardFilters(const Tolped& card, const QString& foldedQuery
         return false;
     if (dateRange_ && !dateRange_->contains(card.origin.at))
         return false;
-    return foldedQuery.isEmpty() || LineFilters::matchesQuery(card, foldedQuery);
+    return foldedQuery.isEmpty()
+           || LineFilters::matchesQuery(searchStrings_.of(card), foldedQuery);
 }
 
 bool Line::filterHidesSomething() const {
@@ -1011,6 +1012,11 @@ QList<Tolped> Line::matching() const {
     for (const Tolped& card : items_)
         if (!card.falling && passesClipboardFilters(card, foldedQuery))
             cards.append(card);
+    // The folded strings are kept while a search goes on, for the cards still on the line.
+    if (foldedQuery.isEmpty())
+        searchStrings_.clear();
+    else
+        searchStrings_.keepOnly(items_);
     return cards;
 }
 

@@ -5,6 +5,7 @@
 #include "core/LineServices.h"
 #include "core/NoteTintChoice.h"
 #include "core/LineThumbnails.h"
+#include "core/SearchStrings.h"
 #include "core/Tolped.h"
 
 #include <QHash>
@@ -365,6 +366,7 @@ private:
     std::set<NoteTintChoice> showingTints_;
     QString query_;
     bool isSearching_ = false;
+    mutable SearchStrings searchStrings_;
     std::optional<DateRange> dateRange_;
 
     QTimer gustTimer_;

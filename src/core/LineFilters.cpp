@@ -60,13 +60,17 @@ bool LineFilters::hasRecording(const Tolped& card) {
     return note && note->note.recording.has_value();
 }
 
-bool LineFilters::matchesQuery(const Tolped& card, const QString& foldedQuery) {
-    if (const Payload::NoteCase* note = card.payload.asNote();
-        note && Tolped::folded(note->note.text).contains(foldedQuery))
-        return true;
-    const QStringList parts = Tolped::parts(card);
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const QString& part) { return part.contains(foldedQuery); });
+QStringList LineFilters::searchStrings(const Tolped& card) {
+    QStringList strings;
+    if (const Payload::NoteCase* note = card.payload.asNote())
+        strings.append(Tolped::folded(note->note.text));
+    strings.append(Tolped::parts(card));
+    return strings;
+}
+
+bool LineFilters::matchesQuery(const QStringList& searchStrings, const QString& foldedQuery) {
+    return std::any_of(searchStrings.begin(), searchStrings.end(),
+                       [&](const QString& string) { return string.contains(foldedQuery); });
 }
 
 Line::Deck LineFilters::restoreDeck() {

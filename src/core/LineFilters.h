@@ -28,9 +28,10 @@ public:
     static NoteTintChoice tintChoice(const Tolped& card);
     static bool hasRecording(const Tolped& card);
 
-    // Whether one of the card's search strings holds the folded query. A note is searched
-    // through its own text.
-    static bool matchesQuery(const Tolped& card, const QString& foldedQuery);
+    // The folded strings a card is searched by: Tolped::parts(), after a note's own text.
+    static QStringList searchStrings(const Tolped& card);
+    // Whether one of a card's search strings holds the folded query.
+    static bool matchesQuery(const QStringList& searchStrings, const QString& foldedQuery);
 
     static Line::Deck restoreDeck();
     // The stored kind filter; `all` when none or a name of no filter is stored.

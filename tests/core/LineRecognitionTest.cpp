@@ -1,5 +1,6 @@
 #include "core/LineTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -59,4 +60,29 @@ TEST_F(LineRecognitionTest, AnAnswerForACardThatHasFallenIsIgnored) {
     scan(false).answerText(QStringLiteral("words"));
     scan(true).answerCodes({QStringLiteral("code")});
     EXPECT_TRUE(log->refreshed.isEmpty());
+}
+
+// The search keeps each card's folded strings between reads; an answer or a new origin that
+// arrives while the query stays the same must still be searched.
+TEST_F(LineRecognitionTest, TheSearchSeesWhatArrivesWhileItIsOpen) {
+    const struct {
+        const char* name;
+        const char* query;
+        std::function<void()> change;
+    } cases[] = {
+        {"recognised text", "invoice", [&] { scan(false).answerText(QStringLiteral("INVOICE 42")); }},
+        {"QR codes", "homenet",
+         [&] { scan(true).answerCodes({QStringLiteral("WIFI:S:HomeNet;T:WPA;;")}); }},
+        {"hung again from another application", "browser",
+         [&] { line->hang(Payload::image(picture), Origin(QStringLiteral("Browser")), true); }},
+    };
+    for (const auto& c : cases) {
+        line->setQuery(QString::fromUtf8(c.query));
+        EXPECT_TRUE(line->matching().isEmpty()) << c.name;
+        c.change();
+        ASSERT_EQ(line->items().size(), 1) << c.name;
+        const QList<Tolped> found = line->matching();
+        ASSERT_EQ(found.size(), 1) << c.name;
+        EXPECT_EQ(found.first().id, id) << c.name;
+    }
 }
