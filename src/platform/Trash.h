@@ -4,7 +4,7 @@
 
 namespace quillane {
 
-// The desktop's Trash (freedesktop.org trash specification).
+// The desktop's Trash, in the freedesktop.org layout.
 class Trash {
 public:
     // Moves the file or folder to the Trash. False on failure, with the reason in `error`.
