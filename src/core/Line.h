@@ -104,8 +104,11 @@ public:
     void setHitRects(QHash<QUuid, QRectF> rects) { hitRects_ = std::move(rects); }
     QRectF pagerRect() const { return pagerRect_; }
     void setPagerRect(const QRectF& rect);
+    // The piece is hidden: clicks where it was pass through again.
+    void clearPagerRect() { pagerRect_ = QRectF(); }
     QRectF plusRect() const { return plusRect_; }
     void setPlusRect(const QRectF& rect);
+    void clearPlusRect() { plusRect_ = QRectF(); }
     QRectF panelFrame() const { return panelFrame_; }
     void setPanelFrame(const QRectF& rect) { panelFrame_ = rect; }
 

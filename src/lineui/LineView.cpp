@@ -115,8 +115,10 @@ bool LineView::showsPager() const {
 }
 
 void LineView::reportPagerRect(const QRectF& rect) {
-    if (rect.isNull())
+    if (rect.isNull()) {
+        line_.clearPagerRect();
         return;
+    }
     const bool moved = rect != line_.pagerRect();
     line_.setPagerRect(rect);
     if (moved) {
@@ -224,7 +226,9 @@ void LineView::reportRects() {
     }
     line_.setHitRects(rects);
     const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
-    if (!marks.isEmpty())
+    if (marks.isEmpty())
+        line_.clearPlusRect();
+    else
         line_.setPlusRect(RopeMarks::rowRect(marksCentre(), int(marks.size())).translated(0, offset));
     placePager(offset);
 }

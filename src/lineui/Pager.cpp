@@ -121,7 +121,10 @@ void Pager::updateCount() {
 void Pager::follow(QPointF centre, bool visible) {
     centre_ = centre;
     if (!visible) {
-        hide();
+        if (!isHidden()) {
+            hide();
+            emit frameChanged(QRectF());
+        }
         return;
     }
     adjustSize();

@@ -256,7 +256,7 @@ TEST_F(LineViewTest, AThousandCardsCostNoMoreThanOnePage) {
     EXPECT_LT(timer.elapsed() / 10, 50);
 }
 
-TEST_F(LineViewTest, ThePagerFrameIsKeptAndLoggedOnlyWhenItMoves) {
+TEST_F(LineViewTest, ThePagerFrameIsLoggedOnlyWhenItMovesAndClearedWhenItGoes) {
     makeView(1000);
     QStringList logged;
     static QStringList* sink = nullptr;
@@ -267,10 +267,28 @@ TEST_F(LineViewTest, ThePagerFrameIsKeptAndLoggedOnlyWhenItMoves) {
     });
     view->reportPagerRect(QRectF(412.7, 90.2, 176.9, 26));
     view->reportPagerRect(QRectF(412.7, 90.2, 176.9, 26));  // the same frame again
+    EXPECT_EQ(line().pagerRect(), QRectF(412.7, 90.2, 176.9, 26));
     view->reportPagerRect(QRectF());                         // the pager went away
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList{QStringLiteral("Pill in panel at 412,90 176x26")});
-    EXPECT_EQ(line().pagerRect(), QRectF(412.7, 90.2, 176.9, 26));
+    EXPECT_TRUE(line().pagerRect().isNull()) << "a stale frame would keep taking clicks";
+}
+
+TEST_F(LineViewTest, HidingThePagerAndTheMarksClearsTheirFrames) {
+    hangTexts(6);
+    makeView(1000);
+    ASSERT_TRUE(view->showsPager());
+    ASSERT_FALSE(line().pagerRect().isNull());
+    ASSERT_FALSE(line().plusRect().isNull());
+
+    line().drop(line().items().first().id, true);
+    QTest::qWait(900); // the card falls and leaves the deck
+    line().setShowsNoteMark(false);
+    line().setShowsPropMark(false);
+    pass(1);
+    EXPECT_FALSE(view->showsPager());
+    EXPECT_TRUE(line().pagerRect().isNull());
+    EXPECT_TRUE(line().plusRect().isNull());
 }
 
 TEST_F(LineViewTest, ThePagerShowsOnlyWhenThereIsMoreThanAPageOrASearch) {
