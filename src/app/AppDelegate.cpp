@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/DoorKeys.h"
+#include "app/FileAccess.h"
 #include "app/FullScreen.h"
 #include "lineui/CardServices.h"
 #include "notes/NoteReminder.h"
@@ -208,6 +209,7 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     auto* view = new LineView(line);
     CardServices services;
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
+    services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
     view->setCardServices(std::move(services));
     return view;
 }

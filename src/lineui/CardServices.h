@@ -3,7 +3,9 @@
 #include "core/Note.h"
 #include "core/Tolped.h"
 
+#include <QList>
 #include <QPointF>
+#include <QUrl>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -30,6 +32,8 @@ struct CardServices {
 
     // "Next" and the coming reminder turn; nothing when the note has none.
     std::function<std::optional<QString>(const Note&)> reminderCaption;
+    // The first of these files the app may not open (a card holding one is not dragged out).
+    std::function<std::optional<QUrl>(const QList<QUrl>&)> firstBlocked;
 };
 
 } // namespace quillane

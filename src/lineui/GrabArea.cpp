@@ -1,6 +1,8 @@
 #include "lineui/GrabArea.h"
 
 #include "core/QuillaneLog.h"
+#include "lineui/CardDrag.h"
+#include "lineui/DragRefusal.h"
 #include "lineui/GrabView.h"
 
 #include "core/PayloadCard.h"
@@ -62,6 +64,14 @@ void GrabArea::configure(GrabView& view, const Tolped& item, double noteScroll,
         }
     };
     view.onDiscard = [line, id] { line->discard(id, false); };
+    view.onDragBegin = [line, services, item, source = dragSource_] {
+        if (!source)
+            return;
+        CardDrag::Hooks hooks;
+        hooks.firstBlocked = services->firstBlocked;
+        hooks.explain = [](const QUrl& url, CardDrag::Outcome why) { DragRefusal::show(url, why, {}); };
+        CardDrag::begin(source, *line, item, hooks);
+    };
     view.onPressChange = [line, id](bool pressed) {
         line->setPressedID(pressed ? std::optional(id) : std::nullopt);
     };

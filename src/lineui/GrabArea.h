@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <functional>
 
+class QWidget;
+
 namespace quillane {
 
 class GrabView;
@@ -24,12 +26,16 @@ public:
     // card's bottom edge; (0, 0) when the line holds no frame for the card.
     static QPointF zoomAnchor(const Line& line, const QUuid& id);
 
+    // The widget a card's drag out of the line starts from.
+    void setDragSource(QWidget* source) { dragSource_ = source; }
+
 private:
     void wireNote(GrabView& view, const Tolped& item) const;
     void wireRecording(GrabView& view, const Tolped& item) const;
 
     Line& line_;
     const CardServices& services_;
+    QWidget* dragSource_ = nullptr;
 };
 
 } // namespace quillane

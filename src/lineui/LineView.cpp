@@ -36,6 +36,7 @@ LineView::LineView(Line& line, QWidget* parent, Clock clock)
         clock_ = [this] { return steady_.nsecsElapsed() / 1e9; };
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
+    grabArea_.setDragSource(this);
 
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &LineView::tick);

@@ -208,6 +208,9 @@ TEST_F(LineViewTest, AnIdleLineSchedulesNoRepaint) {
     EXPECT_TRUE(view->isAnimating());  // the new cards are arriving
     settle();
     EXPECT_FALSE(view->isAnimating());
+    // The window's first exposure paints once; on a busy machine it can come late.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(100);
 
     PaintCounter counter;
     view->installEventFilter(&counter);
