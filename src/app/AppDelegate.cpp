@@ -211,6 +211,10 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
     view->setCardServices(std::move(services));
+    view->cardMenuHooks.firstBlocked = [](const QList<QUrl>& urls) {
+        return FileAccess::firstBlocked(urls);
+    };
+    view->cardMenuHooks.openFileAccess = [] { FileAccess::openSettings(); };
     return view;
 }
 
