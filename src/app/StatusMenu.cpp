@@ -8,6 +8,7 @@
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
 #include "intake/Inbox.h"
+#include "lineui/Pager.h"
 #include "platform/Defaults.h"
 #include "platform/GlobalKeys.h"
 
@@ -29,18 +30,6 @@ bool fileIsGone(const QUrl& url) {
 
 StatusMenu::StatusMenu(Line& line, Actions actions, QObject* parent)
     : QObject(parent), line_(line), actions_(std::move(actions)) {}
-
-QString StatusMenu::filterLabel(Line::Filter filter) {
-    switch (filter) {
-    case Line::Filter::all: return QStringLiteral("All");
-    case Line::Filter::text: return QStringLiteral("Text");
-    case Line::Filter::link: return QStringLiteral("Links");
-    case Line::Filter::colour: return QStringLiteral("Colours");
-    case Line::Filter::image: return QStringLiteral("Pictures");
-    case Line::Filter::file: return QStringLiteral("Files");
-    }
-    return {};
-}
 
 QKeySequence StatusMenu::shortcut(const Door& door) {
     const QString character = door.displayCharacter().toLower();
@@ -170,7 +159,7 @@ void StatusMenu::addSwitches(QMenu& menu) {
 void StatusMenu::addFilterMenu(QMenu& menu) {
     auto* filters = new QMenu(Localization::string(whatTheClipboardShows), &menu);
     for (const Line::Filter filter : filterCases) {
-        addSwitch(*filters, filterLabel(filter), line_.showing() == filter, [this, filter] {
+        addSwitch(*filters, Pager::filterTitle(filter), line_.showing() == filter, [this, filter] {
             chooseFilter(filter);
         });
     }
@@ -200,7 +189,7 @@ void StatusMenu::updateFilterItems() {
         return;
     for (QAction* item : filterMenu_->actions()) {
         for (const Line::Filter filter : filterCases) {
-            if (Localization::string(filterLabel(filter)) == item->text())
+            if (Localization::string(Pager::filterTitle(filter)) == item->text())
                 item->setChecked(filter == line_.showing());
         }
     }

@@ -47,7 +47,6 @@ public:
     static QKeySequence shortcut(const Door& door);
     // Some live picture or file card of the clipboard deck has lost one of its files.
     static bool missesAFile(const Line& line);
-    static QString filterLabel(Line::Filter filter);
 
 private:
     void addDecksAndCapture(QMenu& menu);
