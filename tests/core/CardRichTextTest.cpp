@@ -81,8 +81,9 @@ TEST_P(RichTextHtmlLimit, KeepsHtmlUpToTheLimitInBytes) {
         return;
     EXPECT_EQ(rich->rtf, c.withRtf ? std::optional(rtf) : std::nullopt);
     ASSERT_EQ(rich->html.has_value(), c.expectHtml);
-    if (c.expectHtml)
+    if (c.expectHtml) {
         EXPECT_EQ(rich->html->toUtf8(), html);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RichTextHtmlLimit, testing::Values(

@@ -3,6 +3,7 @@
 #include "core/Attic.h"
 #include "core/Line.h"
 #include "core/QuillaneLog.h"
+#include "support/LogLines.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 
@@ -186,27 +187,5 @@ inline void resetData() {
                             "reminderAnswersSettled"})
         Defaults::shared().remove(QString::fromLatin1(key));
 }
-
-// The text log's lines written so far in this process, without their time stamps.
-inline QStringList logLines() {
-    QuillaneLog::flush();
-    QFile file(QuillaneLog::currentLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
-        lines.append(line.section(QStringLiteral("] "), 1));
-    return lines;
-}
-
-// The log lines written after the moment this is made.
-class LogSince {
-public:
-    LogSince() : start_(logLines().size()) {}
-    QStringList lines() const { return logLines().mid(start_); }
-
-private:
-    qsizetype start_;
-};
 
 } // namespace quillane::test

@@ -6,6 +6,7 @@
 #include "core/Origin.h"
 #include "core/Payload.h"
 #include "core/QuillaneLog.h"
+#include "support/LogLines.h"
 #include "core/RichText.h"
 #include "intake/Inbox.h"
 
@@ -78,28 +79,6 @@ inline QByteArray pngOfSize(qint64 total) {
                              bigEndian(crc32(type + data));
     return base.left(iend) + chunk + base.mid(iend);
 }
-
-// The text log's lines written so far in this process, without their time stamps.
-inline QStringList logLines() {
-    QuillaneLog::flush();
-    QFile file(QuillaneLog::currentLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
-        lines.append(line.section("] ", 1)); // without the time stamp
-    return lines;
-}
-
-// The lines written after the moment this is made (tests may share one process).
-class LogSince {
-public:
-    LogSince() : start_(logLines().size()) {}
-    QStringList lines() const { return logLines().mid(start_); }
-
-private:
-    qsizetype start_;
-};
 
 inline int modeOf(const QString& path) {
     struct stat info {};
