@@ -1,5 +1,6 @@
 // Restoring a history of 1000 cards (200 of them pictures in real PNG files) and hanging one
 // card onto a line of 1000, the whole-file save included. Runs in a throw-away HOME.
+#include "SeededHistory.h"
 #include "core/Attic.h"
 #include "core/Line.h"
 #include "intake/Inbox.h"
@@ -20,8 +21,8 @@ using namespace quillane;
 
 namespace {
 
-constexpr int cards = 1000;
-constexpr int pictures = 200;
+constexpr int cards = bench::seededCards;
+constexpr int pictures = bench::seededPictures;
 
 LineServices inboxServices() {
     LineServices services;
@@ -30,43 +31,8 @@ LineServices inboxServices() {
     return services;
 }
 
-// A screen-sized picture with some detail, so that decoding it costs what a real one does.
-QImage screenPicture(int n) {
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv((n * 37) % 360, 90, 230));
-    QPainter painter(&image);
-    for (int y = 0; y < 1080; y += 24)
-        painter.drawText(10, y, QStringLiteral("Picture %1 line %2 — some text to read").arg(n).arg(y));
-    return image;
-}
-
-// 1000 entries, newest first, every fifth a picture.
-QList<Attic::Entry> makeHistory() {
-    Inbox::prepare();
-    QList<Attic::Entry> entries;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < cards; ++i) {
-        Attic::Entry entry;
-        entry.id = QUuid::createUuid();
-        entry.origin = Origin(QStringLiteral("Editor"), now.addSecs(-i * 60));
-        entry.pinned = i % 97 == 0;
-        if (i % (cards / pictures) == 0) {
-            const QString path = Inbox::folder() + QStringLiteral("/Clipboard %1.png").arg(i);
-            screenPicture(i).save(path, "PNG");
-            entry.payload = Payload::image(QUrl::fromLocalFile(path));
-            entry.ocr = QStringLiteral("Picture %1 some text to read").arg(i);
-            entry.qrcodes = QStringList{};
-        } else {
-            entry.payload = Payload::text(QStringLiteral("Copied text number %1: ").arg(i) +
-                                          QString(200, QLatin1Char('x')));
-        }
-        entries.append(entry);
-    }
-    return entries;
-}
-
 const QList<Attic::Entry>& history() {
-    static const QList<Attic::Entry> entries = makeHistory();
+    static const QList<Attic::Entry> entries = bench::makeHistory();
     return entries;
 }
 

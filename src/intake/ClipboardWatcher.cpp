@@ -8,7 +8,6 @@
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
 
-#include <QTimer>
 
 namespace quillane {
 
@@ -21,18 +20,27 @@ ClipboardWatcher::ClipboardWatcher(OnItem onItem, QObject* parent)
 bool ClipboardWatcher::isEnabled() { return Defaults::shared().boolValue(enabledKey, true); }
 
 void ClipboardWatcher::start() {
-    if (timer_)
+    if (running_)
         return;
+    running_ = true;
     lastCount_ = pasteboard_.changeCount();
-    timer_ = new QTimer(this);
-    timer_->setInterval(pollIntervalMs);
-    connect(timer_, &QTimer::timeout, this, &ClipboardWatcher::check);
-    timer_->start();
+    // Queued: the pasteboard reports from inside the window system's event handling, and a
+    // read of the clipboard waits on that same handling.
+    connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardWatcher::changed,
+            Qt::QueuedConnection);
+}
+
+// A report queued before stop() may still arrive after it.
+void ClipboardWatcher::changed() {
+    if (running_)
+        check();
 }
 
 void ClipboardWatcher::stop() {
-    delete timer_;
-    timer_ = nullptr;
+    if (!running_)
+        return;
+    running_ = false;
+    disconnect(&pasteboard_, &Pasteboard::changed, this, &ClipboardWatcher::changed);
 }
 
 void ClipboardWatcher::watchFrontmostApp() {

@@ -11,15 +11,14 @@
 #include <functional>
 #include <optional>
 
-class QTimer;
-
 namespace quillane {
 
 class Pasteboard;
 
-// Turns every new copy the user makes into the payload of a card. Polls the clipboard's
-// change count every 0.3 s on the main thread; a poll that finds the count unchanged does
-// nothing else. A change is skipped when it is the app's own write, empty, private, already
+// Turns every new copy the user makes into the payload of a card. Reads the clipboard on the
+// main thread as soon as the X server says its owner changed (the pasteboard's `changed`), so
+// copies made in quick succession each become a card and nothing wakes while nobody copies;
+// a look that finds the change count unchanged does nothing else. A change is skipped when it is the app's own write, empty, private, already
 // superseded, or the app's own pictures coming back; otherwise the first of files, picture
 // and text that it yields goes to `onItem`, with the application it was copied from.
 class ClipboardWatcher : public QObject {
@@ -41,27 +40,27 @@ public:
     static inline const QSet<QString> selfNames{QStringLiteral("Quillane"),
                                                 QStringLiteral("quillane")};
     static inline const QString enabledKey = QStringLiteral("clipboardEnabled");
-    static constexpr int pollIntervalMs = 300;
 
     // Remembers the current change count, so what is on the clipboard now is never hung, and
-    // starts following the application in front. Does not poll yet.
+    // starts following the application in front. Does not listen yet.
     explicit ClipboardWatcher(OnItem onItem, QObject* parent = nullptr);
 
-    // Starts the poll (forgetting what is on the clipboard now); nothing while it runs.
+    // Starts listening (forgetting what is on the clipboard now); nothing while it listens.
     void start();
     void stop();
-    bool isRunning() const { return timer_ != nullptr; }
+    bool isRunning() const { return running_; }
 
     // "clipboardEnabled": on unless a false is stored.
     static bool isEnabled();
 
-    // One poll; the timer runs it.
+    // One look at the clipboard; every change the pasteboard reports runs one.
     void check();
 
     // The last application other than this one that was seen in front.
     const std::optional<QString>& lastOwner() const { return lastOwner_; }
 
 private:
+    void changed();
     void watchFrontmostApp();
     void noteFrontmostApp();
     QString frontmostDescription() const;
@@ -71,7 +70,7 @@ private:
 
     Pasteboard& pasteboard_;
     OnItem onItem_;
-    QTimer* timer_ = nullptr;
+    bool running_ = false;
     qint64 lastCount_ = 0;
     std::optional<QString> lastOwner_;
 };

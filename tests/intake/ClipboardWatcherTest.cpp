@@ -1,5 +1,5 @@
 // The watcher on the real X11 clipboard: a second X client (or xclip) copies, the watcher
-// polls, and what it hangs or skips is checked.
+// reads it, and what it hangs or skips is checked.
 #include "ClipboardTestSupport.h"
 
 #include "intake/ClipboardPicture.h"
@@ -33,7 +33,7 @@ protected:
                    const std::optional<RichText>& rich) { hung.append({payload, origin, rich}); });
     }
 
-    // Another client copies; the watcher polls once the clipboard has told us.
+    // Another client copies; the watcher looks once the clipboard has told us.
     void copy(const test::X11Peer::Targets& targets) {
         const qint64 before = pasteboard.changeCount();
         ASSERT_TRUE(peer.ownClipboard(targets));
@@ -76,9 +76,9 @@ TEST_F(ClipboardWatcherOnX11, WhatIsThereAtCreationOrRestartIsNeverHung) {
     fresh.check();
     EXPECT_TRUE(hung.isEmpty());
 
-    // The next copy is hung, by the running poll itself.
+    // The next copy is hung by the running watcher itself, as soon as it is made.
     ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", "after"}}));
-    ASSERT_TRUE(waitUntil([&] { return !hung.isEmpty(); }, 3000)) << "the 0.3 s poll never fired";
+    ASSERT_TRUE(waitUntil([&] { return !hung.isEmpty(); }, 3000)) << "the change was never read";
     ASSERT_NE(hung.first().payload.asText(), nullptr);
     EXPECT_EQ(hung.first().payload.asText()->text, "after");
 }

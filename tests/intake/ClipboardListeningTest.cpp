@@ -1,9 +1,11 @@
-// The poll runs every 0.3 s for the life of the app: when nothing changed it must not
-// allocate (and so cannot have asked the X server anything).
+// The watcher listens for the clipboard's changes instead of polling: it keeps no timer, a
+// look that finds nothing changed costs nothing, and copies made in quick succession by
+// another program each become a card.
 #include "intake/ClipboardWatcher.h"
 #include "platform/Pasteboard.h"
 #include "support/X11Peer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMimeData>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -55,7 +57,7 @@ long allocationsDuring(const std::function<void()>& work) {
 
 } // namespace
 
-TEST(ClipboardIdlePoll, UnchangedClipboardCostsNoAllocation) {
+TEST(ClipboardListening, UnchangedClipboardCostsNoAllocation) {
     ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
     test::X11Lock lock;
     int hung = 0;
@@ -77,4 +79,34 @@ TEST(ClipboardIdlePoll, UnchangedClipboardCostsNoAllocation) {
     Pasteboard::general().write(item);
     EXPECT_GT(allocationsDuring([&] { watcher.check(); }), 0);
     EXPECT_EQ(hung, 0);
+}
+
+TEST(ClipboardListening, CopiesATenthOfASecondApartAreEachHungWithoutATimer) {
+    ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
+    test::X11Lock lock;
+    test::X11Peer peer;
+    ASSERT_TRUE(peer.isConnected());
+    QStringList hung;
+    ClipboardWatcher watcher([&](const Payload& payload, const Origin&, const std::optional<RichText>&) {
+        if (const Payload::Text* text = payload.asText())
+            hung.append(text->text);
+    });
+    watcher.start();
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(&watcher).isEmpty())
+        << "nothing may wake the program while nobody copies";
+
+    QStringList copied;
+    for (int i = 1; i <= 8; ++i) {
+        copied.append(QStringLiteral("quick copy %1").arg(i));
+        ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", copied.last().toUtf8()}}));
+        test::waitUntil([] { return false; }, 100);
+    }
+    EXPECT_TRUE(test::waitUntil([&] { return hung.size() >= copied.size(); }, 3000));
+    EXPECT_EQ(hung, copied);
+
+    // Stopped, it hears nothing.
+    watcher.stop();
+    ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", "while stopped"}}));
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(hung, copied);
 }
