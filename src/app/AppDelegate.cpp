@@ -229,7 +229,10 @@ void AppDelegate::makePanel() {
 
     ShowHideStateMachine::Hooks hooks;
     hooks.screenUnderPointer = &LinePanel::screenUnderPointer;
-    hooks.startPointerTick = [this] { pointerTick_->start(); };
+    hooks.startPointerTick = [this] {
+        pointerTick_->start();
+        pointerTick_->wake();
+    };
     hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
     hooks.updateSpaceKey = [this] { updatePanelKeys(); };
     hooks.fullScreenActive = [](QScreen* screen) { return FullScreen::isActive(screen); };
@@ -349,10 +352,10 @@ void AppDelegate::setUpReminders() {
 
 void AppDelegate::watchWake() {
     sleepWatch_ = new SleepWatch(QDBusConnection::systemBus(), this);
-    pointerTick_->onEveryTick = [this, watch = sleepWatch_] {
-        watch->checkClock();
-        updatePanelKeys();
-    };
+    auto* clockCheck = new QTimer(this);
+    connect(clockCheck, &QTimer::timeout, sleepWatch_, &SleepWatch::checkClock);
+    clockCheck->start(clockCheckMs);
+    pointerTick_->onEveryTick = [this] { updatePanelKeys(); };
     connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
         line_->refreshRinging(QDateTime::currentDateTimeUtc());

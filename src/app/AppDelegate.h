@@ -37,6 +37,9 @@ public:
     static inline const QString welcomedKey = QStringLiteral("welcomed");
     static inline const QString noteHung = QStringLiteral("app.quillane.noteHung");
     static constexpr int secondRefreshMs = 800;
+    // How often the wall clock is compared with the steady one, to notice a wake from sleep
+    // where logind does not say so.
+    static constexpr int clockCheckMs = 10'000;
 
     // Makes the line, which restores the history and the notes at once.
     explicit AppDelegate(QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "core/PayloadCard.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
+#include "platform/RawInput.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -91,6 +92,7 @@ void PointerTick::readScreens() {
     screens_.clear();
     for (QScreen* screen : std::as_const(screenObjects_))
         screens_.append({screen->geometry(), screen->availableGeometry(), screen->name()});
+    wake();
 }
 
 void PointerTick::start() {
@@ -99,8 +101,53 @@ void PointerTick::start() {
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(intervalMs);
-    connect(timer_, &QTimer::timeout, this, [this] { tick(QCursor::pos()); });
+    connect(timer_, &QTimer::timeout, this, &PointerTick::look);
+    nextLook_ = new QTimer(this);
+    nextLook_->setTimerType(Qt::PreciseTimer);
+    nextLook_->setSingleShot(true);
+    connect(nextLook_, &QTimer::timeout, this, &PointerTick::wake);
+    wakeOnChanges();
+    wake();
+}
+
+void PointerTick::wake() {
+    if (!timer_ || timer_->isActive())
+        return;
+    nextLook_->stop();
     timer_->start();
+    look();
+}
+
+void PointerTick::wakeOnChanges() {
+    connect(&RawInput::shared(), &RawInput::pointerMoved, this, &PointerTick::wake);
+    for (auto signal : {&Line::revealedChanged, &Line::pressedIDChanged, &Line::draggingIDChanged,
+                        &Line::proppedChanged, &Line::framesChanged, &Line::deckChanged})
+        connect(&line_, signal, this, &PointerTick::wake);
+}
+
+void PointerTick::look() {
+    const QPoint pointer = QCursor::pos();
+    regionChanged_ = false;
+    tick(pointer);
+    const PointerTickLogic::LineState state = lineState();
+    const bool settled = lastPointer_ == pointer && state == lastState_ && !regionChanged_;
+    lastPointer_ = pointer;
+    lastState_ = state;
+    if (settled)
+        settle();
+}
+
+// Nothing moved since the last look: the 30 Hz timer stops, and one timer waits for the
+// first delay to run out.
+void PointerTick::settle() {
+    timer_->stop();
+    std::optional<qint64> due = logic_.nextLookMs();
+    if (showHide_.isPeeking())
+        due = std::min(due.value_or(showHide_.peekUntil()), showHide_.peekUntil());
+    if (!due)
+        return;
+    // A timer may fire up to a millisecond early.
+    nextLook_->start(int(std::clamp<qint64>(*due - clock_.nowMs() + 1, 0, 60'000)));
 }
 
 PointerTickLogic::LineState PointerTick::lineState() const {
@@ -161,26 +208,27 @@ void PointerTick::updateMousePassThrough(const QPoint& pointer) {
     const bool ignores = passThrough_.ignoresAt(QPointF(pointer - frame.topLeft()), rects);
     if (panel_.ignoresMouseEvents() != ignores)
         panel_.setIgnoresMouseEvents(ignores);
-    updateInputRegion(rects);
+    regionChanged_ = updateInputRegion(rects) || regionChanged_;
     if (line_.panelFrame() != QRectF(frame))
         line_.setPanelFrame(frame);
 }
 
 // Made again only when what it is made of changed; comparing the kept copies costs no
 // allocation on a tick where nothing moved.
-void PointerTick::updateInputRegion(const PassThrough::Rects& rects) {
+bool PointerTick::updateInputRegion(const PassThrough::Rects& rects) {
     const bool same = regionInputs_.cards == rects.cards && regionInputs_.marks == rects.marks &&
                       regionInputs_.pager == rects.pager && regionInputs_.search == rects.search &&
                       regionInputs_.pointerOnPill == passThrough_.pointerOnPill();
     if (same)
-        return;
+        return false;
     regionInputs_ = {rects.cards, rects.marks, rects.pager, rects.search,
                      passThrough_.pointerOnPill()};
     QRegion region = passThrough_.inputRegion(rects);
-    if (region == inputRegion_)
-        return;
-    inputRegion_ = std::move(region);
-    emit inputRegionChanged(inputRegion_);
+    if (region != inputRegion_) {
+        inputRegion_ = std::move(region);
+        emit inputRegionChanged(inputRegion_);
+    }
+    return true;
 }
 
 int PointerTick::pagerRoom() const {

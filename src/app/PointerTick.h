@@ -21,11 +21,16 @@ class QTimer;
 
 namespace quillane {
 
-// The 30 Hz look at the pointer, for the life of the process. While the line is up, a rest
-// of the pointer in the band at the top of a screen brings it down there, on the deck the
-// rest chooses. While it is down, the panel takes clicks only over the cards, the rope marks
-// and the pager, and the line goes up half a second after the pointer has left it, unless it
-// is pinned, locked, peeking, or a card is pressed or dragged.
+// The 30 Hz look at the pointer. While the line is up, a rest of the pointer in the band at
+// the top of a screen brings it down there, on the deck the rest chooses. While it is down,
+// the panel takes clicks only over the cards, the rope marks and the pager, and the line goes
+// up half a second after the pointer has left it, unless it is pinned, locked, peeking, or a
+// card is pressed or dragged.
+//
+// It looks only while something can happen: the pointer moves (raw motion from the X
+// server), the line or its frames change, or a rest, an away delay or a peek runs out. Once
+// a look finds the pointer, the line and its frames as the last one did, the 30 Hz timer
+// stops, and a single timer waits for whatever delay is under way.
 class PointerTick : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +41,13 @@ public:
     PointerTick(ShowHideStateMachine& showHide, Line& line, PanelControl& panel,
                 ShowHideClock& clock, QObject* parent = nullptr);
 
-    // Starts the timer once; it is never stopped.
+    // Starts following the pointer, once, with a first look now.
     void start();
     bool isRunning() const { return timer_ != nullptr; }
+    // Looks at 30 Hz again until things settle; a no-op before start().
+    void wake();
+    // Whether the 30 Hz timer runs now.
+    bool isTicking() const { return timer_ && timer_->isActive(); }
 
     // One look with the pointer at this global position.
     void tick(const QPoint& pointer);
@@ -52,7 +61,7 @@ public:
 
     // The open search field's rectangle in the line view's coordinates; none while closed.
     std::function<std::optional<QRectF>()> openSearchField;
-    // Runs on every tick before anything else (cheap checks only).
+    // Runs on every look before anything else (cheap checks only).
     std::function<void()> onEveryTick;
     // A rest chose the other deck: show it on the line.
     std::function<void(Line::Deck deck)> switchDeck;
@@ -89,17 +98,26 @@ private:
     PointerTickLogic::Probes probes();
     void watchScreens();
     void readScreens();
+    void wakeOnChanges();
+    void look();
+    void settle();
     PointerTickLogic::LineState lineState() const;
     void apply(const PointerTickLogic::Decision& decision);
     void comeDown(const PointerTickLogic::ComeDown& comeDown);
     void updateMousePassThrough(const QPoint& pointer);
-    void updateInputRegion(const PassThrough::Rects& rects);
+    // True when the region had to be made again.
+    bool updateInputRegion(const PassThrough::Rects& rects);
 
     ShowHideStateMachine& showHide_;
     Line& line_;
     PanelControl& panel_;
     ShowHideClock& clock_;
     QTimer* timer_ = nullptr;
+    QTimer* nextLook_ = nullptr;
+    // What the last look saw, to tell whether things have settled.
+    std::optional<QPoint> lastPointer_;
+    PointerTickLogic::LineState lastState_;
+    bool regionChanged_ = false;
     PointerTickLogic logic_;
     PassThrough passThrough_;
     QList<QScreen*> screenObjects_;

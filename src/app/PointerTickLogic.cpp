@@ -47,10 +47,21 @@ int PointerTickLogic::pagerRoom(int panelWidth, Line::Deck deck) {
     return std::max(1, int(room) + 1);
 }
 
+std::optional<qint64> PointerTickLogic::nextLookMs() const {
+    if (hotZoneSince_)
+        return *hotZoneSince_ + restMs_;
+    if (awaySince_)
+        return *awaySince_ + awayMs;
+    if (heldInZoneAt_)
+        return *heldInZoneAt_ + restLogEveryMs;
+    return std::nullopt;
+}
+
 PointerTickLogic::Decision PointerTickLogic::tick(const QPoint& pointer, qint64 now,
                                                   const QList<Screen>& screens,
                                                   const LineState& line) {
     Decision decision;
+    heldInZoneAt_.reset();
     const std::optional<qsizetype> screen = screenHolding(pointer, screens);
     bool inZone = false;
     if (screen) {
@@ -98,6 +109,7 @@ void PointerTickLogic::raisedSteps(const QPoint& pointer, qint64 now,
         return;
     }
     const RestSettings settings = probes_.settings ? probes_.settings() : RestSettings{};
+    restMs_ = settings.restMs;
     std::optional<bool> fullScreen;
     const auto blocked = [&] {
         if (settings.showOverFullScreen)
@@ -113,6 +125,10 @@ void PointerTickLogic::raisedSteps(const QPoint& pointer, qint64 now,
     }
     if (!settings.opensFromNotch || menuBarSuppressed_ || blocked()) {
         hotZoneSince_.reset();
+        // Leaving the band lifts the menu-bar suppression; only the others can change while
+        // the pointer stays.
+        if (!menuBarSuppressed_)
+            heldInZoneAt_ = now;
         return;
     }
     const qint64 since = hotZoneSince_.value_or(now);

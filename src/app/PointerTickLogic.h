@@ -59,6 +59,8 @@ public:
         QRect panelFrame;
         // The frame of the screen the panel was placed on; none before it was placed.
         std::optional<QRect> panelScreenFrame;
+
+        bool operator==(const LineState&) const = default;
     };
 
     struct ComeDown {
@@ -78,6 +80,12 @@ public:
 
     Decision tick(const QPoint& pointer, qint64 nowMs, const QList<Screen>& screens,
                   const LineState& line);
+
+    // When a look must be taken even if the pointer does not move: when the rest or the
+    // away delay under way runs out, or, while the pointer rests in a band where a rest
+    // cannot count now (a full-screen window, the setting off), a second later to look
+    // again. None while nothing waits on time.
+    std::optional<qint64> nextLookMs() const;
 
     // A click landed on the menu bar: no rest counts until the pointer has left the band.
     void suppressMenuBar();
@@ -106,6 +114,9 @@ private:
     std::optional<qint64> hotZoneSince_;
     std::optional<qint64> awaySince_;
     qint64 lastTriggerLog_ = distantPast;
+    int restMs_ = RestSettings{}.restMs;
+    // The pointer rests in a band where a rest could not count at that moment.
+    std::optional<qint64> heldInZoneAt_;
     bool menuBarSuppressed_ = false;
 };
 

@@ -1115,14 +1115,28 @@ void Line::setShowsPropMark(bool shows) {
     emit showsPropMarkChanged();
 }
 
+void Line::setHitRects(QHash<QUuid, QRectF> rects) {
+    if (rects == hitRects_)
+        return;
+    hitRects_ = std::move(rects);
+    emit framesChanged();
+}
+
+void Line::replaceFrame(QRectF& frame, const QRectF& rect) {
+    if (frame == rect)
+        return;
+    frame = rect;
+    emit framesChanged();
+}
+
 void Line::setPagerRect(const QRectF& rect) {
     if (!rect.isNull())
-        pagerRect_ = rect;
+        replaceFrame(pagerRect_, rect);
 }
 
 void Line::setPlusRect(const QRectF& rect) {
     if (!rect.isNull())
-        plusRect_ = rect;
+        replaceFrame(plusRect_, rect);
 }
 
 void Line::setQuery(const QString& query) {

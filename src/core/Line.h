@@ -99,16 +99,17 @@ public:
     bool showsPropMark() const { return showsPropMark_; }
     void setShowsPropMark(bool shows);
 
-    // The rectangles the line view reports; the view replaces the whole map of cards.
+    // The rectangles the line view reports; the view replaces the whole map of cards. A
+    // change of any of them is told by framesChanged().
     const QHash<QUuid, QRectF>& hitRects() const { return hitRects_; }
-    void setHitRects(QHash<QUuid, QRectF> rects) { hitRects_ = std::move(rects); }
+    void setHitRects(QHash<QUuid, QRectF> rects);
     QRectF pagerRect() const { return pagerRect_; }
     void setPagerRect(const QRectF& rect);
     // The piece is hidden: clicks where it was pass through again.
-    void clearPagerRect() { pagerRect_ = QRectF(); }
+    void clearPagerRect() { replaceFrame(pagerRect_, QRectF()); }
     QRectF plusRect() const { return plusRect_; }
     void setPlusRect(const QRectF& rect);
-    void clearPlusRect() { plusRect_ = QRectF(); }
+    void clearPlusRect() { replaceFrame(plusRect_, QRectF()); }
     QRectF panelFrame() const { return panelFrame_; }
     void setPanelFrame(const QRectF& rect) { panelFrame_ = rect; }
 
@@ -285,11 +286,13 @@ signals:
     void showingRecordingsChanged();
     void showingTintsChanged();
     void dateRangeChanged();
+    void framesChanged();
 
 private:
     friend class LineTestProbe;
 
     void restore();
+    void replaceFrame(QRectF& frame, const QRectF& rect);
     void restoreNotes();
     // Applies the change to every note it gives a changed note for; true when any changed.
     bool settleNotes(const std::function<std::optional<Note>(const Note&)>& change);

@@ -74,12 +74,17 @@ RawInput::RawInput() : display_(std::make_unique<Display>()) {
     display_->handle = handle;
     display_->root = DefaultRootWindow(handle);
 
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawKeyRelease);
-    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
-    XISelectEvents(handle, display_->root, &mask, 1);
+    unsigned char pressBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(pressBits, XI_RawButtonPress);
+    XISetMask(pressBits, XI_RawKeyPress);
+    XISetMask(pressBits, XI_RawKeyRelease);
+    // The server reports raw motion of the physical (and XTest) devices, not of the master
+    // pointer. A warp of the pointer (XWarpPointer) is no motion of a device: it is not heard.
+    unsigned char motionBits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(motionBits, XI_RawMotion);
+    XIEventMask masks[] = {{XIAllMasterDevices, int(sizeof pressBits), pressBits},
+                           {XIAllDevices, int(sizeof motionBits), motionBits}};
+    XISelectEvents(handle, display_->root, masks, 2);
 
     readKeyboardMap();
     // Keys already held when watching starts.
@@ -134,6 +139,7 @@ void RawInput::readKeyboardMap() {
 void RawInput::readEvents() {
     ::Display* handle = display_->handle;
     bool mappingChanged = false;
+    bool moved = false;
     while (XPending(handle) > 0) {
         XEvent event;
         XNextEvent(handle, &event);
@@ -149,15 +155,19 @@ void RawInput::readEvents() {
         const int detail = static_cast<XIRawEvent*>(cookie->data)->detail;
         const int type = cookie->evtype;
         XFreeEventData(handle, cookie);
-        handleRawEvent(type, detail);
+        moved = handleRawEvent(type, detail) || moved;
     }
     if (mappingChanged)
         readKeyboardMap();
+    if (moved)
+        emit pointerMoved();
 }
 
-void RawInput::handleRawEvent(int type, int detail) {
+bool RawInput::handleRawEvent(int type, int detail) {
+    if (type == XI_RawMotion)
+        return true;
     if (detail < 0 || detail > 255)
-        return;
+        return false;
     switch (type) {
     case XI_RawButtonPress:
         emit buttonPressed(detail);
@@ -174,6 +184,7 @@ void RawInput::handleRawEvent(int type, int detail) {
     default:
         break;
     }
+    return false;
 }
 
 // Waiting for answers may have brought events into Xlib's queue, which the socket will not

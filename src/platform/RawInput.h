@@ -10,7 +10,8 @@ class QSocketNotifier;
 
 namespace quillane {
 
-// Presses of mouse buttons and of a few chosen keys anywhere on the desktop, whichever
+// Presses of mouse buttons and of a few chosen keys, and pointer motion, anywhere on the
+// desktop, whichever
 // client they go to: XInput2 raw events selected on the root window, on a connection to
 // $DISPLAY of its own. Raw events say neither where the pointer is nor which window gets the
 // event; the questions below ask the server when a caller needs to know.
@@ -44,12 +45,15 @@ signals:
     void buttonPressed(int button);
     // A press of a watched key; `modifiers` as heldModifiers() at that moment.
     void keyPressed(quint32 keysym, int modifiers);
+    // The pointer moved, anywhere: once for every batch of motion the server sent.
+    void pointerMoved();
 
 private:
     struct Display;
 
     void readEvents();
-    void handleRawEvent(int type, int detail);
+    // True for motion.
+    bool handleRawEvent(int type, int detail);
     void readKeyboardMap();
     void readLater() const;
     bool windowUnderPointerIsOwn() const;

@@ -24,7 +24,7 @@ public:
 
     bool listensToLogind() const { return logind_; }
 
-    // Two clock reads and a comparison; cheap enough for the 30 Hz pointer tick.
+    // Two clock reads and a comparison; the application runs it every few seconds.
     void checkClock();
 
     // Milliseconds since 1970; replaceable so that a clock jump can be staged.

@@ -1,4 +1,5 @@
 #include "app/RunningApp.h"
+#include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         requireDisplay();
         ASSERT_FALSE(runTool("xdotool", {"version"}).isEmpty()) << "xdotool is not installed";
-        runTool("xdotool", {"mousemove", "960", "900"});
+        movePointer(960, 900);
     }
     X11Lock lock;
 };

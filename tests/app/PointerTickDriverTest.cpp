@@ -5,6 +5,7 @@
 #include "app/SteadyClock.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
+#include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -24,9 +26,7 @@ void xdotool(const QStringList& arguments) {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << "xdotool failed";
 }
 
-void movePointer(int x, int y) {
-    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
-}
+void movePointer(int x, int y) { ASSERT_TRUE(test::movePointer(x, y)); }
 
 // The real tick on its timer, over a real line panel, with the pointer moved by xdotool.
 // Bringing the line down is wired the way the application wires it, opening the line.
@@ -95,6 +95,26 @@ TEST_F(PointerTickDriverTest, ARestAtTheTopBringsTheLineDownOnTheDefaultDeck) {
     EXPECT_TRUE(switchedTo.isEmpty());
     EXPECT_TRUE(showHide.isRevealed());
     EXPECT_EQ(panel.placedScreen(), screen);
+}
+
+// The 30 Hz looks stop as soon as the pointer stands still; the rest is still counted, by
+// one timer, and brings the line down after the rest delay.
+TEST_F(PointerTickDriverTest, AStillRestInTheBandIsCountedWithoutTicking) {
+    int looks = 0;
+    tick.onEveryTick = [&] { ++looks; };
+    ASSERT_TRUE(waitUntil([&] { return !tick.isTicking(); }, 1000)) << "idle with nothing moving";
+    looks = 0;
+    QTest::qWait(500);
+    EXPECT_EQ(looks, 0) << "nothing moved, nothing was looked at";
+
+    restAtTheTop();
+    ASSERT_TRUE(waitUntil([&] { return !tick.isTicking(); }, 200))
+        << "the pointer stands still in the band";
+    const int looksWhenStill = looks;
+    ASSERT_TRUE(broughtDown(3000));
+    EXPECT_GE(*broughtDownAfterMs, 250 - PointerTick::intervalMs);
+    EXPECT_LE(looks - looksWhenStill, 3) << "one timer for the rest, no 30 Hz ticking";
+    EXPECT_TRUE(showHide.isRevealed());
 }
 
 TEST_F(PointerTickDriverTest, TheFlipKeyHeldDuringTheRestBringsTheOtherDeck) {
