@@ -4,6 +4,7 @@
 #include "app/HarnessDispatch.h"
 #include "app/SettingsMigration.h"
 #include "platform/CrashReporter.h"
+#include "platform/PaintThreads.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillane"));
     HarnessDispatch::runWithApplication();
+    PaintThreads::keepToOne();
 
     AppDelegate delegate;
     ActivationPolicy::setAccessory();

@@ -276,6 +276,8 @@ void LineView::refreshNoteFaces() {
 
 // --- Animation ---
 
+// The panel may be shown a moment after the motion starts (the slide down is asked before
+// the panel comes on screen): the first frame decides whether anyone sees it.
 void LineView::animate() {
     if (frameTimer_.isActive())
         return;
@@ -284,7 +286,24 @@ void LineView::animate() {
     frameTimer_.start(std::max(1, int(std::floor(1000.0 / rate))));
 }
 
+// Off screen nothing is drawn: whatever moves is at once where it was going.
+void LineView::finishMotion() {
+    frameTimer_.stop();
+    for (auto& card : cards_)
+        card->finish();
+    slide_.set(slide_.target());
+    hint_.set(hint_.target());
+    if (!slideReported_) {
+        slideReported_ = true;
+        reportRects();
+    }
+}
+
 void LineView::tick() {
+    if (!isVisible()) {
+        finishMotion();
+        return;
+    }
     const double t = now();
     bool moving = slide_.moving(t) || hint_.moving(t);
     // The frames follow the slide, down to its last step.
@@ -295,11 +314,15 @@ void LineView::tick() {
     // While the line itself stands still, only the cards that move are drawn again.
     const bool wholeLine = moving;
     QRegion dirty;
+    // Where each moving card was drawn last and where it is drawn now.
+    const double slid = slide_.value(t);
+    const double slidBefore = slide_.value(lastTick_);
     for (auto& card : cards_) {
+        const QRectF before = card->reach(lastTick_).translated(0, slidBefore);
         card->advance(t);
         if (card->moving(t) || card->moving(lastTick_)) {
             moving = true;
-            dirty += card->reach(t).translated(0, slide_.value(t)).toAlignedRect();
+            dirty += card->reach(t).translated(0, slid).united(before).toAlignedRect();
         }
     }
     lastTick_ = t;

@@ -88,6 +88,7 @@ private:
     void reportRects();
     void hover(std::optional<QPointF> point);
     void animate();
+    void finishMotion();
     void tick();
     double now() const { return clock_(); }
     QPointF marksCentre() const;
@@ -111,7 +112,7 @@ private:
     std::vector<std::unique_ptr<TolpedView>> cards_;  // the page, in order
     QList<QUuid> pageIDs_;
     bool deckEmpty_ = true;
-    Motion slide_;
+    Motion slide_{0, Motion::pixelTolerance};
     Motion hint_;
     std::optional<int> hoveredMark_;
     bool slideReported_ = true;

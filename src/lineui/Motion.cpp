@@ -20,7 +20,7 @@ Motion::Spring Motion::Spring::interpolating(double mass, double stiffness, doub
     return {omega, damping / (2 * std::sqrt(stiffness * mass))};
 }
 
-Motion::Motion(double value) : target_(value) {}
+Motion::Motion(double value, double tolerance) : target_(value), tolerance_(tolerance) {}
 
 void Motion::set(double value) {
     kind_ = Kind::still;
@@ -69,13 +69,37 @@ double Motion::springOffset(double elapsed) const {
     return (x0 - c2) * std::exp(r1 * elapsed) + c2 * std::exp(r2 * elapsed);
 }
 
+// The most the spring can still stray from its target from this moment on is within the
+// tolerance. The bound only ever shrinks, so a spring once at rest stays at rest.
+bool Motion::springAtRest(double elapsed) const {
+    const double x0 = from_ - target_;
+    const double v0 = fromVelocity_;
+    const double w = spring_.omega;
+    const double z = spring_.zeta;
+    double bound = 0;
+    if (z < 1) {
+        const double wd = w * std::sqrt(1 - z * z);
+        bound = std::exp(-z * w * elapsed) * std::hypot(x0, (v0 + z * w * x0) / wd);
+    } else if (z == 1) {
+        // t·e^(−wt) grows until t = 1/w and falls from there.
+        bound = std::exp(-w * elapsed) * (std::abs(x0) + std::abs(v0 + w * x0) * std::max(elapsed, 1 / w));
+    } else {
+        const double root = std::sqrt(z * z - 1);
+        const double r1 = -w * (z - root);
+        const double r2 = -w * (z + root);
+        const double c2 = (v0 - r1 * x0) / (r2 - r1);
+        bound = std::abs(x0 - c2) * std::exp(r1 * elapsed) + std::abs(c2) * std::exp(r2 * elapsed);
+    }
+    return bound <= tolerance_;
+}
+
 double Motion::value(double now) const {
     const double elapsed = std::max(0.0, now - start_);
     switch (kind_) {
     case Kind::still:
         return target_;
     case Kind::spring:
-        return target_ + springOffset(elapsed);
+        return springAtRest(elapsed) ? target_ : target_ + springOffset(elapsed);
     case Kind::eased:
         if (duration_ <= 0 || elapsed >= duration_)
             return target_;
@@ -97,8 +121,7 @@ bool Motion::moving(double now) const {
     case Kind::eased:
         return now - start_ < duration_;
     case Kind::spring:
-        return std::abs(value(now) - target_) > restDistance
-               || std::abs(velocity(now)) > restDistance * spring_.omega;
+        return !springAtRest(std::max(0.0, now - start_));
     }
     return false;
 }

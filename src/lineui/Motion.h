@@ -19,7 +19,9 @@ public:
         static Spring interpolating(double mass, double stiffness, double damping);
     };
 
-    explicit Motion(double value = 0);
+    // A spring within `tolerance` of its target, and slow, is at rest and stands exactly on
+    // the target from then on: half a pixel for a place, half a degree for a turn.
+    explicit Motion(double value = 0, double tolerance = restDistance);
 
     // Jumps to the value and stops.
     void set(double value);
@@ -32,13 +34,16 @@ public:
     // Still visibly on its way at this moment.
     bool moving(double now) const;
 
-    // Within this distance of the target, and slow, a motion is at rest.
+    // The tolerance of a fraction (opacity, progress) unless another is given.
     static constexpr double restDistance = 0.005;
+    static constexpr double pixelTolerance = 0.5;
+    static constexpr double degreeTolerance = 0.5;
 
 private:
     enum class Kind { still, spring, eased };
 
     double springOffset(double elapsed) const;
+    bool springAtRest(double elapsed) const;
 
     Kind kind_ = Kind::still;
     double target_;
@@ -48,6 +53,7 @@ private:
     Spring spring_{1, 1};
     QEasingCurve curve_;
     double duration_ = 0;
+    double tolerance_;
 };
 
 } // namespace quillane

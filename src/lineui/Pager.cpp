@@ -73,7 +73,8 @@ Pager::Pager(Line& line, QWidget* parent) : QWidget(parent), line_(line) {
                         &Line::showingRecordingsChanged, &Line::showingTintsChanged, &Line::itemsChanged,
                         &Line::notesChanged})
         connect(&line_, signal, this, [this] {
-            rebuildTools();
+            if (toolsKey() != builtTools_)
+                rebuildTools();
             updateCount();
         });
     for (auto signal : {&Line::panOffsetChanged, &Line::dateRangeChanged, &Line::queryChanged})
@@ -154,7 +155,25 @@ PagerButton* Pager::addTool(const QString& name, PagerButton* button, std::funct
 
 void Pager::addDivider() { toolRow_->addWidget(hairline(5)); }
 
+// What the tool row is made from; a change of the cards that leaves it the same (every new
+// copy) leaves the row alone.
+QString Pager::toolsKey() const {
+    QString key = Line::rawValue(line_.deck());
+    if (line_.deck() == Line::Deck::clipboard) {
+        key += QStringLiteral("|%1|%2|%3")
+                   .arg(line_.filterHidesSomething() || expanded_)
+                   .arg(Line::rawValue(line_.showing()))
+                   .arg(line_.showingPinned());
+        return key;
+    }
+    for (const NoteTintChoice choice : line_.pillTints())
+        key += QLatin1Char('|') + rawValue(choice) + (line_.showingTints().count(choice) ? QStringLiteral("+") : QString());
+    key += QStringLiteral("|%1|%2").arg(line_.hasRecordings()).arg(line_.showingRecordings());
+    return key;
+}
+
 void Pager::rebuildTools() {
+    builtTools_ = toolsKey();
     toolRow_->removeWidget(dates_);
     while (QLayoutItem* item = toolRow_->takeAt(0)) {
         if (QWidget* widget = item->widget(); widget && widget != dates_)

@@ -51,6 +51,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QString toolsKey() const;
     void rebuildTools();
     void addClipboardTools();
     void addNotesTools();
@@ -66,6 +67,7 @@ private:
     int shown_ = 0;
     int fits_ = 1;
     bool expanded_ = false;
+    QString builtTools_;
     QPointF centre_;
     PagerStep* back_;
     QLabel* count_;

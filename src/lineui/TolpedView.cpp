@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QTransform>
 #include <algorithm>
 
 namespace quillane {
@@ -35,8 +36,12 @@ constexpr double badgeSize = 20;
 constexpr double badgeInset = 3;
 // Room around a card's body image for its outer hairline.
 constexpr double bodyMargin = 2;
-// Card bodies are drawn at twice the screen's density so that they stay sharp when tilted.
-constexpr double bodyOversampling = 2;
+// Card pictures are drawn at twice the screen's density so that they stay sharp when turned.
+constexpr double oversampling = 2;
+// The shadow of a card at rest.
+constexpr double shadowAlpha = 0.18;
+constexpr double shadowRadius = 10;
+constexpr double shadowDrop = 5;
 
 const Motion::Spring arrivalSpring = Motion::Spring::response(0.42, 0.72);
 const Motion::Spring arrivalSwingSpring = Motion::Spring::interpolating(1, 46, 2.6);
@@ -64,7 +69,7 @@ TolpedView::TolpedView(const Tolped& item, double now) {
 void TolpedView::setItem(const Tolped& item) {
     const bool missing = fileMissing(item.payload);
     if (!(item == item_) || missing != missing_)
-        body_ = QImage();
+        forgetPictures();
     item_ = item;
     missing_ = missing;
 }
@@ -73,7 +78,7 @@ void TolpedView::setNoteState(const NoteCardFace::State& state) {
     if (state == noteState_)
         return;
     noteState_ = state;
-    body_ = QImage();
+    forgetPictures();
 }
 
 void TolpedView::place(QPointF hangingPoint, double now, std::optional<Motion::Spring> slide) {
@@ -161,6 +166,16 @@ void TolpedView::advance(double now) {
     }
 }
 
+void TolpedView::finish() {
+    while (!steps_.empty()) {
+        Step step = std::move(steps_.front());
+        steps_.erase(steps_.begin());
+        step.action(step.at);
+    }
+    for (Motion* motion : {&x_, &top_, &swing_, &arrived_, &hover_, &badges_, &scale_, &ringing_, &copied_})
+        motion->set(motion->target());
+}
+
 bool TolpedView::moving(double now) const {
     if (!steps_.empty())
         return true;
@@ -183,6 +198,11 @@ double TolpedView::cardTop(const Tolped& card) {
     return clipHeight + (note ? -22 : -12);
 }
 
+QSizeF TolpedView::clipSize() const {
+    const bool note = item_.payload.kind() == Payload::Kind::note;
+    return item_.pinned ? PinMark(note).size() : Narvel(note).size();
+}
+
 QRectF TolpedView::localCardRect() const {
     const QSizeF size = PayloadCard::outerSize(item_);
     return {-size.width() / 2, cardTop(item_), size.width(), size.height()};
@@ -193,14 +213,15 @@ QRectF TolpedView::cardRect() const {
 }
 
 QRectF TolpedView::reach(double now) const {
-    // The swing turns the card about its clip by up to about 20°, the arrival lifts it by
-    // 46, the shadow and the "Copied" flash reach below it.
-    constexpr double sideways = 70;
-    constexpr double above = arrivalDrop + 24;
-    constexpr double below = 60;
+    // Beyond the card at rest: the hovered shadow, the hover's growth about the card's top
+    // and the "Copied" flash below it.
     const QRectF card = localCardRect();
-    const QRectF local(card.left() - sideways, -above, card.width() + 2 * sideways, card.bottom() + above + below);
-    return local.translated(hangingPoint(now)).united(local.translated(restingPoint()));
+    const double grow = card.width() * 0.0175 + 8;
+    const QRectF local = restingBounds().adjusted(-grow, -2, grow, card.height() * 0.035 + 32);
+    QTransform placed;
+    placed.translate(hangingPoint(now).x(), hangingPoint(now).y() - arrivalDrop * (1 - arrived_.value(now)));
+    placed.rotate(swing_.value(now) + item_.tilt);
+    return placed.mapRect(local).adjusted(-1, -1, 1, 1);
 }
 
 // --- What the card shows ---
@@ -282,12 +303,51 @@ void TolpedView::paint(QPainter& painter, double now, bool dark) const {
     painter.translate(hangingPoint(now) + QPointF(0, -arrivalDrop * (1 - arrival)));
     painter.rotate(swing_.value(now) + item_.tilt);
     painter.setOpacity(std::clamp(arrival, 0.0, 1.0));
-    paintCard(painter, now, dark);
-    paintClip(painter);
+    const double pixelRatio = oversampling * (painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    if (atRest(now)) {
+        // The picture has a clear margin, so its turned edges need no antialiasing.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF bounds = restingBounds();
+        painter.drawImage(bounds, resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {
+            paintResting(into, isDark);
+        }));
+    } else {
+        paintCard(painter, now, dark, pixelRatio);
+        paintClip(painter);
+    }
     painter.restore();
 }
 
-void TolpedView::paintCard(QPainter& painter, double now, bool dark) const {
+void TolpedView::forgetPictures() {
+    body_.forget();
+    resting_.forget();
+}
+
+// Nothing about the card but its place and turn differs from how it rests.
+bool TolpedView::atRest(double now) const {
+    const bool ringing = item_.payload.kind() == Payload::Kind::note && ringing_.value(now) > 0.001;
+    return !dragging_ && !ringing && hover_.value(now) <= 0.001 && std::abs(scale_.value(now) - 1) < 1e-4 &&
+           badgeOpacity(now) <= 0.001 && copied_.value(now) <= 0.001;
+}
+
+QRectF TolpedView::restingBounds() const {
+    const QRectF card = localCardRect();
+    const double shadowMargin = std::ceil(shadowRadius * 1.5) + 1;
+    const QRectF shadow = card.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin).translated(0, shadowDrop);
+    const QSizeF clip = clipSize();
+    return shadow.united(QRectF(-clip.width() / 2, 0, clip.width(), clip.height())).toAlignedRect();
+}
+
+void TolpedView::paintResting(QPainter& painter, bool dark) const {
+    const QRectF card = localCardRect();
+    SoftShadow::paintRoundedRect(painter, card, cornerRadius, QColor(0, 0, 0, qRound(255 * shadowAlpha)), shadowRadius,
+                                 QPointF(0, shadowDrop));
+    paintBody(painter, card, dark);
+    paintClip(painter);
+}
+
+void TolpedView::paintCard(QPainter& painter, double now, bool dark, double pixelRatio) const {
     const QRectF card = localCardRect();
     const double hover = std::clamp(hover_.value(now), 0.0, 1.0);
     const double baseOpacity = painter.opacity();
@@ -300,13 +360,16 @@ void TolpedView::paintCard(QPainter& painter, double now, bool dark) const {
     painter.translate(0, -card.top());
     painter.setRenderHint(QPainter::Antialiasing);
 
-    SoftShadow::paintRoundedRect(painter, card, cornerRadius, QColor(0, 0, 0, qRound(255 * (0.18 + 0.08 * hover))),
-                                 10 + 4 * hover, QPointF(0, 5 + 3 * hover));
-    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    SoftShadow::paintRoundedRect(painter, card, cornerRadius,
+                                 QColor(0, 0, 0, qRound(255 * (shadowAlpha + 0.08 * hover))),
+                                 shadowRadius + 4 * hover, QPointF(0, shadowDrop + 3 * hover));
     // The body image has a clear margin, so its tilted edges need no antialiasing.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(card.adjusted(-bodyMargin, -bodyMargin, bodyMargin, bodyMargin), body(dark, pixelRatio));
+    const QRectF bodyBounds = card.adjusted(-bodyMargin, -bodyMargin, bodyMargin, bodyMargin);
+    painter.drawImage(bodyBounds, body_.image(bodyBounds, dark, pixelRatio, [this, card](QPainter& into, bool isDark) {
+        paintBody(into, card, isDark);
+    }));
     painter.setRenderHint(QPainter::Antialiasing);
 
     const double ringing = item_.payload.kind() == Payload::Kind::note ? ringing_.value(now) : 0;
@@ -323,25 +386,11 @@ void TolpedView::paintCard(QPainter& painter, double now, bool dark) const {
     paintCopiedFlash(painter, card, now, dark);
 }
 
-const QImage& TolpedView::body(bool dark, double pixelRatio) const {
-    if (body_.isNull() || bodyDark_ != dark || body_.devicePixelRatio() != pixelRatio * bodyOversampling) {
-        body_ = renderBody(dark, pixelRatio * bodyOversampling);
-        bodyDark_ = dark;
-    }
-    return body_;
-}
-
-QImage TolpedView::renderBody(bool dark, double pixelRatio) const {
-    const QSizeF size = PayloadCard::outerSize(item_);
-    const QSize pixels(qCeil((size.width() + 2 * bodyMargin) * pixelRatio),
-                       qCeil((size.height() + 2 * bodyMargin) * pixelRatio));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+// Frost, face and rims of the card in that rectangle.
+void TolpedView::paintBody(QPainter& painter, const QRectF& card, bool dark) const {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF card(QPointF(bodyMargin, bodyMargin), size);
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
     painter.fillPath(shape, LinePalette::ultraThinMaterial(dark));
@@ -350,7 +399,7 @@ QImage TolpedView::renderBody(bool dark, double pixelRatio) const {
     QPainterPath outside;
     outside.addRoundedRect(card.adjusted(-0.5, -0.5, 0.5, 0.5), cornerRadius + 0.5, cornerRadius + 0.5);
     painter.strokePath(outside, QPen(Edge::rim().in(dark), 0.5));
-    return image;
+    painter.restore();
 }
 
 void TolpedView::paintFace(QPainter& painter, const QRectF& card, bool dark) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Tolped.h"
+#include "lineui/CachedLayer.h"
 #include "lineui/GrabView.h"
 #include "lineui/Motion.h"
 #include "lineui/NoteCardFace.h"
@@ -63,6 +64,8 @@ public:
 
     // Runs the steps that have come due.
     void advance(double now);
+    // Runs every step and ends every motion where it was going: nobody sees the card move.
+    void finish();
     bool moving(double now) const;
 
     const Motion& swing() const { return swing_; }
@@ -71,8 +74,8 @@ public:
 
     // The framed card without its clip, where it rests (line coordinates, no slide).
     QRectF cardRect() const;
-    // Everything the card may cover, swinging, arriving, hovered or copied, between where
-    // it rests and where it hangs at this moment.
+    // Everything the card covers at this moment (line coordinates, no slide): where it
+    // hangs, turned as it is, hovered or copied.
     QRectF reach(double now) const;
     void paint(QPainter& painter, double now, bool dark) const;
 
@@ -104,25 +107,29 @@ private:
     void aimScale(double now, bool pressChanged);
     QSizeF clipSize() const;
     QRectF localCardRect() const;
-    void paintCard(QPainter& painter, double now, bool dark) const;
+    void paintCard(QPainter& painter, double now, bool dark, double pixelRatio) const;
     void paintFace(QPainter& painter, const QRectF& card, bool dark) const;
-    // The card's body (frost, face and rims) drawn once into an image, redrawn only when
-    // the card, the appearance or the screen's pixel ratio changes.
-    const QImage& body(bool dark, double pixelRatio) const;
-    QImage renderBody(bool dark, double pixelRatio) const;
+    void paintBody(QPainter& painter, const QRectF& card, bool dark) const;
+    // A card that is not hovered, pressed, dragged, ringing or flashing is drawn from one
+    // picture of itself with its shadow and clip.
+    bool atRest(double now) const;
+    QRectF restingBounds() const;
+    void paintResting(QPainter& painter, bool dark) const;
+    void forgetPictures();
     void paintBadges(QPainter& painter, const QRectF& card, double now, bool dark) const;
     void paintCopiedFlash(QPainter& painter, const QRectF& card, double now, bool dark) const;
     void paintClip(QPainter& painter) const;
 
     Tolped item_;
     bool missing_ = false;
-    Motion x_;
-    Motion top_;
-    Motion swing_;
-    Motion arrived_;
+    Motion x_{0, Motion::pixelTolerance};
+    Motion top_{0, Motion::pixelTolerance};
+    Motion swing_{0, Motion::degreeTolerance};
+    // The arrival drops the card by 46: a hundredth of it is under half a pixel.
+    Motion arrived_{0, 0.01};
     Motion hover_;
     Motion badges_;
-    Motion scale_{1};
+    Motion scale_{1, 0.003};
     Motion ringing_;
     Motion copied_;
     bool hovering_ = false;
@@ -133,8 +140,10 @@ private:
     std::vector<Step> steps_;
     GrabView grab_;
     NoteCardFace::State noteState_;
-    mutable QImage body_;
-    mutable bool bodyDark_ = false;
+    // The body alone (for a hovered or pressed card) and the whole card at rest, drawn once
+    // and redrawn only when the card, the appearance or the screen's pixel ratio changes.
+    mutable CachedLayer body_;
+    mutable CachedLayer resting_;
 };
 
 } // namespace quillane

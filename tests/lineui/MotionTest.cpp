@@ -64,3 +64,37 @@ TEST(MotionTest, EasingRunsFromWhereItIsToTheTargetInItsTime) {
     EXPECT_EQ(motion.value(0), 7);
     EXPECT_FALSE(motion.moving(0));
 }
+
+// A gust's swing (3.4° let go on the settling spring) and a new card's arrival swing (16°):
+// with half a degree of tolerance they come to rest in about 1.6 s and 2.7 s rather than
+// swaying on for 5–6 s, and from then on stand exactly on the target, so that no later
+// frame has anything to draw.
+TEST(MotionTest, ASpringWithinItsToleranceRestsOnItsTarget) {
+    struct Case {
+        const char* name;
+        Motion::Spring spring;
+        double from;
+        double restsBefore;
+    };
+    const Case cases[] = {
+        {"gust", Motion::Spring::interpolating(1, 38, 2.4), 3.4, 2.0},
+        {"arrival", Motion::Spring::interpolating(1, 46, 2.6), 16, 3.0},
+    };
+    for (const Case& c : cases) {
+        Motion swing(c.from, Motion::degreeTolerance);
+        swing.springTo(0, c.spring, 0);
+        Motion fine(c.from);
+        fine.springTo(0, c.spring, 0);
+        double restedAt = -1;
+        for (double t = 0; t < 10 && restedAt < 0; t += 1.0 / 60)
+            if (!swing.moving(t))
+                restedAt = t;
+        EXPECT_GT(restedAt, 0.5) << c.name;
+        EXPECT_LT(restedAt, c.restsBefore) << c.name;
+        EXPECT_TRUE(fine.moving(restedAt)) << c.name << ": the default tolerance is finer";
+        for (double t = restedAt; t < restedAt + 3; t += 0.01) {
+            ASSERT_FALSE(swing.moving(t)) << c.name << " moved again at " << t;
+            ASSERT_EQ(swing.value(t), 0.0) << c.name;
+        }
+    }
+}
