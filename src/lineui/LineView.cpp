@@ -70,6 +70,7 @@ void LineView::connectLine() {
         connect(&line_, signal, this, &LineView::applyCardFlags);
     for (auto signal : {&Line::showsNoteMarkChanged, &Line::showsPropMarkChanged, &Line::proppedChanged}) {
         connect(&line_, signal, this, [this] {
+            marksLayer_.forget();
             reportRects();
             update();
         });
@@ -283,7 +284,8 @@ void LineView::animate() {
         return;
     const QScreen* display = screen();
     const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : 60.0;
-    frameTimer_.start(std::max(1, int(std::floor(1000.0 / rate))));
+    frameMs_ = std::max(1, int(std::floor(1000.0 / rate)));
+    frameTimer_.start(frameMs_);
 }
 
 // Off screen nothing is drawn: whatever moves is at once where it was going.
@@ -317,11 +319,13 @@ void LineView::tick() {
     // Where each moving card was drawn last and where it is drawn now.
     const double slid = slide_.value(t);
     const double slidBefore = slide_.value(lastTick_);
+    bool onlySwinging = !wholeLine;
     for (auto& card : cards_) {
         const QRectF before = card->reach(lastTick_).translated(0, slidBefore);
         card->advance(t);
         if (card->moving(t) || card->moving(lastTick_)) {
             moving = true;
+            onlySwinging = onlySwinging && card->onlySwinging(t);
             dirty += card->reach(t).translated(0, slid).united(before).toAlignedRect();
         }
     }
@@ -332,6 +336,8 @@ void LineView::tick() {
         update(dirty);
     if (!moving)
         frameTimer_.stop();
+    else
+        frameTimer_.setInterval(onlySwinging ? 2 * frameMs_ : frameMs_);
 }
 
 // --- Painting ---
@@ -355,8 +361,14 @@ void LineView::paintEvent(QPaintEvent*) {
     }
 
     const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
-    if (!marks.isEmpty())
-        RopeMarks::paint(painter, marks, marksCentre(), line_.propped(), hoveredMark_, dark);
+    if (!marks.isEmpty()) {
+        // Kept as a picture: the marks change only when shown, hidden, hovered or locked.
+        const QRectF bounds = RopeMarks::rowRect(marksCentre(), int(marks.size())).adjusted(-2, -2, 2, 2).toAlignedRect();
+        const double pixelRatio = devicePixelRatioF();
+        painter.drawImage(bounds, marksLayer_.image(bounds, dark, pixelRatio, [&](QPainter& into, bool isDark) {
+            RopeMarks::paint(into, marks, marksCentre(), line_.propped(), hoveredMark_, isDark);
+        }));
+    }
 
     for (const auto& card : cards_)
         card->paint(painter, t, dark);
@@ -386,6 +398,7 @@ void LineView::hover(std::optional<QPointF> point) {
     const std::optional<int> mark = point ? markAt(*point) : std::nullopt;
     if (mark != hoveredMark_) {
         hoveredMark_ = mark;
+        marksLayer_.forget();
         update();
     }
     animate();

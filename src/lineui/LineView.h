@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Line.h"
+#include "lineui/CachedLayer.h"
 #include "lineui/CardMenu.h"
 #include "lineui/CardServices.h"
 #include "lineui/GrabArea.h"
@@ -109,12 +110,14 @@ private:
     Clock clock_;
     QElapsedTimer steady_;
     QTimer frameTimer_;
+    int frameMs_ = 16;
     std::vector<std::unique_ptr<TolpedView>> cards_;  // the page, in order
     QList<QUuid> pageIDs_;
     bool deckEmpty_ = true;
     Motion slide_{0, Motion::pixelTolerance};
     Motion hint_;
     std::optional<int> hoveredMark_;
+    CachedLayer marksLayer_;
     bool slideReported_ = true;
     double lastTick_ = 0;
     Pager* pager_ = nullptr;

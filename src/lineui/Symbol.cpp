@@ -63,16 +63,31 @@ QImage Symbol::mask(const QString& name, int pixels) {
     return *found;
 }
 
+// The tinted symbol, kept: the line draws the same few symbols in the same colours on every
+// frame of its motion.
+QImage Symbol::tinted(const QString& name, int pixels, const QColor& tint) {
+    static QHash<QString, QImage> cache;
+    const QString key = name + QLatin1Char('@') + QString::number(pixels) + QLatin1Char('#') +
+                        QString::number(tint.rgba(), 16);
+    if (auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    QImage shape = mask(name, pixels);
+    if (!shape.isNull()) {
+        QPainter tintPainter(&shape);
+        tintPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tintPainter.fillRect(shape.rect(), tint);
+    }
+    if (cache.size() > 256)
+        cache.clear();
+    return cache.insert(key, shape).value();
+}
+
 void Symbol::paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& tint) {
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int pixels = std::max(1, qRound(std::max(box.width(), box.height()) * scale * 2));
-    QImage shape = mask(name, pixels);
+    const QImage shape = tinted(name, pixels, tint);
     if (shape.isNull())
         return;
-    QPainter tintPainter(&shape);
-    tintPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tintPainter.fillRect(shape.rect(), tint);
-    tintPainter.end();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(box, shape);

@@ -22,6 +22,8 @@ public:
 
     // The symbol's shape (alpha only) at a pixel size; a null image for an unknown name.
     static QImage mask(const QString& name, int pixels);
+    // The mask filled with the tint.
+    static QImage tinted(const QString& name, int pixels, const QColor& tint);
 
     static QString themeName(const QString& name);
     static QString resourcePath(const QString& name);

@@ -213,15 +213,23 @@ QRectF TolpedView::cardRect() const {
 }
 
 QRectF TolpedView::reach(double now) const {
-    // Beyond the card at rest: the hovered shadow, the hover's growth about the card's top
-    // and the "Copied" flash below it.
+    // A hovered, pressed or flashing card also covers its grown shadow, its growth about its
+    // top and the "Copied" flash below it.
     const QRectF card = localCardRect();
     const double grow = card.width() * 0.0175 + 8;
-    const QRectF local = restingBounds().adjusted(-grow, -2, grow, card.height() * 0.035 + 32);
+    const QRectF local = atRest(now) ? restingBounds()
+                                     : restingBounds().adjusted(-grow, -2, grow, card.height() * 0.035 + 32);
     QTransform placed;
     placed.translate(hangingPoint(now).x(), hangingPoint(now).y() - arrivalDrop * (1 - arrived_.value(now)));
     placed.rotate(swing_.value(now) + item_.tilt);
     return placed.mapRect(local).adjusted(-1, -1, 1, 1);
+}
+
+bool TolpedView::onlySwinging(double now) const {
+    for (const Motion* motion : {&x_, &top_, &arrived_, &hover_, &badges_, &scale_, &ringing_, &copied_})
+        if (motion->moving(now))
+            return false;
+    return true;
 }
 
 // --- What the card shows ---

@@ -67,6 +67,9 @@ public:
     // Runs every step and ends every motion where it was going: nobody sees the card move.
     void finish();
     bool moving(double now) const;
+    // Nothing moves but the turn (a gust, the end of an arrival): slow enough for half the
+    // frame rate.
+    bool onlySwinging(double now) const;
 
     const Motion& swing() const { return swing_; }
     double scale(double now) const { return scale_.value(now); }
