@@ -49,6 +49,10 @@ std::optional<QImage> stillThumbnail(const QString& path, int maxPixels) {
     if (std::max(image.width(), image.height()) > maxPixels)
         image = image.scaled(fitted(image.size(), maxPixels), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
+    // Most pictures are screenshots without transparency: three bytes a pixel hold them, and
+    // a thousand cards keep their thumbnails for as long as the program runs.
+    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
+        image = image.convertToFormat(QImage::Format_RGB888);
     // One image pixel is one point: no device pixel ratio from the file.
     image.setDevicePixelRatio(1.0);
     return image;
