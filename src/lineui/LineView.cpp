@@ -336,8 +336,8 @@ void LineView::tick() {
         update(dirty);
     if (!moving)
         frameTimer_.stop();
-    else
-        frameTimer_.setInterval(onlySwinging ? 2 * frameMs_ : frameMs_);
+    else if (const int interval = onlySwinging ? 2 * frameMs_ : frameMs_; interval != frameTimer_.interval())
+        frameTimer_.setInterval(interval);
 }
 
 // --- Painting ---
