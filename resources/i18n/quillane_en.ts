@@ -343,8 +343,8 @@
         <translation>Could not change the login setting</translation>
     </message>
     <message>
-        <source>Move Quillane to the Applications folder and try again.</source>
-        <translation>Move Quillane to the Applications folder and try again.</translation>
+        <source>Make sure the autostart folder (~/.config/autostart) can be written, then try again.</source>
+        <translation>Make sure the autostart folder (~/.config/autostart) can be written, then try again.</translation>
     </message>
     <message>
         <source>Watching what is pinned</source>
@@ -427,8 +427,8 @@
         <translation>Markup</translation>
     </message>
     <message>
-        <source>Show in Finder</source>
-        <translation>Show in Finder</translation>
+        <source>Show in File Manager</source>
+        <translation>Show in File Manager</translation>
     </message>
     <message>
         <source>File Access…</source>
@@ -455,8 +455,8 @@
         <translation>“%@” needs your permission</translation>
     </message>
     <message>
-        <source>macOS decides that in Privacy settings. Allow it, then drag the card again.</source>
-        <translation>macOS decides that in Privacy settings. Allow it, then drag the card again.</translation>
+        <source>File permissions decide that. Allow reading there in your file manager, then drag the card again.</source>
+        <translation>File permissions decide that. Allow reading there in your file manager, then drag the card again.</translation>
     </message>
     <message>
         <source>Grant Access</source>
@@ -465,6 +465,10 @@
     <message>
         <source>Not Now</source>
         <translation>Not Now</translation>
+    </message>
+    <message>
+        <source>That scroll was too fast to follow — go a little slower.</source>
+        <translation>That scroll was too fast to follow — go a little slower.</translation>
     </message>
 </context>
 </TS>

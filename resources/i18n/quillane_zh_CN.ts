@@ -343,8 +343,8 @@
         <translation>无法更改登录设置</translation>
     </message>
     <message>
-        <source>Move Quillane to the Applications folder and try again.</source>
-        <translation>请将 Quillane 移到“应用程序”文件夹后重试。</translation>
+        <source>Make sure the autostart folder (~/.config/autostart) can be written, then try again.</source>
+        <translation>请确认自启动文件夹（~/.config/autostart）可以写入，然后重试。</translation>
     </message>
     <message>
         <source>Watching what is pinned</source>
@@ -427,7 +427,7 @@
         <translation>标记</translation>
     </message>
     <message>
-        <source>Show in Finder</source>
+        <source>Show in File Manager</source>
         <translation>在文件管理器中显示</translation>
     </message>
     <message>
@@ -455,8 +455,8 @@
         <translation>“%@”需要你的许可</translation>
     </message>
     <message>
-        <source>macOS decides that in Privacy settings. Allow it, then drag the card again.</source>
-        <translation>这由系统的隐私设置决定。允许后，再拖一次卡片。</translation>
+        <source>File permissions decide that. Allow reading there in your file manager, then drag the card again.</source>
+        <translation>这由文件权限决定。在文件管理器中允许读取后，再拖一次卡片。</translation>
     </message>
     <message>
         <source>Grant Access</source>
@@ -465,6 +465,10 @@
     <message>
         <source>Not Now</source>
         <translation>以后再说</translation>
+    </message>
+    <message>
+        <source>That scroll was too fast to follow — go a little slower.</source>
+        <translation>滚动太快，跟不上了——请慢一点。</translation>
     </message>
 </context>
 </TS>

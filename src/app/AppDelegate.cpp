@@ -113,7 +113,8 @@ void AppDelegate::toggleLaunchAtLogin() {
         return;
     QMessageBox box(QMessageBox::Information, QString(),
                     Localization::string(QStringLiteral("Could not change the login setting")));
-    box.setInformativeText(Localization::string(QStringLiteral("Move Quillane to the Applications folder and try again.")));
+    box.setInformativeText(Localization::string(
+        QStringLiteral("Make sure the autostart folder (~/.config/autostart) can be written, then try again.")));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/GlobalKeys.h"
 
+#include <QStringList>
 #include <QVariant>
 #include <cmath>
 
@@ -12,15 +13,15 @@ namespace {
 
 constexpr qint64 defaultModifiers = GlobalKeys::control | GlobalKeys::alt;
 
-struct Glyph {
+struct ModifierName {
     int modifier;
-    QChar glyph;
+    const char* name;
 };
-constexpr Glyph glyphs[] = {
-    {GlobalKeys::control, QChar(0x2303)},
-    {GlobalKeys::alt, QChar(0x2325)},
-    {GlobalKeys::shift, QChar(0x21E7)},
-    {GlobalKeys::super, QChar(0x2318)},
+constexpr ModifierName modifierNames[] = {
+    {GlobalKeys::control, "Ctrl"},
+    {GlobalKeys::alt, "Alt"},
+    {GlobalKeys::shift, "Shift"},
+    {GlobalKeys::super, "Super"},
 };
 
 } // namespace
@@ -41,9 +42,15 @@ QString Door::rawValue() const {
     return {};
 }
 
-QString Door::codeKey() const { return QStringLiteral("hotkey.%1.code").arg(rawValue()); }
-QString Door::modsKey() const { return QStringLiteral("hotkey.%1.mods").arg(rawValue()); }
-QString Door::charKey() const { return QStringLiteral("hotkey.%1.char").arg(rawValue()); }
+QString Door::codeKey() const {
+    return QStringLiteral("hotkey.%1.code").arg(rawValue());
+}
+QString Door::modsKey() const {
+    return QStringLiteral("hotkey.%1.mods").arg(rawValue());
+}
+QString Door::charKey() const {
+    return QStringLiteral("hotkey.%1.char").arg(rawValue());
+}
 
 std::optional<qint64> Door::storedInteger(const QString& key) const {
     const QVariant value = Defaults::shared().value(key);
@@ -81,11 +88,13 @@ QString Door::displayCharacter() const {
 
 QString Door::display() const {
     const qint64 modifiers = carbonModifiers();
-    QString text;
-    for (const Glyph& glyph : glyphs)
-        if (modifiers & glyph.modifier)
-            text += glyph.glyph;
-    return text + displayCharacter().toUpper();
+    QStringList parts;
+    for (const ModifierName& modifier : modifierNames)
+        if (modifiers & modifier.modifier)
+            parts.append(QString::fromLatin1(modifier.name));
+    if (const QString character = displayCharacter().toUpper(); !character.isEmpty())
+        parts.append(character);
+    return parts.join(QLatin1Char('+'));
 }
 
 qint64 Door::carbonModifiers(Qt::KeyboardModifiers flags) {

@@ -30,8 +30,8 @@ public:
     qint64 keyCode() const;
     qint64 carbonModifiers() const;
     QString displayCharacter() const;
-    // The modifiers as glyphs, always in the order ⌃ ⌥ ⇧ ⌘ (Ctrl, Alt, Shift, Super), then
-    // the character in upper case: "⌃⌥C".
+    // The shortcut as this desktop writes it: the modifiers always in the order Ctrl, Alt,
+    // Shift, Super, then the character in upper case, joined by "+": "Ctrl+Alt+C".
     QString display() const;
 
     // The modifier bit set of the modifiers held in a key event.

@@ -1,121 +1,256 @@
 #include "app/HarnessDispatch.h"
 
 #include "app/ActivationPolicy.h"
+#include "app/CapturePreviewVariables.h"
 #include "app/EditMenu.h"
+#include "app/HarnessVariables.h"
+#include "app/MicrophoneRequest.h"
+#include "app/RecordingRequest.h"
+#include "app/RequestFile.h"
 #include "platform/AtomicFile.h"
-#include "platform/SystemLog.h"
+#include "platform/X11Display.h"
+#include "probes/CaptureSelfTest.h"
+#include "probes/EditorPreview.h"
+#include "probes/InPlaceProbe.h"
+#include "probes/MicrophoneProbe.h"
+#include "probes/NoteRecordingSelfTest.h"
+#include "probes/PrivacyProbe.h"
+#include "probes/RecordingProbe.h"
+#include "probes/SyncProbe.h"
+#include "probes/TransferProbe.h"
+#include "probes/TranslateAPIProbe.h"
+#include "probes/TranslateProbe.h"
+#include "probes/VolumeProbe.h"
 
-#include <QFile>
+#include <QList>
+#include <QSizeF>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace quillane {
 
 namespace {
 
-bool isSet(const char* variable) { return qEnvironmentVariableIsSet(variable); }
+using V = HarnessVariables;
+using Report = std::optional<QString>;
 
-std::function<bool()> variable(const char* name) {
-    return [name] { return isSet(name); };
+// How a harness ends the process: what it prints (with a line feed), the report file that
+// text also goes to, and a last step once both are done.
+struct Ending {
+    std::optional<QString> printed = {};
+    std::optional<QString> reportPath = {};
+    std::function<void()> afterwards = {};
+};
+
+struct Row {
+    // The trigger when present.
+    std::function<std::optional<QString>()> trigger;
+    // Runs the harness; none when its trigger is gone after all (a request file that went
+    // away or no longer counts), and the next row is looked at.
+    std::function<std::optional<Ending>(const QString& trigger)> run;
+};
+
+QString notCarried(const QString& trigger) {
+    return trigger + QStringLiteral(": this build carries no such harness");
 }
 
-std::optional<QString> readText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+std::function<std::optional<QString>()> variable(const char* name) {
+    return [name]() -> std::optional<QString> {
+        return V::isPresent(name) ? std::optional(QString::fromLatin1(name)) : std::nullopt;
+    };
+}
+
+// A renderer draws into its own file and prints what it likes; the dispatch prints nothing.
+Row rendererRow(const char* name, std::function<bool()> render) {
+    return {variable(name), [render](const QString& trigger) -> std::optional<Ending> {
+                if (render())
+                    return Ending{};
+                return Ending{.printed = notCarried(trigger)};
+            }};
+}
+
+// The report goes to the file the variable names, then to standard output.
+Row reportRow(const char* name, std::function<Report()> probe) {
+    return {variable(name), [name, probe](const QString& trigger) -> std::optional<Ending> {
+                return Ending{.printed = probe().value_or(notCarried(trigger)),
+                              .reportPath = qEnvironmentVariable(name)};
+            }};
+}
+
+// The probes of on-device translation need a translator on this system.
+std::function<Report()> withTranslator(const char* refusal, std::function<Report()> probe) {
+    return [refusal, probe]() -> Report {
+        if (QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty())
+            return QString::fromLatin1(refusal);
+        return probe();
+    };
+}
+
+Row microphoneRequestRow() {
+    const auto trigger = []() -> std::optional<QString> {
+        return MicrophoneRequest::read() ? std::optional(MicrophoneRequest::file) : std::nullopt;
+    };
+    return {trigger, [](const QString& trigger) -> std::optional<Ending> {
+                const std::optional<MicrophoneRequest> request = MicrophoneRequest::read();
+                if (!request)
+                    return std::nullopt;
+                RequestFile::remove(MicrophoneRequest::file);
+                const Report report = MicrophoneProbe::run();
+                Ending ending{.printed = report.value_or(notCarried(trigger)),
+                              .reportPath = request->reportPath};
+                if (report && request->ask)
+                    ending.afterwards = [path = request->reportPath] {
+                        MicrophoneProbe::ask(path);
+                    };
+                return ending;
+            }};
+}
+
+Row recordingRequestRow() {
+    const auto trigger = []() -> std::optional<QString> {
+        const std::optional<RecordingRequest> request = RecordingRequest::find();
+        return request ? std::optional(request->trigger) : std::nullopt;
+    };
+    return {trigger, [](const QString&) -> std::optional<Ending> {
+                const std::optional<RecordingRequest> request = RecordingRequest::find();
+                if (!request)
+                    return std::nullopt;
+                RequestFile::remove(RecordingRequest::file);
+                const Report report = RecordingRequest::wantsConcurrency()
+                                          ? RecordingProbe::runConcurrency()
+                                          : RecordingProbe::run();
+                return Ending{.printed = report.value_or(notCarried(request->trigger)),
+                              .reportPath = request->reportPath};
+            }};
+}
+
+Row capturePreviewRow() {
+    return {variable("QUILLANE_CAPTURE_PREVIEW"),
+            [](const QString& trigger) -> std::optional<Ending> {
+                const std::optional<QString> message =
+                    CaptureSelfTest::render(CapturePreviewVariables::read());
+                return Ending{.printed = message.value_or(notCarried(trigger))};
+            }};
+}
+
+bool renderEditor() {
+    const QSizeF size(V::number("QUILLANE_EDITOR_PREVIEW_WIDTH").value_or(980), 700);
+    return EditorPreview::render(
+        V::text("QUILLANE_EDITOR_PREVIEW").value_or(QString()),
+        V::text("QUILLANE_EDITOR_SHOT").value_or(QStringLiteral("/tmp/editor-preview.png")), size);
+}
+
+bool renderSettings() {
+    return EditorPreview::renderSettings(V::text("QUILLANE_SETTINGS_SHOT").value_or(QString()),
+                                         V::text("QUILLANE_SETTINGS_PAGE"));
+}
+
+bool renderZoom() {
+    const QSizeF size(V::number("QUILLANE_ZOOM_WIDTH").value_or(640),
+                      V::number("QUILLANE_ZOOM_HEIGHT").value_or(440));
+    return EditorPreview::renderZoom(
+        V::text("QUILLANE_ZOOM_SHOT").value_or(QString()), size, V::isPresent("QUILLANE_ZOOM_PIN"),
+        V::isPresent("QUILLANE_ZOOM_DARK"), V::isPresent("QUILLANE_ZOOM_HOVER"),
+        V::number("QUILLANE_ZOOM_OPACITY").value_or(1.0));
+}
+
+Report menuProbe() {
+    ActivationPolicy::setAccessory();
+    EditMenu::install();
+    return EditMenu::report();
+}
+
+Report translateProbe() {
+    return TranslateProbe::run();
+}
+
+Report inPlaceProbe() {
+    return InPlaceProbe::run(
+        V::text("QUILLANE_INPLACE_IMAGE").value_or(QStringLiteral("/tmp/quillane-b-original.png")),
+        V::text("QUILLANE_INPLACE_OUT").value_or(QStringLiteral("/tmp/quillane-inplace.png")));
+}
+
+Report translateAPIProbe() {
+    return TranslateAPIProbe::run(V::text("QUILLANE_TRANSLATE_KEY"),
+                                  V::isPresent("QUILLANE_TRANSLATE_KEEP"));
+}
+
+const QList<Row>& rows() {
+    static const QList<Row> table{
+        rendererRow("QUILLANE_EDITOR_PREVIEW", renderEditor),
+        rendererRow("QUILLANE_SETTINGS_SHOT", renderSettings),
+        rendererRow("QUILLANE_ZOOM_SHOT", renderZoom),
+        reportRow("QUILLANE_PRIVACY_PROBE", PrivacyProbe::run),
+        reportRow("QUILLANE_SYNC_PROBE", SyncProbe::run),
+        reportRow("QUILLANE_TRANSFER_PROBE", TransferProbe::run),
+        reportRow("QUILLANE_MENU_PROBE", menuProbe),
+        reportRow("QUILLANE_TRANSLATE_PROBE",
+                  withTranslator("translate probe: this system has no on-device translator",
+                                 translateProbe)),
+        reportRow("QUILLANE_INPLACE_PROBE",
+                  withTranslator("in-place probe: this system has no on-device translator",
+                                 inPlaceProbe)),
+        reportRow("QUILLANE_TRANSLATE_API_PROBE", translateAPIProbe),
+        reportRow("QUILLANE_NOTE_SELFTEST", NoteRecordingSelfTest::run),
+        reportRow("QUILLANE_MIC_PROBE", MicrophoneProbe::run),
+        microphoneRequestRow(),
+        recordingRequestRow(),
+        reportRow("QUILLANE_REC_CONCURRENCY_PROBE", RecordingProbe::runConcurrency),
+        reportRow("QUILLANE_REC_APP_PROBE", RecordingProbe::runThroughRecorder),
+        reportRow("QUILLANE_REC_PAUSE_PROBE", RecordingProbe::runPause),
+        reportRow("QUILLANE_REC_PAUSE_APP_PROBE", RecordingProbe::runPauseThroughRecorder),
+        reportRow("QUILLANE_VOLUME_PROBE", VolumeProbe::run),
+        reportRow("QUILLANE_REC_SEEK_PROBE", RecordingProbe::runSeek),
+        reportRow("QUILLANE_NOTE_HIT_PROBE", RecordingProbe::runHit),
+        reportRow("QUILLANE_CAPTURE_SELFTEST", CaptureSelfTest::run),
+        capturePreviewRow(),
+    };
+    return table;
+}
+
+void print(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// The report is written atomically (a failure is ignored: the report is still printed), and
+// the process always ends with status 0.
+[[noreturn]] void finish(const Ending& ending) {
+    if (ending.printed && ending.reportPath && !ending.reportPath->isEmpty())
+        AtomicFile::write(*ending.reportPath, ending.printed->toUtf8());
+    if (ending.printed)
+        print(*ending.printed);
+    if (ending.afterwards)
+        ending.afterwards();
+    std::exit(0);
 }
 
 } // namespace
 
-QList<HarnessDispatch::Row> HarnessDispatch::rowsBeforeApplication() {
-    return {
-        {"QUILLANE_EDITOR_PREVIEW", variable("QUILLANE_EDITOR_PREVIEW"), {}},
-        {"QUILLANE_SETTINGS_SHOT", variable("QUILLANE_SETTINGS_SHOT"), {}},
-        {"QUILLANE_ZOOM_SHOT", variable("QUILLANE_ZOOM_SHOT"), {}},
-    };
-}
-
-QList<HarnessDispatch::Row> HarnessDispatch::rowsWithApplication() {
-    QList<Row> rows;
-    const auto add = [&rows](const char* name, std::function<void()> harness = {}) {
-        rows.append({QString::fromLatin1(name), variable(name), std::move(harness)});
-    };
-    add("QUILLANE_PRIVACY_PROBE");
-    add("QUILLANE_SYNC_PROBE");
-    add("QUILLANE_TRANSFER_PROBE");
-    add("QUILLANE_MENU_PROBE", &HarnessDispatch::runMenuProbe);
-    add("QUILLANE_TRANSLATE_PROBE");
-    add("QUILLANE_INPLACE_PROBE");
-    add("QUILLANE_TRANSLATE_API_PROBE");
-    add("QUILLANE_NOTE_SELFTEST");
-    add("QUILLANE_MIC_PROBE");
-    rows.append({micRequestFile, [] { return readText(micRequestFile).has_value(); }, {}});
-    rows.append({QStringLiteral("QUILLANE_REC_PROBE"), &HarnessDispatch::recordingProbeRequested, {}});
-    add("QUILLANE_REC_CONCURRENCY_PROBE");
-    add("QUILLANE_REC_APP_PROBE");
-    add("QUILLANE_REC_PAUSE_PROBE");
-    add("QUILLANE_REC_PAUSE_APP_PROBE");
-    add("QUILLANE_VOLUME_PROBE");
-    add("QUILLANE_REC_SEEK_PROBE");
-    add("QUILLANE_NOTE_HIT_PROBE");
-    add("QUILLANE_CAPTURE_SELFTEST");
-    add("QUILLANE_CAPTURE_PREVIEW");
-    return rows;
-}
-
-// A non-empty QUILLANE_REC_PROBE, or (only when that variable is absent) a request file
-// whose first non-empty line names the report.
-bool HarnessDispatch::recordingProbeRequested() {
-    if (isSet("QUILLANE_REC_PROBE"))
-        return !qEnvironmentVariable("QUILLANE_REC_PROBE").isEmpty();
-    const std::optional<QString> request = readText(recRequestFile);
-    if (!request)
-        return false;
-    const QStringList lines = request->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return !lines.isEmpty();
-}
-
 std::optional<QString> HarnessDispatch::firstPresentTrigger() {
-    for (const Row& row : rowsBeforeApplication() + rowsWithApplication())
-        if (row.present())
-            return row.trigger;
+    for (const Row& row : rows())
+        if (const std::optional<QString> trigger = row.trigger())
+            return trigger;
     return std::nullopt;
 }
 
-void HarnessDispatch::run(const QList<Row>& rows) {
-    for (const Row& row : rows) {
-        if (!row.present())
+void HarnessDispatch::useOffscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && firstPresentTrigger() &&
+        !X11Display::isReachable())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void HarnessDispatch::run() {
+    for (const Row& row : rows()) {
+        const std::optional<QString> trigger = row.trigger();
+        if (!trigger)
             continue;
-        if (row.harness) {
-            row.harness();
-            std::exit(0);
-        }
-        qCWarning(lineLog, "%s: this build carries no such harness; starting normally",
-                  qPrintable(row.trigger));
-        return;
+        if (const std::optional<Ending> ending = row.run(*trigger))
+            finish(*ending);
     }
-}
-
-void HarnessDispatch::runBeforeApplication() { run(rowsBeforeApplication()); }
-
-void HarnessDispatch::runWithApplication() { run(rowsWithApplication()); }
-
-void HarnessDispatch::finishWithReport(const char* variable, const QString& report) {
-    const QString path = qEnvironmentVariable(variable);
-    const QByteArray bytes = report.toUtf8();
-    if (!path.isEmpty())
-        AtomicFile::write(path, bytes);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    std::exit(0);
-}
-
-void HarnessDispatch::runMenuProbe() {
-    ActivationPolicy::setAccessory();
-    EditMenu::install();
-    finishWithReport("QUILLANE_MENU_PROBE", EditMenu::report());
 }
 
 } // namespace quillane

@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
     using namespace quillane;
     CrashReporter::install();
     SettingsMigration::migrateSettingsToNewIdentity();
-    HarnessDispatch::runBeforeApplication();
+    HarnessDispatch::useOffscreenWithoutDisplay();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillane"));
-    HarnessDispatch::runWithApplication();
+    HarnessDispatch::run();
     PaintThreads::keepToOne();
 
     AppDelegate delegate;

@@ -114,7 +114,7 @@ void CardMenu::addFileItems(QMenu& menu, Line& line, const Tolped& card) {
     const QUuid id = card.id;
     if (const std::optional<QUrl> url = card.url(); url && canMarkUp(*url))
         addItem(menu, QStringLiteral("Markup"), [&line, id] { line.markup(id); });
-    addItem(menu, QStringLiteral("Show in Finder"), [&line, id] { line.reveal(id); });
+    addItem(menu, QStringLiteral("Show in File Manager"), [&line, id] { line.reveal(id); });
 }
 
 } // namespace quillane

@@ -18,7 +18,7 @@ DragRefusal::Text DragRefusal::text(const QUrl& url, CardDrag::Outcome why) {
     const QString folder = QFileInfo(file.absolutePath()).fileName();
     return {Localization::string(QStringLiteral("“%@” needs your permission")).replace(QStringLiteral("%@"), folder),
             Localization::string(
-                QStringLiteral("macOS decides that in Privacy settings. Allow it, then drag the card again."))};
+                QStringLiteral("File permissions decide that. Allow reading there in your file manager, then drag the card again."))};
 }
 
 void DragRefusal::show(const QUrl& url, CardDrag::Outcome why, const std::function<void()>& grantAccess) {

@@ -1,6 +1,6 @@
 #include "app/HarnessDispatch.h"
+#include "app/FixedTmpFiles.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -8,17 +8,19 @@ using namespace quillane;
 namespace {
 
 const char* const everyVariable[] = {
-    "QUILLANE_EDITOR_PREVIEW", "QUILLANE_SETTINGS_SHOT", "QUILLANE_ZOOM_SHOT",
-    "QUILLANE_PRIVACY_PROBE", "QUILLANE_SYNC_PROBE", "QUILLANE_TRANSFER_PROBE",
-    "QUILLANE_MENU_PROBE", "QUILLANE_TRANSLATE_PROBE", "QUILLANE_INPLACE_PROBE",
-    "QUILLANE_TRANSLATE_API_PROBE", "QUILLANE_NOTE_SELFTEST", "QUILLANE_MIC_PROBE",
-    "QUILLANE_REC_PROBE", "QUILLANE_REC_CONCURRENCY_PROBE", "QUILLANE_REC_APP_PROBE",
-    "QUILLANE_REC_PAUSE_PROBE", "QUILLANE_REC_PAUSE_APP_PROBE", "QUILLANE_VOLUME_PROBE",
-    "QUILLANE_REC_SEEK_PROBE", "QUILLANE_NOTE_HIT_PROBE", "QUILLANE_CAPTURE_SELFTEST",
-    "QUILLANE_CAPTURE_PREVIEW"};
+    "QUILLANE_EDITOR_PREVIEW",      "QUILLANE_SETTINGS_SHOT",
+    "QUILLANE_ZOOM_SHOT",           "QUILLANE_PRIVACY_PROBE",
+    "QUILLANE_SYNC_PROBE",          "QUILLANE_TRANSFER_PROBE",
+    "QUILLANE_MENU_PROBE",          "QUILLANE_TRANSLATE_PROBE",
+    "QUILLANE_INPLACE_PROBE",       "QUILLANE_TRANSLATE_API_PROBE",
+    "QUILLANE_NOTE_SELFTEST",       "QUILLANE_MIC_PROBE",
+    "QUILLANE_REC_PROBE",           "QUILLANE_REC_CONCURRENCY_PROBE",
+    "QUILLANE_REC_APP_PROBE",       "QUILLANE_REC_PAUSE_PROBE",
+    "QUILLANE_REC_PAUSE_APP_PROBE", "QUILLANE_VOLUME_PROBE",
+    "QUILLANE_REC_SEEK_PROBE",      "QUILLANE_NOTE_HIT_PROBE",
+    "QUILLANE_CAPTURE_SELFTEST",    "QUILLANE_CAPTURE_PREVIEW"};
 
-// Clears every trigger before and after; the request files are shared /tmp paths, so a test
-// that needs one absent only runs when nobody else left one there.
+// Clears every trigger before and after, with the request files in /tmp set aside.
 class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override { clear(); }
@@ -27,10 +29,7 @@ protected:
         for (const char* variable : everyVariable)
             qunsetenv(variable);
     }
-    static bool requestFilesAbsent() {
-        return !QFile::exists(HarnessDispatch::micRequestFile) &&
-               !QFile::exists(HarnessDispatch::recRequestFile);
-    }
+    test::FixedTmpFiles requestFiles;
 };
 
 } // namespace
@@ -39,7 +38,8 @@ TEST_F(Dispatch, TheEarliestRowPresentWinsWhateverItsValue) {
     EXPECT_EQ(HarnessDispatch::firstPresentTrigger(), std::nullopt);
     qputenv("QUILLANE_MENU_PROBE", "/tmp/menu.txt");
     qputenv("QUILLANE_SYNC_PROBE", "");
-    EXPECT_EQ(HarnessDispatch::firstPresentTrigger(), "QUILLANE_SYNC_PROBE") << "empty counts as present";
+    EXPECT_EQ(HarnessDispatch::firstPresentTrigger(), "QUILLANE_SYNC_PROBE")
+        << "empty counts as present";
     qputenv("QUILLANE_ZOOM_SHOT", "/tmp/zoom.png");
     EXPECT_EQ(HarnessDispatch::firstPresentTrigger(), "QUILLANE_ZOOM_SHOT");
     qputenv("QUILLANE_EDITOR_PREVIEW", "/tmp/picture.png");
@@ -47,8 +47,6 @@ TEST_F(Dispatch, TheEarliestRowPresentWinsWhateverItsValue) {
 }
 
 TEST_F(Dispatch, AnEmptyRecordingProbeVariableDoesNotCount) {
-    if (!requestFilesAbsent())
-        GTEST_SKIP() << "a probe request file is lying in /tmp";
     qputenv("QUILLANE_REC_PROBE", "");
     qputenv("QUILLANE_CAPTURE_PREVIEW", "/tmp/capture.png");
     EXPECT_EQ(HarnessDispatch::firstPresentTrigger(), "QUILLANE_CAPTURE_PREVIEW");

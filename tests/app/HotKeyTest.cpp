@@ -94,9 +94,9 @@ TEST_F(DoorSettings, EmptySettingsGiveCtrlAltCNS) {
         QString display;
     };
     const Case cases[] = {
-        {Door::clipboard, 0x63, "C", QStringLiteral("⌃⌥C")},
-        {Door::notes, 0x6e, "N", QStringLiteral("⌃⌥N")},
-        {Door::capture, 0x73, "S", QStringLiteral("⌃⌥S")},
+        {Door::clipboard, 0x63, "C", QStringLiteral("Ctrl+Alt+C")},
+        {Door::notes, 0x6e, "N", QStringLiteral("Ctrl+Alt+N")},
+        {Door::capture, 0x73, "S", QStringLiteral("Ctrl+Alt+S")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.door.rawValue().toStdString());
@@ -110,12 +110,12 @@ TEST_F(DoorSettings, EmptySettingsGiveCtrlAltCNS) {
     EXPECT_EQ(Door::clipboard.charKey(), "hotkey.clipboard.char");
 }
 
-TEST_F(DoorSettings, GlyphsKeepTheirOrderWhateverTheMask) {
+TEST_F(DoorSettings, ModifierNamesKeepTheirOrderWhateverTheMask) {
     Defaults::shared().set(Door::notes.modsKey(), 0x1B00);
     Defaults::shared().set(Door::notes.charKey(), "x");
-    EXPECT_EQ(Door::notes.display(), QStringLiteral("⌃⌥⇧⌘X"));
+    EXPECT_EQ(Door::notes.display(), QStringLiteral("Ctrl+Alt+Shift+Super+X"));
     Defaults::shared().set(Door::notes.modsKey(), 0x300);
-    EXPECT_EQ(Door::notes.display(), QStringLiteral("⇧⌘X"));
+    EXPECT_EQ(Door::notes.display(), QStringLiteral("Shift+Super+X"));
 
     EXPECT_EQ(Door::carbonModifiers(Qt::AltModifier | Qt::ControlModifier), 0x1800);
     EXPECT_EQ(Door::carbonModifiers(Qt::ControlModifier), 0x1000);
@@ -144,7 +144,7 @@ TEST_F(DoorSettings, RecordedShortcutNeedsAModifierButClearingDoesNot) {
 
     EXPECT_TRUE(Door::capture.set(0x61, 0x1200, "A"));
     EXPECT_EQ(Door::capture.keyCode(), 0x61);
-    EXPECT_EQ(Door::capture.display(), QStringLiteral("⌃⇧A"));
+    EXPECT_EQ(Door::capture.display(), QStringLiteral("Ctrl+Shift+A"));
 
     EXPECT_TRUE(Door::capture.set(-1, 0, ""));
     EXPECT_EQ(Door::capture.keyCode(), -1);

@@ -111,16 +111,16 @@ TEST_F(CardMenuTest, ItemsPerKindOfCard) {
           "Delete"}},
         {code, {"Preview", "Copy formatted", "Pin", "Paste into Frontmost App", "Save to Desktop", sep, "Delete"}},
         {kept,
-         {"Preview", "Copy", "Pin", "Paste into Frontmost App", "Markup", "Show in Finder", "Save to Desktop", sep,
+         {"Preview", "Copy", "Pin", "Paste into Frontmost App", "Markup", "Show in File Manager", "Save to Desktop", sep,
           "Delete"}},
         {withQR,
          {"Preview", "Copy", sep, "Copy QR code contents", "Open Link", sep, "Pin", "Paste into Frontmost App",
-          "Markup", "Show in Finder", "Save to Desktop", sep, "Delete"}},
+          "Markup", "Show in File Manager", "Save to Desktop", sep, "Delete"}},
         {textQR,
          {"Preview", "Copy", sep, "Copy QR code contents", sep, "Pin", "Paste into Frontmost App", "Markup",
-          "Show in Finder", "Save to Desktop", sep, "Delete"}},
-        {outside, {"Preview", "Copy", "Pin", "Paste into Frontmost App", "Markup", "Show in Finder", sep, "Delete"}},
-        {file, {"Preview", "Copy", "Pin", "Paste into Frontmost App", "Show in Finder", sep, "Remove Card"}},
+          "Show in File Manager", "Save to Desktop", sep, "Delete"}},
+        {outside, {"Preview", "Copy", "Pin", "Paste into Frontmost App", "Markup", "Show in File Manager", sep, "Delete"}},
+        {file, {"Preview", "Copy", "Pin", "Paste into Frontmost App", "Show in File Manager", sep, "Remove Card"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(menuFor(c.id), c.items) << card(c.id).payload.fileHeadline().toStdString();
