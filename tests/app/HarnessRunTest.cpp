@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -413,6 +414,9 @@ TEST_F(HarnessRun, AVariableOfNoRowLetsTheApplicationStart) {
     app->start({"QUILLANE_NOT_A_HARNESS=1", "QUILLANE_EDITOR_SHOT=" + app->home() + "/editor.png"});
     EXPECT_NE(app->waitForPanel(), 0u) << app->process().readAll().toStdString();
     EXPECT_TRUE(app->waitForLog("App launched"));
+    // The signal handlers come a moment after "App launched"; a SIGTERM before them ends the
+    // program the default way.
+    QTest::qWait(500);
     EXPECT_EQ(app->stopWith(SIGTERM), 0) << app->process().readAll().toStdString();
     EXPECT_FALSE(QFile::exists(app->home() + "/editor.png"));
 }
