@@ -55,6 +55,10 @@ FolderScanner::~FolderScanner() {
         });
 }
 
+void FolderScanner::releaseLater(std::function<void()> holder) {
+    folderQueue().start(std::move(holder));
+}
+
 void FolderScanner::start() {
     stopped_ = false;
     if (events_ || opening_)
@@ -115,16 +119,20 @@ void FolderScanner::refresh() {
     const quint64 number = ++listingsBegun_;
     listing_ = new QFutureWatcher<Listing>(this);
     connect(listing_, &QFutureWatcherBase::finished, this, [this, number] { listed(number); });
-    listing_->setFuture(onFolderQueue<Listing>(
-        [folder = folder_, wanted = hooks_.wanted, order = hooks_.order]() -> Listing {
-            Listing listing = FolderListing::list(folder, wanted);
-            if (listing) {
-                listing->wanted.removeIf([](const FolderEntry& entry) { return !entry.regular; });
-                if (order)
-                    order(listing->wanted);
-            }
-            return listing;
-        }));
+    std::optional<QSet<QString>> known = hooks_.known ? hooks_.known() : std::nullopt;
+    listing_->setFuture(onFolderQueue<Listing>([folder = folder_, wanted = hooks_.wanted,
+                                                order = hooks_.order,
+                                                known = std::move(known)]() -> Listing {
+        Listing listing = FolderListing::list(folder, wanted);
+        if (listing) {
+            listing->wanted.removeIf([&](const FolderEntry& entry) {
+                return !entry.regular || (known && known->contains(entry.path));
+            });
+            if (order)
+                order(listing->wanted);
+        }
+        return listing;
+    }));
 }
 
 void FolderScanner::listed(quint64 number) {

@@ -26,12 +26,16 @@ public:
     struct Scan {
         quint64 number = 0;        // listings begun up to and with this one
         QSet<QString> paths;       // every entry
-        QList<FolderEntry> files;  // the wanted regular files, in order
+        QList<FolderEntry> files;  // the wanted regular files not known yet, in order
     };
 
     struct Hooks {
         // Which names are looked at closer; run on the listing thread.
         FolderListing::NameFilter wanted;
+        // The paths known when a listing begins (none: every wanted file is new). Compared
+        // on the listing thread, so a look at a large folder costs the main thread only
+        // what is new in it.
+        std::function<std::optional<QSet<QString>>()> known;
         // Puts the wanted files in order on the listing thread; none keeps the listing order.
         std::function<void(QList<FolderEntry>&)> order;
         std::function<void()> watching;
@@ -57,6 +61,12 @@ public:
     // One more look soon, unless one is scheduled already.
     void lookAgainSoon();
 
+    // Lets go of a large set or list on the listing thread instead of the main thread.
+    template <typename T>
+    static void release(T&& garbage) {
+        releaseLater(std::function<void()>([kept = std::forward<T>(garbage)] {}));
+    }
+
     bool isOpening() const { return opening_ != nullptr; }
     bool isWatching() const { return events_ != nullptr; }
     bool isStopped() const { return stopped_; }
@@ -65,6 +75,7 @@ public:
 private:
     using Listing = std::optional<FolderListing::Result>;
 
+    static void releaseLater(std::function<void()> holder);
     void opened();
     void listed(quint64 number);
 

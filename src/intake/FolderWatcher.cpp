@@ -36,6 +36,7 @@ FolderWatcher::FolderWatcher(const FolderWatchStore::Entry& entry,
     hooks.watching = [this] { beginWatching(); };
     hooks.openFailed = [this](const QString& why) { cannotOpen(why); };
     hooks.changeReported = [this] { log(entry_.name + QStringLiteral(" reported a change")); };
+    hooks.known = [this] { return known_; };
     hooks.listed = [this](std::optional<FolderScanner::Scan> scan) { adopt(std::move(scan)); };
     scanner_ = new FolderScanner(std::move(hooks), this);
 }
@@ -122,12 +123,10 @@ void FolderWatcher::takeBaseline(FolderScanner::Scan& scan) {
     known_ = std::move(scan.paths);
 }
 
+// The listing left out what was known already.
 void FolderWatcher::reportNew(FolderScanner::Scan& scan) {
-    QList<FolderEntry> fresh;
-    for (const FolderEntry& file : std::as_const(scan.files))
-        if (!known_->contains(file.path))
-            fresh.append(file);
-    const QList<FolderEntry> settled = settled_.settle(fresh);
+    const QList<FolderEntry> settled = settled_.settle(scan.files);
+    FolderScanner::release(std::move(*known_));
     known_ = std::move(scan.paths);
     for (const QString& path : settled_.heldPaths())
         known_->remove(path);

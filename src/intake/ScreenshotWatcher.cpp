@@ -41,6 +41,7 @@ ScreenshotWatcher::ScreenshotWatcher(const QString& folder,
         qCWarning(lineLog, "Cannot watch %s: %s", qUtf8Printable(this->folder()),
                   qUtf8Printable(why));
     };
+    hooks.known = [this] { return known_; };
     hooks.listed = [this](std::optional<FolderScanner::Scan> scan) { adopt(std::move(scan)); };
     scanner_ = new FolderScanner(std::move(hooks), this);
     scanner_->setFolder(standardized(folder));
@@ -58,9 +59,10 @@ void ScreenshotWatcher::ignore(const QString& path) {
 
 QList<FolderEntry> ScreenshotWatcher::fresh(const FolderScanner::Scan& scan) const {
     QList<FolderEntry> fresh;
+    // The listing left out what was known; at the first look, what is older than the watcher
+    // was there before it.
     for (const FolderEntry& file : scan.files) {
-        // At the first look, what is older than the watcher was there before it.
-        const bool seen = known_ ? known_->contains(file.path) : file.createdNs < launchNs_;
+        const bool seen = !known_ && file.createdNs < launchNs_;
         if (!seen && !ignored_.contains(file.path))
             fresh.append(file);
     }
@@ -85,6 +87,8 @@ void ScreenshotWatcher::adopt(std::optional<FolderScanner::Scan> scan) {
     const bool first = !known_;
     const QList<FolderEntry> settled = settled_.settle(fresh(*scan));
     forgetIgnoredGone(*scan);
+    if (known_)
+        FolderScanner::release(std::move(*known_));
     known_ = std::move(scan->paths);
     for (const QString& path : settled_.heldPaths())
         known_->remove(path);
