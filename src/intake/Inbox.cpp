@@ -90,7 +90,12 @@ bool openRegularFile(const QString& path, QFile& file, QString* error) {
         *error = QStringLiteral("not a regular file");
         return false;
     }
-    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 // Copies into a new file, never over an existing one; a failed copy leaves nothing behind.
@@ -106,7 +111,7 @@ bool copyRegularFile(const QString& from, const QString& to, QString* error) {
     constexpr qint64 chunk = 1 << 20;
     while (!source.atEnd()) {
         const QByteArray bytes = source.read(chunk);
-        if (bytes.isEmpty() && source.error() != QFileDevice::NoError)
+        if (bytes.isEmpty())
             break;
         if (destination.write(bytes) != bytes.size())
             break;

@@ -41,6 +41,8 @@ TEST_F(ScreenshotWatching, WhatWasThereBeforeIsNeverReportedWhatCameSinceIsOnceO
     writeFile(at("before.png"));
     waitForClockPast(at("before.png"));
     makeWatcher();
+    // Rewritten since: still the file it was, born before the watcher.
+    writeFile(at("before.png"), "touched up");
     // Saved after the watcher was made but before it first looks; the names sort otherwise.
     for (const char* name : {"c.png", "a.png", "b.png"}) {
         writeFile(at(name));
