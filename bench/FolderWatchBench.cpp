@@ -22,7 +22,7 @@ namespace {
 constexpr int files = 10'000;
 
 double mainThreadSeconds() {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
@@ -31,7 +31,8 @@ const QString& fullFolder() {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quillane-bench-folder-XXXXXX"));
     static const bool filled = [] {
         for (int k = 0; k < files; ++k) {
-            QFile file(dir.path() + QStringLiteral("/Screenshot %1.png").arg(k, 5, 10, QLatin1Char('0')));
+            QFile file(dir.path() +
+                       QStringLiteral("/Screenshot %1.png").arg(k, 5, 10, QLatin1Char('0')));
             if (!file.open(QIODevice::WriteOnly))
                 return false;
             file.write("p");
@@ -45,8 +46,7 @@ const QString& fullFolder() {
 }
 
 // Runs the event loop until the watcher has taken in one more look.
-template <typename Watcher>
-void awaitLook(Watcher& watcher) {
+template <typename Watcher> void awaitLook(Watcher& watcher) {
     QEventLoop loop;
     const QMetaObject::Connection done =
         QObject::connect(&watcher, &Watcher::looked, &loop, [&loop] { loop.quit(); });
@@ -78,28 +78,37 @@ void BM_ScreenshotWatcherLookAt10000Files(benchmark::State& state) {
     if (fullFolder().isEmpty())
         return state.SkipWithError("could not fill the folder");
     int reported = 0;
-    ScreenshotWatcher watcher(fullFolder(), [&reported](const QString&) { ++reported; }, [] {});
+    ScreenshotWatcher watcher(
+        fullFolder(), [&reported](const QString&) { ++reported; }, [] {});
     measureLooks(state, watcher, reported);
 }
-BENCHMARK(BM_ScreenshotWatcherLookAt10000Files)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ScreenshotWatcherLookAt10000Files)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 void BM_FolderWatcherLookAt10000Files(benchmark::State& state) {
     if (fullFolder().isEmpty())
         return state.SkipWithError("could not fill the folder");
     int reported = 0;
-    const FolderWatchStore::Entry entry{QUuid::createUuid(), *FolderWatchStore::bookmark(fullFolder()),
-                                        true, QStringLiteral("full")};
+    const FolderWatchStore::Entry entry{QUuid::createUuid(),
+                                        *FolderWatchStore::bookmark(fullFolder()), true,
+                                        QStringLiteral("full")};
     FolderWatcher watcher(entry, [&reported](const QString&) { ++reported; });
     measureLooks(state, watcher, reported);
 }
-BENCHMARK(BM_FolderWatcherLookAt10000Files)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_FolderWatcherLookAt10000Files)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 // The first look, which learns the whole folder: once for each watcher started.
 void BM_FolderWatcherFirstLookAt10000Files(benchmark::State& state) {
     if (fullFolder().isEmpty())
         return state.SkipWithError("could not fill the folder");
-    const FolderWatchStore::Entry entry{QUuid::createUuid(), *FolderWatchStore::bookmark(fullFolder()),
-                                        true, QStringLiteral("full")};
+    const FolderWatchStore::Entry entry{QUuid::createUuid(),
+                                        *FolderWatchStore::bookmark(fullFolder()), true,
+                                        QStringLiteral("full")};
     for (auto _ : state) {
         FolderWatcher watcher(entry, [](const QString&) {});
         const double before = mainThreadSeconds();
@@ -109,14 +118,19 @@ void BM_FolderWatcherFirstLookAt10000Files(benchmark::State& state) {
         watcher.stop();
     }
 }
-BENCHMARK(BM_FolderWatcherFirstLookAt10000Files)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FolderWatcherFirstLookAt10000Files)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillane-bench-XXXXXX"));
-    for (const auto& [name, sub] : {std::pair{"HOME", ""}, {"XDG_DATA_HOME", "/.local/share"},
-                                    {"XDG_CONFIG_HOME", "/.config"}, {"XDG_CACHE_HOME", "/.cache"}}) {
+    for (const auto& [name, sub] : {std::pair{"HOME", ""},
+                                    {"XDG_DATA_HOME", "/.local/share"},
+                                    {"XDG_CONFIG_HOME", "/.config"},
+                                    {"XDG_CACHE_HOME", "/.cache"}}) {
         QDir().mkpath(home.path() + QString::fromLatin1(sub));
         qputenv(name, QFile::encodeName(home.path() + QString::fromLatin1(sub)));
     }

@@ -13,7 +13,9 @@ ScreenshotInbox::ScreenshotInbox(Hooks hooks, QObject* parent)
     Inbox::setOwnWriteListener([this](const QString& path) { ignore(path); });
 }
 
-ScreenshotInbox::~ScreenshotInbox() { Inbox::setOwnWriteListener({}); }
+ScreenshotInbox::~ScreenshotInbox() {
+    Inbox::setOwnWriteListener({});
+}
 
 void ScreenshotInbox::resume() {
     if (!Inbox::screenshotInboxEnabled())

@@ -141,7 +141,8 @@ std::optional<Payload> ClipboardFiles::ownCopy(const QString& path) {
         error = source.errorString();
     else
         Inbox::announceOwnWrite(destination);
-    if (error.isEmpty() && !QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner))
+    if (error.isEmpty() &&
+        !QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner))
         error = QStringLiteral("cannot set the permissions of ") + destination;
     if (!error.isEmpty()) {
         qCWarning(lineLog, "Could not keep a copy of a picture file: %s", qUtf8Printable(error));

@@ -21,8 +21,7 @@ QThreadPool& folderQueue() {
     return *pool;
 }
 
-template <typename T, typename Work>
-QFuture<T> onFolderQueue(Work work) {
+template <typename T, typename Work> QFuture<T> onFolderQueue(Work work) {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
@@ -33,8 +32,7 @@ QFuture<T> onFolderQueue(Work work) {
     return future;
 }
 
-template <typename F, typename... Args>
-void call(const F& hook, Args&&... args) {
+template <typename F, typename... Args> void call(const F& hook, Args&&... args) {
     if (hook)
         hook(std::forward<Args>(args)...);
 }
@@ -50,9 +48,8 @@ FolderScanner::FolderScanner(Hooks hooks, QObject* parent)
 FolderScanner::~FolderScanner() {
     // A descriptor still on its way has nobody left to take it.
     if (opening_)
-        opening_->future().then([](const FolderEvents::Opened& opened) {
-            FolderEvents::discard(opened.descriptor);
-        });
+        opening_->future().then(
+            [](const FolderEvents::Opened& opened) { FolderEvents::discard(opened.descriptor); });
 }
 
 void FolderScanner::releaseLater(std::function<void()> holder) {
@@ -102,7 +99,9 @@ void FolderScanner::stop() {
     }
 }
 
-void FolderScanner::scheduleScan() { pending_.start(debounceMs); }
+void FolderScanner::scheduleScan() {
+    pending_.start(debounceMs);
+}
 
 void FolderScanner::lookAgainSoon() {
     if (!pending_.isActive())
@@ -120,19 +119,19 @@ void FolderScanner::refresh() {
     listing_ = new QFutureWatcher<Listing>(this);
     connect(listing_, &QFutureWatcherBase::finished, this, [this, number] { listed(number); });
     std::optional<QSet<QString>> known = hooks_.known ? hooks_.known() : std::nullopt;
-    listing_->setFuture(onFolderQueue<Listing>([folder = folder_, wanted = hooks_.wanted,
-                                                order = hooks_.order,
-                                                known = std::move(known)]() -> Listing {
-        Listing listing = FolderListing::list(folder, wanted);
-        if (listing) {
-            listing->wanted.removeIf([&](const FolderEntry& entry) {
-                return !entry.regular || (known && known->contains(entry.path));
-            });
-            if (order)
-                order(listing->wanted);
-        }
-        return listing;
-    }));
+    listing_->setFuture(
+        onFolderQueue<Listing>([folder = folder_, wanted = hooks_.wanted, order = hooks_.order,
+                                known = std::move(known)]() -> Listing {
+            Listing listing = FolderListing::list(folder, wanted);
+            if (listing) {
+                listing->wanted.removeIf([&](const FolderEntry& entry) {
+                    return !entry.regular || (known && known->contains(entry.path));
+                });
+                if (order)
+                    order(listing->wanted);
+            }
+            return listing;
+        }));
 }
 
 void FolderScanner::listed(quint64 number) {

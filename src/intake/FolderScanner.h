@@ -24,9 +24,9 @@ public:
     static constexpr int settleMs = 500;
 
     struct Scan {
-        quint64 number = 0;        // listings begun up to and with this one
-        QSet<QString> paths;       // every entry
-        QList<FolderEntry> files;  // the wanted regular files not known yet, in order
+        quint64 number = 0;       // listings begun up to and with this one
+        QSet<QString> paths;      // every entry
+        QList<FolderEntry> files; // the wanted regular files not known yet, in order
     };
 
     struct Hooks {
@@ -62,8 +62,7 @@ public:
     void lookAgainSoon();
 
     // Lets go of a large set or list on the listing thread instead of the main thread.
-    template <typename T>
-    static void release(T&& garbage) {
+    template <typename T> static void release(T&& garbage) {
         releaseLater(std::function<void()>([kept = std::forward<T>(garbage)] {}));
     }
 

@@ -33,9 +33,8 @@ bool isSameOrInside(const QString& inner, const QString& outer) {
 // The path with every link resolved; for a path that does not exist (yet), its nearest
 // existing folder resolved and the rest of the path kept as written.
 QString canonical(const QString& path) {
-    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path)
-                                              ? path
-                                              : QDir::current().absoluteFilePath(path));
+    const QString clean =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
     const QString resolved = QFileInfo(clean).canonicalFilePath();
     if (!resolved.isEmpty())
         return resolved;
@@ -118,7 +117,8 @@ std::optional<FolderWatchStore::Entry> FolderWatchStore::add(const QString& fold
         qCWarning(lineLog, "Could not bookmark %s", qUtf8Printable(folder));
         return std::nullopt;
     }
-    const Entry entry{QUuid::createUuid(), *made, true, QFileInfo(QDir::cleanPath(folder)).fileName()};
+    const Entry entry{QUuid::createUuid(), *made, true,
+                      QFileInfo(QDir::cleanPath(folder)).fileName()};
     list.append(entry);
     setEntries(list);
     return entry;

@@ -54,7 +54,8 @@ void FolderWatcher::start() {
     if (!folder) {
         stale_ = true;
         log(entry_.name + QStringLiteral(" cannot be resolved, the ticket has gone stale"));
-        qCWarning(lineLog, "Watched folder is no longer reachable: %s", qUtf8Printable(entry_.name));
+        qCWarning(lineLog, "Watched folder is no longer reachable: %s",
+                  qUtf8Printable(entry_.name));
         return;
     }
     scopeURL_ = folder;
@@ -98,7 +99,9 @@ void FolderWatcher::stop() {
     scopeURL_.reset();
 }
 
-void FolderWatcher::refresh() { scanner_->refresh(); }
+void FolderWatcher::refresh() {
+    scanner_->refresh();
+}
 
 void FolderWatcher::adopt(std::optional<FolderScanner::Scan> scan) {
     // A folder that could not be listed tells nothing: what was known stays known, so a

@@ -24,8 +24,8 @@ class FolderWatcher : public QObject {
 public:
     static constexpr int heartbeatMs = 30'000;
     static inline const QSet<QString> imageExtensions{
-        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-        QStringLiteral("heic"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("heic"), QStringLiteral("tif"), QStringLiteral("tiff"),
         QStringLiteral("gif"),  QStringLiteral("webp")};
 
     // Keeps a copy of the entry; later changes to the store do not reach this watcher.

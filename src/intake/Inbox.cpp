@@ -78,8 +78,8 @@ std::function<void(const QString&)>& ownWriteListener() {
 // Opens without following a link and without waiting for a writer (a pipe named "x.png"
 // would otherwise block for ever), and goes on only for a regular file.
 bool openRegularFile(const QString& path, QFile& file, QString* error) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -15,7 +15,8 @@ QString extensionOf(const QString& name) {
 }
 
 QString standardized(const QString& path) {
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path
+                                                      : QDir::current().absoluteFilePath(path));
 }
 
 } // namespace
@@ -33,9 +34,9 @@ ScreenshotWatcher::ScreenshotWatcher(const QString& folder,
     FolderScanner::Hooks hooks;
     hooks.wanted = &ScreenshotWatcher::isMedia;
     hooks.order = [](QList<FolderEntry>& files) {
-        std::stable_sort(files.begin(), files.end(), [](const FolderEntry& a, const FolderEntry& b) {
-            return a.createdNs < b.createdNs;
-        });
+        std::stable_sort(
+            files.begin(), files.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.createdNs < b.createdNs; });
     };
     hooks.openFailed = [this](const QString& why) {
         qCWarning(lineLog, "Cannot watch %s: %s", qUtf8Printable(this->folder()),
@@ -47,11 +48,17 @@ ScreenshotWatcher::ScreenshotWatcher(const QString& folder,
     scanner_->setFolder(standardized(folder));
 }
 
-void ScreenshotWatcher::start() { scanner_->start(); }
+void ScreenshotWatcher::start() {
+    scanner_->start();
+}
 
-void ScreenshotWatcher::stop() { scanner_->stop(); }
+void ScreenshotWatcher::stop() {
+    scanner_->stop();
+}
 
-void ScreenshotWatcher::refresh() { scanner_->refresh(); }
+void ScreenshotWatcher::refresh() {
+    scanner_->refresh();
+}
 
 void ScreenshotWatcher::ignore(const QString& path) {
     ignored_.insert(standardized(path), scanner_->listingsBegun());

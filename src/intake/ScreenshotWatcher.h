@@ -21,8 +21,8 @@ class ScreenshotWatcher : public QObject {
     Q_OBJECT
 public:
     static inline const QSet<QString> imageExtensions{
-        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-        QStringLiteral("heic"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("heic"), QStringLiteral("tif"), QStringLiteral("tiff"),
         QStringLiteral("gif"),  QStringLiteral("webp")};
     static inline const QSet<QString> recordingExtensions{QStringLiteral("mov"),
                                                           QStringLiteral("mp4")};

@@ -27,15 +27,14 @@ bool lookAt(int folder, const char* name, FolderEntry& entry, bool& gone) {
     entry.regular = (info.stx_mask & STATX_TYPE) && S_ISREG(info.stx_mode);
     entry.size = qint64(info.stx_size);
     entry.modifiedNs = nanoseconds(info.stx_mtime);
-    entry.createdNs = (info.stx_mask & STATX_BTIME) ? nanoseconds(info.stx_btime)
-                                                     : entry.modifiedNs;
+    entry.createdNs =
+        (info.stx_mask & STATX_BTIME) ? nanoseconds(info.stx_btime) : entry.modifiedNs;
     return true;
 }
 
 class OpenFolder {
 public:
-    explicit OpenFolder(const QString& path)
-        : dir_(openDir(QFile::encodeName(path))) {}
+    explicit OpenFolder(const QString& path) : dir_(openDir(QFile::encodeName(path))) {}
     ~OpenFolder() {
         if (dir_)
             ::closedir(dir_);
@@ -100,7 +99,7 @@ std::optional<FolderListing::Result> FolderListing::list(const QString& folder,
 
 qint64 FolderListing::fileClockNs() {
     // File times come from the kernel's coarse clock; the precise clock can run a tick ahead.
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }

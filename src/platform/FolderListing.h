@@ -24,7 +24,7 @@ struct FolderEntry {
 class FolderListing {
 public:
     struct Result {
-        QSet<QString> paths;      // every entry listed
+        QSet<QString> paths;       // every entry listed
         QList<FolderEntry> wanted; // the entries whose names were wanted, in listing order
     };
     using NameFilter = std::function<bool(const QString& name)>;

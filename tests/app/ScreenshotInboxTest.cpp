@@ -207,8 +207,10 @@ TEST_F(InboxWatching, ThePicturesTheAppWritesItselfAreNotHungAgain) {
     capture.fill(Qt::blue);
 
     const std::optional<QString> pasteboardPicture = ClipboardPicture::save(png());
-    const std::optional<Payload> copiedFile = ClipboardFiles::ownCopy(outside.path() + "/copied file.png");
-    const std::optional<QString> watchedCopy = Inbox::copyImage(outside.path() + "/watched folder picture.png");
+    const std::optional<Payload> copiedFile =
+        ClipboardFiles::ownCopy(outside.path() + "/copied file.png");
+    const std::optional<QString> watchedCopy =
+        Inbox::copyImage(outside.path() + "/watched folder picture.png");
     const std::optional<QString> captured = Inbox::saveCapture(capture);
     ASSERT_TRUE(pasteboardPicture && copiedFile && watchedCopy && captured);
     // A capture handed to the shell is announced once more; that changes nothing.
@@ -242,7 +244,8 @@ TEST_F(InboxWatching, AScreenRecordingHangsWithItsFirstFrame) {
     // The tool finishes the recording elsewhere and moves it in whole.
     ASSERT_TRUE(QFile::rename(made, Inbox::folder() + "/Screencast.mp4"));
 
-    ASSERT_TRUE(test::waitUntil([&] { return !line.items().isEmpty() && line.items()[0].thumb; }, 10000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !line.items().isEmpty() && line.items()[0].thumb; }, 10000));
     const Tolped& card = line.items()[0];
     EXPECT_EQ(card.url(), QUrl::fromLocalFile(Inbox::folder() + "/Screencast.mp4"));
     EXPECT_FALSE(card.origin.app.has_value());

@@ -1,7 +1,7 @@
 #include "intake/FolderWatchStore.h"
+#include "WatchedFolderSupport.h"
 #include "intake/Inbox.h"
 #include "platform/Defaults.h"
-#include "WatchedFolderSupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -14,7 +14,9 @@ namespace {
 const QUuid firstId("{0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30}");
 const QUuid secondId("{A1B2C3D4-E5F6-4789-8ABC-DEF012345678}");
 
-QByteArray base64(const QString& text) { return text.toUtf8().toBase64(); }
+QByteArray base64(const QString& text) {
+    return text.toUtf8().toBase64();
+}
 
 class WatchStore : public ::testing::Test {
 protected:
@@ -22,8 +24,12 @@ protected:
         Defaults::shared().remove(FolderWatchStore::key);
         ASSERT_TRUE(Inbox::prepare());
     }
-    static void store(const QByteArray& json) { Defaults::shared().set(FolderWatchStore::key, json); }
-    static QByteArray stored() { return Defaults::shared().data(FolderWatchStore::key).value_or("absent"); }
+    static void store(const QByteArray& json) {
+        Defaults::shared().set(FolderWatchStore::key, json);
+    }
+    static QByteArray stored() {
+        return Defaults::shared().data(FolderWatchStore::key).value_or("absent");
+    }
 
     ScratchFolder folder;
 };
@@ -43,16 +49,30 @@ TEST_F(WatchStore, StoredValuesReadWholeOrNotAtAll) {
         {"an empty list", "[]", 0},
         {"other keys beside", R"([{"extra":1,)" + good.mid(1) + "]", 1},
         {"a lower-case identifier",
-         "[" + QByteArray(good).replace("0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30",
-                                        "0f6e9a52-3c1d-4b7a-9e21-5d8c7b6a4f30") + "]", 1},
+         "[" +
+             QByteArray(good).replace("0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30",
+                                      "0f6e9a52-3c1d-4b7a-9e21-5d8c7b6a4f30") +
+             "]",
+         1},
         {"no id", R"([{"bookmark":"L3Nydi9kcm9w","enabled":true,"name":"drop"}])", 0},
-        {"no bookmark", R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","enabled":true,"name":"drop"}])", 0},
-        {"no enabled", R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","name":"drop"}])", 0},
-        {"no name", R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":true}])", 0},
-        {"bad Base64", "[" + QByteArray(good).replace(base64("/srv/drop"), "L3Nyd!9kcm9w") + "]", 0},
-        {"an id that is no UUID", "[" + QByteArray(good).replace("0F6E9A52-3C1D", "0F6E9A52-XXXX") + "]", 0},
-        {"an id in braces", "[" + QByteArray(good).replace("\"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30\"",
-                                                           "\"{0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30}\"") + "]", 0},
+        {"no bookmark",
+         R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","enabled":true,"name":"drop"}])", 0},
+        {"no enabled",
+         R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","name":"drop"}])",
+         0},
+        {"no name",
+         R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":true}])",
+         0},
+        {"bad Base64", "[" + QByteArray(good).replace(base64("/srv/drop"), "L3Nyd!9kcm9w") + "]",
+         0},
+        {"an id that is no UUID",
+         "[" + QByteArray(good).replace("0F6E9A52-3C1D", "0F6E9A52-XXXX") + "]", 0},
+        {"an id in braces",
+         "[" +
+             QByteArray(good).replace("\"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30\"",
+                                      "\"{0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30}\"") +
+             "]",
+         0},
         {"enabled as a string", "[" + QByteArray(good).replace("false", "\"false\"") + "]", 0},
         {"a number for a name", "[" + QByteArray(good).replace("\"drop\"", "7") + "]", 0},
         {"one bad entry among good ones", "[" + good + R"(,{"id":"x"}])", 0},
@@ -136,13 +156,15 @@ TEST_F(WatchStore, AddingStoresTheEntryInItsOwnKeyOrderAndRefusesAFolderTwice) {
     EXPECT_EQ(added->name, QFileInfo(folder.path()).fileName());
     EXPECT_EQ(added->bookmark, folder.path().toUtf8());
     EXPECT_EQ(FolderWatchStore::entries(), QList<FolderWatchStore::Entry>{*added});
-    EXPECT_EQ(stored(), R"([{"id":")" + added->id.toString(QUuid::WithoutBraces).toUpper().toUtf8() +
+    EXPECT_EQ(stored(), R"([{"id":")" +
+                            added->id.toString(QUuid::WithoutBraces).toUpper().toUtf8() +
                             R"(","bookmark":")" + base64(folder.path()) +
                             R"(","enabled":true,"name":")" + added->name.toUtf8() + R"("}])");
 
     ASSERT_TRUE(QFile::link(folder.path(), folder.path() + "-same"));
     EXPECT_FALSE(FolderWatchStore::add(folder.path() + "/"));
-    EXPECT_FALSE(FolderWatchStore::add(folder.path() + "-same")) << "the same folder through a link";
+    EXPECT_FALSE(FolderWatchStore::add(folder.path() + "-same"))
+        << "the same folder through a link";
     EXPECT_FALSE(FolderWatchStore::add(Inbox::folder()));
     EXPECT_FALSE(FolderWatchStore::add(folder / "not-a-folder"));
     EXPECT_EQ(FolderWatchStore::entries().size(), 1);
@@ -152,8 +174,8 @@ TEST_F(WatchStore, AddingStoresTheEntryInItsOwnKeyOrderAndRefusesAFolderTwice) {
 // Kept by path: an entry whose folder is gone blocks nothing, and counts again once a folder
 // is back at its path.
 TEST_F(WatchStore, AnEntryWhoseFolderIsGoneBlocksNothingUntilTheFolderIsBack) {
-    store(R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":")" + base64(folder / "later") +
-          R"(","enabled":true,"name":"later"}])");
+    store(R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":")" +
+          base64(folder / "later") + R"(","enabled":true,"name":"later"}])");
     ASSERT_TRUE(QDir(folder.path()).mkdir("elsewhere"));
     EXPECT_TRUE(FolderWatchStore::add(folder / "elsewhere"));
     EXPECT_EQ(FolderWatchStore::entries().size(), 2);
@@ -163,7 +185,8 @@ TEST_F(WatchStore, AnEntryWhoseFolderIsGoneBlocksNothingUntilTheFolderIsBack) {
 }
 
 TEST_F(WatchStore, ReplacingRemovingAndSwitching) {
-    store(R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":false,"name":"drop","note":"by hand"}])");
+    store(
+        R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":false,"name":"drop","note":"by hand"}])");
     ASSERT_TRUE(QDir(folder.path()).mkdir("picked"));
 
     EXPECT_FALSE(FolderWatchStore::replace(secondId, folder / "picked")) << "no such entry";
@@ -182,9 +205,12 @@ TEST_F(WatchStore, ReplacingRemovingAndSwitching) {
     FolderWatchStore::setEnabled(firstId, true);
     EXPECT_TRUE(FolderWatchStore::entries().value(0).enabled);
 
-    store(R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":true,"name":"drop","note":"by hand"}])");
+    store(
+        R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":true,"name":"drop","note":"by hand"}])");
     FolderWatchStore::remove(secondId);
-    EXPECT_EQ(stored(), R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":true,"name":"drop"}])")
+    EXPECT_EQ(
+        stored(),
+        R"([{"id":"0F6E9A52-3C1D-4B7A-9E21-5D8C7B6A4F30","bookmark":"L3Nydi9kcm9w","enabled":true,"name":"drop"}])")
         << "removing an unknown entry still writes the list";
     FolderWatchStore::remove(firstId);
     EXPECT_EQ(stored(), "[]");

@@ -1,8 +1,8 @@
-#include "intake/FolderWatchStore.h"
 #include "intake/FolderWatcher.h"
+#include "WatchedFolderSupport.h"
+#include "intake/FolderWatchStore.h"
 #include "support/LogLines.h"
 #include "support/PermissionsApply.h"
-#include "WatchedFolderSupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -19,9 +19,8 @@ protected:
         watcher = std::make_unique<FolderWatcher>(
             FolderWatchStore::Entry{QUuid::createUuid(), bookmark, true, name()},
             [this](const QString& path) { reports.report(path); });
-        QObject::connect(watcher.get(), &FolderWatcher::looked, [this](bool listed) {
-            ++(listed ? reports.looks : reports.failedLooks);
-        });
+        QObject::connect(watcher.get(), &FolderWatcher::looked,
+                         [this](bool listed) { ++(listed ? reports.looks : reports.failedLooks); });
     }
 
     void startWatching() {
@@ -54,8 +53,8 @@ TEST_F(WatchedFolder, WhatItHoldsAtStartIsTheBaselineAPictureSavedLaterIsReporte
     const QStringList listed = listingOrder();
     EXPECT_EQ(log.lines(),
               (QStringList{"Folder watch: watching " + name() + " at " + folder.path(),
-                           "Folder watch: " + name() + " baseline 10 picture(s), newest: " +
-                               listed.mid(5).join(", ")}));
+                           "Folder watch: " + name() +
+                               " baseline 10 picture(s), newest: " + listed.mid(5).join(", ")}));
 
     writeFile(at("new.png"));
     ASSERT_TRUE(reports.waitForName("new.png"));
@@ -84,8 +83,8 @@ TEST_F(WatchedFolder, OnlyPictureFilesAtTheTopLevelCount) {
         bool reported;
     };
     const Case cases[] = {
-        {"upper.PNG", true},      {"photo.jpeg", true},       {"scan.TIFF", true},
-        {"recording.mov", false}, {"movie.mp4", false},       {".hidden.png", false},
+        {"upper.PNG", true},       {"photo.jpeg", true},  {"scan.TIFF", true},
+        {"recording.mov", false},  {"movie.mp4", false},  {".hidden.png", false},
         {"inner/deep.png", false}, {"readme.txt", false},
     };
     ASSERT_TRUE(QDir(folder.path()).mkdir("inner"));
@@ -156,7 +155,9 @@ TEST_F(WatchedFolder, AFolderThatCannotBeOpenedMakesItStale) {
 
 // The descriptor opened for a watcher stopped meanwhile is closed, not kept.
 TEST_F(WatchedFolder, StoppedWhileOpeningItClosesWhatWasOpened) {
-    const auto openDescriptors = [] { return QDir("/proc/self/fd").entryList(QDir::System).size(); };
+    const auto openDescriptors = [] {
+        return QDir("/proc/self/fd").entryList(QDir::System).size();
+    };
     const qsizetype before = openDescriptors();
     makeWatcher(*FolderWatchStore::bookmark(folder.path()));
     watcher->start();

@@ -1,11 +1,11 @@
+#include "intake/FolderWatchers.h"
+#include "WatchedFolderSupport.h"
 #include "intake/FolderWatchStore.h"
 #include "intake/FolderWatcher.h"
-#include "intake/FolderWatchers.h"
 #include "intake/Inbox.h"
 #include "platform/Defaults.h"
 #include "support/LogLines.h"
 #include "support/PermissionsApply.h"
-#include "WatchedFolderSupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -131,7 +131,8 @@ TEST_F(FolderWatching, AStaleWatcherIsReplacedBySyncOnceItsFolderIsBack) {
     FolderWatcher* stale = watchers.watcher(entry.id);
     ASSERT_NE(stale, nullptr);
     EXPECT_TRUE(stale->isStale());
-    EXPECT_TRUE(log.lines().contains("Folder watch: drop cannot be resolved, the ticket has gone stale"));
+    EXPECT_TRUE(
+        log.lines().contains("Folder watch: drop cannot be resolved, the ticket has gone stale"));
 
     ASSERT_TRUE(QDir().rename(folder / "moved", folder / "drop"));
     writeFile(folder / "drop/while-away.png");

@@ -16,9 +16,8 @@ protected:
         watcher = std::make_unique<ScreenshotWatcher>(
             folder.path(), [this](const QString& path) { reports.report(path); },
             [this] { ++reports.changes; });
-        QObject::connect(watcher.get(), &ScreenshotWatcher::looked, [this](bool listed) {
-            ++(listed ? reports.looks : reports.failedLooks);
-        });
+        QObject::connect(watcher.get(), &ScreenshotWatcher::looked,
+                         [this](bool listed) { ++(listed ? reports.looks : reports.failedLooks); });
     }
 
     // Started, with its first look taken.

@@ -1,10 +1,10 @@
 // What both watchers must get right about the folders they list: a listing that fails, a
 // file still being written, and entries that are no plain files.
+#include "WatchedFolderSupport.h"
 #include "intake/FolderWatchStore.h"
 #include "intake/FolderWatcher.h"
 #include "intake/ScreenshotWatcher.h"
 #include "support/PermissionsApply.h"
-#include "WatchedFolderSupport.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -21,11 +21,9 @@ struct Kind {
     std::unique_ptr<QObject> (*startWatching)(const QString& folder, Reports& reports);
 };
 
-template <typename Watcher>
-void follow(Watcher& watcher, Reports& reports) {
-    QObject::connect(&watcher, &Watcher::looked, [&reports](bool listed) {
-        ++(listed ? reports.looks : reports.failedLooks);
-    });
+template <typename Watcher> void follow(Watcher& watcher, Reports& reports) {
+    QObject::connect(&watcher, &Watcher::looked,
+                     [&reports](bool listed) { ++(listed ? reports.looks : reports.failedLooks); });
     watcher.start();
 }
 
@@ -78,7 +76,8 @@ TEST_P(BothWatchers, AFolderThatCannotBeListedForAWhileKeepsWhatWasKnown) {
     };
     const QString away = folder.path() + "-away";
     const Outage outages[] = {
-        {"unreadable", [&] { chmodPath(folder.path(), 0); }, [&] { chmodPath(folder.path(), 0700); }},
+        {"unreadable", [&] { chmodPath(folder.path(), 0); },
+         [&] { chmodPath(folder.path(), 0700); }},
         {"moved away and back", [&] { ASSERT_TRUE(QDir().rename(folder.path(), away)); },
          [&] { ASSERT_TRUE(QDir().rename(away, folder.path())); }},
     };
