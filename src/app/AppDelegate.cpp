@@ -23,6 +23,7 @@
 #include "platform/FileManager.h"
 #include "platform/SystemSounds.h"
 #include "intake/ClipboardWatcher.h"
+#include "intake/FolderWatchers.h"
 #include "intake/Inbox.h"
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
@@ -183,12 +184,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     makePanel();
     LineKeeper::setLine(line_.get());
+    LineKeeper::setFolderWatchSync([self = QPointer(this)] {
+        if (self)
+            self->syncFolderWatchers();
+    });
     startClipboardWatcher();
-    screenshotInbox_ = new ScreenshotInbox(this);
+    makeScreenshotInbox();
     // Before the redirect, so that no signal can end the process between the two and leave
     // the user's screenshot folder pointing at ours.
     watchForTermination();
     screenshotInbox_->resume();
+    makeFolderWatchers();
+    syncFolderWatchers();
     registerHotkeys();
     installInputMonitors();
     subscribeToLine();
@@ -298,11 +305,45 @@ void AppDelegate::hang(const Payload& payload, const Origin& origin,
     line_->hang(payload, origin, false, false, rich);
 }
 
-void AppDelegate::acceptCapture(const QString& path, const std::optional<QString>& from) {
+void AppDelegate::hangPicture(const QString& path, const std::optional<QString>& from) {
     hang(Payload::image(QUrl::fromLocalFile(path)), Origin(from, QDateTime::currentDateTimeUtc()));
 }
 
+void AppDelegate::acceptCapture(const QString& path, const std::optional<QString>& from) {
+    if (screenshotInbox_)
+        screenshotInbox_->ignore(path);
+    hangPicture(path, from);
+}
+
+void AppDelegate::makeScreenshotInbox() {
+    ScreenshotInbox::Hooks hooks;
+    const QPointer self(this);
+    hooks.onNew = [self](const QString& path) {
+        if (self)
+            self->hangPicture(path);
+    };
+    hooks.onChange = [self] {
+        if (self)
+            self->line_->prune();
+    };
+    screenshotInbox_ = new ScreenshotInbox(std::move(hooks), this);
+}
+
 void AppDelegate::setScreenshotInbox(bool on) { screenshotInbox_->set(on); }
+
+void AppDelegate::makeFolderWatchers() {
+    folderWatchers_ = new FolderWatchers(
+        [self = QPointer(this)](const QString& copy) {
+            if (self)
+                self->hangPicture(copy);
+        },
+        this);
+}
+
+void AppDelegate::syncFolderWatchers() {
+    if (folderWatchers_)
+        folderWatchers_->sync();
+}
 
 void AppDelegate::applicationWillTerminate() { screenshotInbox_->restoreOnExit(); }
 

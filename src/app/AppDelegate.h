@@ -19,6 +19,7 @@ namespace quillane {
 
 class ClipboardWatcher;
 class DoorKeys;
+class FolderWatchers;
 class InputMonitors;
 class LinePanel;
 class PointerTick;
@@ -57,6 +58,9 @@ public:
     // A picture a capture has just written.
     void acceptCapture(const QString& path, const std::optional<QString>& from);
     void setScreenshotInbox(bool on);
+    // Brings the running folder watchers in line with the stored watched folders: at launch,
+    // and through LineKeeper whenever the settings change the list.
+    void syncFolderWatchers();
 
     // Whether a new card makes the line peek: stored inverted under "quietHang".
     static bool peeksAtNew();
@@ -88,6 +92,9 @@ private:
     static QWidget* makeLineView(Line& line);
     void makePanel();
     void startClipboardWatcher();
+    void makeScreenshotInbox();
+    void makeFolderWatchers();
+    void hangPicture(const QString& path, const std::optional<QString>& from = std::nullopt);
     void watchForTermination();
     void subscribeToLine();
     void setUpReminders();
@@ -106,6 +113,7 @@ private:
     PointerTick* pointerTick_ = nullptr;
     ClipboardWatcher* clipboardWatcher_ = nullptr;
     ScreenshotInbox* screenshotInbox_ = nullptr;
+    FolderWatchers* folderWatchers_ = nullptr;
     TerminationSignals* terminationSignals_ = nullptr;
     SleepWatch* sleepWatch_ = nullptr;
     InputMonitors* inputMonitors_ = nullptr;

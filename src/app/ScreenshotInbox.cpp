@@ -1,18 +1,25 @@
 #include "app/ScreenshotInbox.h"
 
 #include "intake/Inbox.h"
+#include "intake/ScreenshotWatcher.h"
 #include "platform/ScreenshotSettings.h"
 
 #include <QTimer>
 
 namespace quillane {
 
-ScreenshotInbox::ScreenshotInbox(QObject* parent) : QObject(parent) {}
+ScreenshotInbox::ScreenshotInbox(Hooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {
+    Inbox::setOwnWriteListener([this](const QString& path) { ignore(path); });
+}
+
+ScreenshotInbox::~ScreenshotInbox() { Inbox::setOwnWriteListener({}); }
 
 void ScreenshotInbox::resume() {
     if (!Inbox::screenshotInboxEnabled())
         return;
     Inbox::apply();
+    startWatcher();
     startLocationCheck();
 }
 
@@ -23,9 +30,11 @@ void ScreenshotInbox::set(bool on) {
         return;
     if (on) {
         Inbox::apply();
+        startWatcher();
         startLocationCheck();
     } else {
         stopLocationCheck();
+        stopWatcher();
         // Puts the user's folder back only while the tool still points at ours: a folder the
         // user has chosen since is theirs to keep.
         Inbox::restore();
@@ -43,6 +52,29 @@ void ScreenshotInbox::checkLocation() {
 void ScreenshotInbox::restoreOnExit() {
     if (Inbox::screenshotInboxEnabled())
         Inbox::restore();
+}
+
+void ScreenshotInbox::ignore(const QString& path) {
+    if (watcher_)
+        watcher_->ignore(path);
+}
+
+// A new watcher each time the inbox comes on: it starts with no knowledge of the folder, so
+// what arrived while the inbox was off is never hung.
+void ScreenshotInbox::startWatcher() {
+    if (watcher_)
+        return;
+    watcher_ = new ScreenshotWatcher(Inbox::folder(), hooks_.onNew, hooks_.onChange, this);
+    watcher_->start();
+}
+
+void ScreenshotInbox::stopWatcher() {
+    if (!watcher_)
+        return;
+    watcher_->stop();
+    // Later: switching off may come from within one of the watcher's own callbacks.
+    watcher_->deleteLater();
+    watcher_ = nullptr;
 }
 
 void ScreenshotInbox::startLocationCheck() {

@@ -139,7 +139,9 @@ std::optional<Payload> ClipboardFiles::ownCopy(const QString& path) {
     QString error;
     if (!source.copy(destination))
         error = source.errorString();
-    else if (!QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner))
+    else
+        Inbox::announceOwnWrite(destination);
+    if (error.isEmpty() && !QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner))
         error = QStringLiteral("cannot set the permissions of ") + destination;
     if (!error.isEmpty()) {
         qCWarning(lineLog, "Could not keep a copy of a picture file: %s", qUtf8Printable(error));

@@ -159,6 +159,7 @@ std::optional<QString> ClipboardPicture::save(const QByteArray& png) {
         qCWarning(lineLog, "Could not save a copied picture: %s", qUtf8Printable(error));
         return std::nullopt;
     }
+    Inbox::announceOwnWrite(path);
     return path;
 }
 

@@ -17,7 +17,9 @@
 #include <QVariantMap>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillane {
 
@@ -68,6 +70,57 @@ QDateTime arrivalOf(const QFileInfo& info) {
     return modified.isValid() && modified > born ? modified : born;
 }
 
+std::function<void(const QString&)>& ownWriteListener() {
+    static std::function<void(const QString&)> listener;
+    return listener;
+}
+
+// Opens without following a link and without waiting for a writer (a pipe named "x.png"
+// would otherwise block for ever), and goes on only for a regular file.
+bool openRegularFile(const QString& path, QFile& file, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("not a regular file");
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+// Copies into a new file, never over an existing one; a failed copy leaves nothing behind.
+bool copyRegularFile(const QString& from, const QString& to, QString* error) {
+    QFile source;
+    if (!openRegularFile(from, source, error))
+        return false;
+    QFile destination(to);
+    if (!destination.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = destination.errorString();
+        return false;
+    }
+    constexpr qint64 chunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray bytes = source.read(chunk);
+        if (bytes.isEmpty() && source.error() != QFileDevice::NoError)
+            break;
+        if (destination.write(bytes) != bytes.size())
+            break;
+    }
+    if (source.error() != QFileDevice::NoError || destination.error() != QFileDevice::NoError ||
+        !destination.flush()) {
+        *error = source.error() != QFileDevice::NoError ? source.errorString()
+                                                        : destination.errorString();
+        destination.remove();
+        return false;
+    }
+    return true;
+}
+
 QVariantMap savedSettings() {
     const QVariant saved = Defaults::shared().value(QString::fromLatin1(Inbox::savedSettingsKey));
     return saved.typeId() == QMetaType::QVariantMap ? saved.toMap() : QVariantMap{};
@@ -109,14 +162,23 @@ QString Inbox::uniqueURL(const QString& fileName) {
 std::optional<QString> Inbox::copyImage(const QString& from) {
     prepare();
     const QString name = QFileInfo(from).fileName();
-    QFile source(from);
     const QString destination = uniqueURL(name);
-    if (name.isEmpty() || !source.copy(destination)) {
-        qCWarning(lineLog, "Could not take in %s: %s", qPrintable(name),
-                  qPrintable(source.errorString()));
+    QString error = QStringLiteral("no file name");
+    if (name.isEmpty() || !copyRegularFile(from, destination, &error)) {
+        qCWarning(lineLog, "Could not take in %s: %s", qPrintable(name), qPrintable(error));
         return std::nullopt;
     }
+    announceOwnWrite(destination);
     return destination;
+}
+
+void Inbox::setOwnWriteListener(std::function<void(const QString&)> listener) {
+    ownWriteListener() = std::move(listener);
+}
+
+void Inbox::announceOwnWrite(const QString& path) {
+    if (ownWriteListener())
+        ownWriteListener()(path);
 }
 
 bool Inbox::contains(const QString& path) {
@@ -153,6 +215,7 @@ std::optional<QString> Inbox::saveCapture(const QImage& picture, const QDateTime
         return std::nullopt;
     }
     markAsScreenCapture(path);
+    announceOwnWrite(path);
     return path;
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace quillane {
@@ -27,10 +28,18 @@ public:
     // A path in the folder for `fileName` that no file uses yet: the name itself, else the
     // name with " 2", " 3", ... before its extension.
     static QString uniqueURL(const QString& fileName);
-    // Copies a picture file into the folder under a unique name; none on failure.
+    // Copies a picture file into the folder under a unique name; none on failure, and none
+    // for anything but a regular file (a link, a pipe or a device is never opened for reading).
     static std::optional<QString> copyImage(const QString& from);
     // Whether the path lies inside the folder (the folder itself does not).
     static bool contains(const QString& path);
+
+    // Every file the app writes into the folder is announced here by its writer, in the same
+    // main-thread step as the write: the screenshot watcher then leaves it to its writer, which
+    // hangs it itself, instead of hanging it a second time. The shell points the listener at
+    // the watcher.
+    static void setOwnWriteListener(std::function<void(const QString& path)> listener);
+    static void announceOwnWrite(const QString& path);
 
     static void markAsScreenCapture(const QString& path);
     static bool isScreenCapture(const QString& path);
