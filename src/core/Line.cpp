@@ -170,6 +170,21 @@ void Line::save() {
     attic_.save(entries);
 }
 
+void Line::writeStores() {
+    save();
+    saveNotes();
+}
+
+void Line::reloadStores() {
+    items_.clear();
+    notes_.clear();
+    emit itemsChanged();
+    emit notesChanged();
+    setPanOffset(0);
+    restore();
+    restoreNotes();
+}
+
 void Line::scheduleSave() {
     if (readSavePending_)
         return;

@@ -242,6 +242,12 @@ public:
     // The one road for every change of the notes: stores the live note cards, hands them to
     // the reminders and recomputes the ringing set.
     void saveNotes();
+    // Writes both decks to their files at once, the pending recognition save included, so
+    // that what is on the files is what the line holds (before an export or import).
+    void writeStores();
+    // Takes up "History.json" and "Notes.json" again as at launch (after an import rewrote
+    // them), so that the next save keeps what they hold.
+    void reloadStores();
 
     // --- Paging ---
 

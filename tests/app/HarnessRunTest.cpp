@@ -26,6 +26,57 @@ QString notCarried(const QString& trigger) {
     return trigger + ": this build carries no such harness";
 }
 
+// The export-scope self-test of a correct build: every line passes.
+const QString syncReport = "sync probe:\n"
+                           "PASS  unset scope defaults on, explicit off stays off\n"
+                           "PASS  clipboardText: out of empty scope\n"
+                           "PASS  images: out of empty scope\n"
+                           "PASS  notes: out of empty scope\n"
+                           "PASS  noteRecordings: out of empty scope\n"
+                           "PASS  recordings without notes: unavailable\n"
+                           "PASS  recordings without notes: cleared on resolve\n"
+                           "PASS  recordings with notes: available\n"
+                           "PASS  channel text: true\n"
+                           "PASS  channel image: true\n"
+                           "PASS  channel note: true\n"
+                           "PASS  channel file: false\n"
+                           "PASS  text alone: on\n"
+                           "PASS  image off while text on: stays local\n"
+                           "PASS  notes only: metadata stays, audio stays local\n"
+                           "PASS  notes + recordings: audio travels\n"
+                           "PASS  no notes: orphan audio cannot escape\n"
+                           "PASS  voice-only note survives without its audio file";
+
+const QString transferReport =
+    "transfer probe:\n"
+    "PASS  full scope: 2 notes / 2 cards / 1 picture / 1 recording / 1 file card left out\n"
+    "PASS  export folder carries manifest and both assets\n"
+    "PASS  parent folder resolves to the export inside it\n"
+    "PASS  merge keeps 3 notes, not 2 or 4\n"
+    "PASS  merge keeps 3 history cards\n"
+    "PASS  no Finder-file card reaches the import side\n"
+    "PASS  same id keeps the newer text\n"
+    "PASS  recording metadata survives the merge\n"
+    "PASS  both Mac-only notes survive\n"
+    "PASS  local Finder-file card kept, incoming one skipped\n"
+    "PASS  optional fields survive the decode/encode round trip\n"
+    "PASS  picture URL re-pointed to this Mac's inbox and file is there\n"
+    "PASS  audio file copied, voice-only note stays playable\n"
+    "PASS  live stores backed up before the import\n"
+    "PASS  voice-only note is still a note without its audio file\n"
+    "PASS  text-only scope exports just the text card\n"
+    "PASS  text-only bundle carries no asset folders\n"
+    "PASS  text-only bundle writes an empty Notes.json\n"
+    "PASS  text-only bundle keeps only the text card\n"
+    "PASS  manifest records the ticked scope\n"
+    "PASS  notes-only import brings notes and no history cards\n"
+    "PASS  notes-only import leaves the audio file behind\n"
+    "PASS  recording metadata still travels with the note\n"
+    "PASS  notes-only report shows no audio on this Mac\n"
+    "PASS  full-scope import of a text-only bundle still imports only text\n"
+    "PASS  no notes appear from a bundle that carried none\n"
+    "PASS  text-only report shows no notes";
+
 const QString menuReport = "edit menu probe:\n"
                            "PASS  activation policy stays .accessory, no menu bar shown\n"
                            "PASS  main menu installed\n"
@@ -119,7 +170,7 @@ struct RunCase {
 const RunCase runCases[] = {
     {.name = "the_earliest_row_wins",
      .variables = {"QUILLANE_MENU_PROBE=<home>/menu.txt", "QUILLANE_SYNC_PROBE=<home>/sync.txt"},
-     .printed = notCarried("QUILLANE_SYNC_PROBE"),
+     .printed = syncReport,
      .reportAt = "<home>/sync.txt",
      .notWritten = {"<home>/menu.txt"}},
     {.name = "an_empty_value_is_present_and_its_report_only_printed",
@@ -293,8 +344,7 @@ TEST_F(HarnessRun, AReportReplacesALinkAtItsPathAndLeavesTheLinkedFileAlone) {
     const Finished finished = run({"QUILLANE_SYNC_PROBE=<home>/report.txt"});
     expectHarnessEnding(finished);
     EXPECT_FALSE(QFileInfo(path("<home>/report.txt")).isSymLink());
-    EXPECT_EQ(RunningApp::readFile(path("<home>/report.txt")),
-              notCarried("QUILLANE_SYNC_PROBE").toUtf8());
+    EXPECT_EQ(RunningApp::readFile(path("<home>/report.txt")), syncReport.toUtf8());
     EXPECT_EQ(RunningApp::readFile(path("<home>/linked.txt")), "kept");
 }
 
@@ -419,4 +469,29 @@ TEST_F(HarnessRun, AVariableOfNoRowLetsTheApplicationStart) {
     QTest::qWait(500);
     EXPECT_EQ(app->stopWith(SIGTERM), 0) << app->process().readAll().toStdString();
     EXPECT_FALSE(QFile::exists(app->home() + "/editor.png"));
+}
+
+// Both self-tests of export and import, judged line by line, and the transfer probe leaves no
+// temporary folder behind.
+TEST_F(HarnessRun, TheScopeAndTransferSelfTestsReportOnlyPasses) {
+    start("transfer-probes");
+    const struct {
+        const char* variable;
+        const QString& expected;
+    } probes[] = {{"QUILLANE_SYNC_PROBE", syncReport}, {"QUILLANE_TRANSFER_PROBE", transferReport}};
+    const QString temporary = path("<home>/tmp");
+    QDir().mkpath(temporary);
+    for (const auto& probe : probes) {
+        const Finished finished =
+            run({QString(probe.variable) + "=<home>/report.txt", "TMPDIR=" + temporary});
+        expectHarnessEnding(finished);
+        const QStringList written =
+            QString::fromUtf8(RunningApp::readFile(path("<home>/report.txt"))).split('\n');
+        const QStringList expected = probe.expected.split('\n');
+        ASSERT_EQ(written.size(), expected.size()) << probe.variable;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(written[i], expected[i]) << probe.variable << " line " << i + 1;
+        EXPECT_EQ(finished.output, probe.expected + "\n");
+        EXPECT_TRUE(QDir(temporary).isEmpty());
+    }
 }

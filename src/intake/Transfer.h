@@ -1,0 +1,44 @@
+#pragma once
+
+#include "intake/SyncOption.h"
+#include "intake/TransferReport.h"
+#include "intake/TransferStore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace quillane {
+
+// Export and import bundles: a plain folder "Quillane-导出-<yyyyMMdd-HHmmss>" holding
+// "Notes.json", "History.json", copies of "Pictures" and "Recordings" and "manifest.json".
+// Works on files only, synchronously; failures throw TransferError.
+class Transfer {
+public:
+    static inline const QString bundlePrefix = QStringLiteral("Quillane-导出-");
+    static inline const QString backupPrefix = QStringLiteral("Backup-");
+    static inline const QString manifestName = QStringLiteral("manifest.json");
+
+    struct Exported {
+        QString bundle;
+        TransferReport report;
+    };
+
+    // Writes a new bundle inside `parent`. It is built in a hidden working folder and only
+    // takes its name once complete (" 2", " 3", … when that name is taken).
+    static Exported exportFrom(const TransferStore& store, const QString& parent,
+                               const SyncScope& scope);
+
+    // The chosen folder when it is a bundle, else the newest bundle (by name) among its
+    // direct, non-hidden child folders; none when there is none.
+    static std::optional<QString> resolve(const QString& chosen);
+
+    // Backs the live lists up into a new "Backup-<stamp>" folder, merges the bundle's notes
+    // and cards into them and copies the pictures and recordings the store lacks.
+    static TransferReport importBundle(const QString& bundle, const TransferStore& store,
+                                       const SyncScope& scope);
+
+    static QString stamp(const QDateTime& at = QDateTime::currentDateTime());
+};
+
+} // namespace quillane

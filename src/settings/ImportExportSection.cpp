@@ -1,0 +1,116 @@
+#include "settings/ImportExportSection.h"
+
+#include "core/Localization.h"
+#include "intake/SyncOptions.h"
+#include "intake/TransferActions.h"
+#include "platform/NotificationBus.h"
+#include "settings/TransferPrompts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace quillane {
+
+namespace {
+
+QString tr(const char* english) { return Localization::string(QString::fromUtf8(english)); }
+
+QString label(SyncOption option) {
+    switch (option) {
+    case SyncOption::clipboardText:
+        return tr("Clipboard text");
+    case SyncOption::images:
+        return tr("Pictures in history");
+    case SyncOption::notes:
+        return tr("Notes");
+    case SyncOption::noteRecordings:
+        return tr("Recordings in notes");
+    }
+    return {};
+}
+
+QLabel* heading(QWidget* parent) {
+    auto* text = new QLabel(tr("Import and export"), parent);
+    QFont font = text->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    text->setFont(font);
+    text->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    return text;
+}
+
+QLabel* caption(QWidget* parent) {
+    auto* text = new QLabel(tr("Import merges card by card, keeps the newer copy of a duplicate "
+                               "and leaves your existing cards in place."),
+                            parent);
+    text->setWordWrap(true);
+    QFont font = text->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    text->setFont(font);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    return text;
+}
+
+} // namespace
+
+ImportExportSection::ImportExportSection(QWidget* parent)
+    : QWidget(parent), scope_(SyncOptions::enabled()) {
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(heading(this));
+    for (const SyncOption option : SyncOptionNames::allCases()) {
+        auto* box = new QCheckBox(label(option), this);
+        box->setObjectName(SyncOptionNames::rawValue(option));
+        connect(box, &QCheckBox::toggled, this, [this, option](bool on) { turn(option, on); });
+        switches_.insert(option, box);
+        column->addWidget(box);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    exportButton_ = new QPushButton(tr("Export…"), this);
+    importButton_ = new QPushButton(tr("Import…"), this);
+    buttons->addWidget(exportButton_);
+    buttons->addWidget(importButton_);
+    buttons->addStretch();
+    column->addLayout(buttons);
+    column->addWidget(caption(this));
+
+    connect(exportButton_, &QPushButton::clicked, this,
+            [this] { TransferActions::exportData(scope_, TransferPrompts::over(this)); });
+    connect(importButton_, &QPushButton::clicked, this,
+            [this] { TransferActions::importData(scope_, TransferPrompts::over(this)); });
+    NotificationBus::shared().observe(
+        QStringLiteral("app.quillane.settingsAnswerChanged"), this,
+        [this](const QVariant& object, const QVariantMap&) {
+            if (object.typeId() == QMetaType::QString &&
+                object.toString().startsWith(SyncOptions::keyPrefix))
+                reread();
+        });
+    refresh();
+}
+
+void ImportExportSection::turn(SyncOption option, bool on) {
+    SyncOptions::set(option, on);
+    reread();
+}
+
+void ImportExportSection::reread() {
+    scope_ = SyncOptions::enabled();
+    refresh();
+}
+
+void ImportExportSection::refresh() {
+    for (auto it = switches_.cbegin(); it != switches_.cend(); ++it) {
+        const QSignalBlocker quiet(it.value());
+        it.value()->setChecked(scope_.contains(it.key()));
+    }
+    switches_.value(SyncOption::noteRecordings)->setEnabled(scope_.contains(SyncOption::notes));
+    exportButton_->setEnabled(!scope_.isEmpty());
+    importButton_->setEnabled(!scope_.isEmpty());
+}
+
+} // namespace quillane

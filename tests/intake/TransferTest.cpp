@@ -1,0 +1,276 @@
+#include "intake/TransferRig.h"
+
+#include "intake/BundleFiles.h"
+#include "intake/TransferError.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace quillane;
+using namespace quillane::test;
+
+// Export and import on real folders: what travels under each scope, how two stores merge, and
+// how bundles are found.
+
+namespace {
+
+const QDateTime now = QDateTime::currentDateTimeUtc();
+
+QJsonObject manifestOf(const QString& bundle) {
+    return QJsonDocument::fromJson(readBytes(bundle + "/manifest.json")).object();
+}
+
+// --- Export by scope ---
+
+struct ExportCase {
+    const char* name;
+    SyncScope scope;
+    QStringList historyTexts; // what the bundle's history holds, in order ("<picture>" for it)
+    int notes;
+    bool pictures;
+    bool recordings;
+    QStringList manifestScope;
+};
+
+class ExportScope : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(ExportScope, CarriesOnlyWhatTheScopeHoldsAndNeverFileCards) {
+    const ExportCase& c = GetParam();
+    TransferRig rig(c.name);
+    writeBytes(rig.live().picturesFolder() + "/shot.png", "png");
+    writeBytes(rig.live().recordingsFolder() + "/voice.m4a", "m4a");
+    rig.setLive({noteEntry("a note", now)},
+                {textCard("one", now), card(Payload::image(QUrl::fromLocalFile(rig.live().picturesFolder() + "/shot.png")), now.addSecs(-1)),
+                 textCard("two", now.addSecs(-2)),
+                 card(Payload::file({QUrl::fromLocalFile("/etc/hostname")}), now.addSecs(-3))});
+
+    const Transfer::Exported exported = Transfer::exportFrom(rig.live(), rig.exports(), c.scope);
+
+    EXPECT_TRUE(QFileInfo(exported.bundle).fileName().startsWith("Quillane-导出-"));
+    QStringList texts;
+    for (const Attic::Entry& entry : TransferLists::readHistory(exported.bundle + "/History.json",
+                                                                 TransferLists::Unreadable::fails))
+        texts.append(entry.payload.asText() ? entry.payload.asText()->text : QStringLiteral("<picture>"));
+    EXPECT_EQ(texts, c.historyTexts);
+    EXPECT_EQ(exported.report.cards, c.historyTexts.size());
+    EXPECT_EQ(exported.report.notes, c.notes);
+    EXPECT_EQ(exported.report.fileCardsLeftOut, 1);
+    EXPECT_EQ(QFileInfo::exists(exported.bundle + "/Pictures/shot.png"), c.pictures);
+    EXPECT_EQ(QFileInfo::exists(exported.bundle + "/Recordings/voice.m4a"), c.recordings);
+    EXPECT_EQ(manifestOf(exported.bundle).value("scope").toVariant().toStringList(), c.manifestScope);
+    EXPECT_EQ(manifestOf(exported.bundle).value("version").toInt(), 1);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(exported.bundle).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfer, ExportScope,
+    ::testing::Values(
+        ExportCase{"everything", everything, {"one", "<picture>", "two"}, 1, true, true,
+                   {"clipboardText", "images", "noteRecordings", "notes"}},
+        ExportCase{"text_only", {SyncOption::clipboardText}, {"one", "two"}, 0, false, false,
+                   {"clipboardText"}},
+        ExportCase{"notes_without_recordings", {SyncOption::notes}, {}, 1, false, false, {"notes"}},
+        ExportCase{"pictures_only", {SyncOption::images}, {"<picture>"}, 0, true, false, {"images"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Merging two stores ---
+
+struct MergeCase {
+    const char* name;
+    int incomingAgeSeconds; // the local copy is 100 s old
+    const char* winner;
+};
+
+class MergeTie : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTie, OnlyAStrictlyLaterIncomingCopyReplacesTheLocalOne) {
+    const MergeCase& c = GetParam();
+    TransferRig rig(c.name);
+    const QUuid shared = QUuid::createUuid();
+    const QDateTime localAt = now.addSecs(-100);
+    rig.setLive({noteEntry("local", localAt, shared)}, {textCard("local", localAt, shared)});
+    const QString bundle = rig.makeBundle("b", {noteEntry("incoming", now.addSecs(-c.incomingAgeSeconds), shared)},
+                                          {textCard("incoming", now.addSecs(-c.incomingAgeSeconds), shared)});
+
+    const TransferReport report = Transfer::importBundle(bundle, rig.live(), everything);
+
+    EXPECT_EQ(report.notes, 1);
+    EXPECT_EQ(report.cards, 1);
+    ASSERT_EQ(rig.liveHistory().size(), 1);
+    EXPECT_EQ(rig.liveHistory().constFirst().payload.asText()->text, c.winner);
+    EXPECT_EQ(rig.liveNotes().constFirst().payload.asNote()->note.text, c.winner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, MergeTie,
+                         ::testing::Values(MergeCase{"incoming_newer", 10, "incoming"},
+                                           MergeCase{"same_moment", 100, "local"},
+                                           MergeCase{"incoming_older", 500, "local"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Transfer, AnImportKeepsEveryLocalEntryAddsTheNewOnesNewestFirstAndCountsTheTotals) {
+    TransferRig rig("totals");
+    const Attic::Entry oldLocal = textCard("old local", now.addSecs(-300));
+    const Attic::Entry newLocal = textCard("new local", now.addSecs(-10));
+    rig.setLive({noteEntry("mine", now.addSecs(-50))}, {oldLocal, newLocal}); // out of order
+    const Attic::Entry incoming = textCard("incoming", now.addSecs(-100));
+    const QString bundle = rig.makeBundle("b", {noteEntry("theirs", now.addSecs(-60))}, {incoming});
+
+    const TransferReport report = Transfer::importBundle(bundle, rig.live(), everything);
+
+    EXPECT_EQ(report, (TransferReport{2, 3, 0, 0, 0}));
+    EXPECT_EQ(idsOf(rig.liveHistory()), idsOf({newLocal, incoming, oldLocal}));
+    EXPECT_EQ(rig.backups().size(), 1);
+}
+
+TEST(Transfer, APictureTheBundleDoesNotHoldKeepsItsUrlAndOneItHoldsLandsInThePicturesFolder) {
+    TransferRig rig("pictures");
+    const QUrl elsewhere = QUrl::fromLocalFile("/home/someone/.local/share/Quillane/Pictures/gone.png");
+    const QString bundle = rig.makeBundle("b", {}, {card(Payload::image(elsewhere), now),
+        card(Payload::image(QUrl::fromLocalFile("/home/someone/Pictures/here it is.png")), now.addSecs(-1))});
+    writeBytes(bundle + "/Pictures/here it is.png", "picture bytes");
+
+    const TransferReport report = Transfer::importBundle(bundle, rig.live(), everything);
+
+    const QList<Attic::Entry> history = rig.liveHistory();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].payload.asImage()->url, elsewhere);
+    const QString landed = rig.live().picturesFolder() + "/here it is.png";
+    EXPECT_EQ(history[1].payload.asImage()->url, QUrl::fromLocalFile(landed));
+    EXPECT_EQ(readBytes(landed), "picture bytes");
+    EXPECT_EQ(report.pictures, 1);
+}
+
+struct ManifestCase {
+    const char* name;
+    std::optional<QStringList> scope;
+    int version;
+    bool accepted;
+    QStringList texts; // the live history's texts afterwards
+    int notes;
+};
+
+class ManifestRead : public ::testing::TestWithParam<ManifestCase> {};
+
+TEST_P(ManifestRead, TheManifestDecidesWhatMayComeIn) {
+    const ManifestCase& c = GetParam();
+    TransferRig rig(c.name);
+    rig.setLive({}, {textCard("mine", now.addSecs(-5))});
+    const QString bundle = rig.makeBundle("b", {noteEntry("their note", now)}, {textCard("theirs", now)},
+                                          c.scope, c.version);
+    try {
+        Transfer::importBundle(bundle, rig.live(), everything);
+        EXPECT_TRUE(c.accepted);
+    } catch (const TransferError& error) {
+        EXPECT_FALSE(c.accepted);
+        EXPECT_EQ(error.message(), "Not a Quillane export folder (manifest missing or newer version).");
+        EXPECT_TRUE(rig.backups().isEmpty());
+    }
+    QStringList texts;
+    for (const Attic::Entry& entry : rig.liveHistory())
+        texts.append(entry.payload.asText()->text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(rig.liveNotes().size(), c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfer, ManifestRead,
+    ::testing::Values(
+        ManifestCase{"no_scope_carries_everything", std::nullopt, 1, true, {"theirs", "mine"}, 1},
+        ManifestCase{"text_scope_brings_no_notes", QStringList{"clipboardText", "someday"}, 1, true,
+                     {"theirs", "mine"}, 0},
+        ManifestCase{"notes_scope_brings_no_cards", QStringList{"notes"}, 1, true, {"mine"}, 1},
+        ManifestCase{"version_2_is_refused", std::nullopt, 2, false, {"mine"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Finding the bundle ---
+
+TEST(Transfer, ResolveTakesTheChosenBundleElseTheNewestVisibleChildBundle) {
+    TransferRig rig("resolve");
+    const QString parent = rig.path("chosen");
+    rig.makeBundle("../chosen/Quillane-导出-20240101-120000", {}, {});
+    rig.makeBundle("../chosen/Quillane-导出-20240301-120000", {}, {});
+    rig.makeBundle("../chosen/.Quillane-导出-20250101-120000", {}, {}); // hidden
+    rig.makeBundle("../chosen/deeper/Quillane-导出-20260101-120000", {}, {}); // grandchild
+    QDir().mkpath(rig.path("empty/child"));
+
+    EXPECT_EQ(Transfer::resolve(parent), parent + "/Quillane-导出-20240301-120000");
+    EXPECT_EQ(Transfer::resolve(parent + "/Quillane-导出-20240101-120000"),
+              parent + "/Quillane-导出-20240101-120000");
+    EXPECT_EQ(Transfer::resolve(rig.path("empty")), std::nullopt);
+}
+
+// --- Whole round trips and failures ---
+
+TEST(Transfer, TwoExportsInOneSecondMakeTwoCompleteBundles) {
+    TransferRig rig("two-exports");
+    writeBytes(rig.live().picturesFolder() + "/shot.png", "png");
+    rig.setLive({}, {textCard("one", now)});
+    const Transfer::Exported first = Transfer::exportFrom(rig.live(), rig.exports(), everything);
+    const Transfer::Exported second = Transfer::exportFrom(rig.live(), rig.exports(), everything);
+
+    EXPECT_NE(first.bundle, second.bundle);
+    for (const QString& bundle : {first.bundle, second.bundle}) {
+        EXPECT_TRUE(QFileInfo::exists(bundle + "/manifest.json"));
+        EXPECT_TRUE(QFileInfo::exists(bundle + "/Pictures/shot.png"));
+    }
+    EXPECT_EQ(QDir(rig.exports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
+TEST(Transfer, AnExportThatFailsLeavesNothingThatLooksLikeABundle) {
+    TransferRig rig("failed-export");
+    writeBytes(rig.live().picturesFolder() + "/big.png", QByteArray(8192, 'x'));
+    rig.setLive({}, {textCard("one", now)});
+    {
+        FileSizeLimit limit(4096);
+        try {
+            Transfer::exportFrom(rig.live(), rig.exports(), everything);
+            ADD_FAILURE() << "the export succeeded";
+        } catch (const TransferError& error) {
+            EXPECT_EQ(error.message(), "Could not write Pictures.");
+        }
+    }
+    EXPECT_TRUE(QDir(rig.exports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(Transfer, AnExportOfALiveListThatCannotBeReadFailsInsteadOfExportingNothing) {
+    for (const QString list : {"History.json", "Notes.json"}) {
+        TransferRig rig("unreadable-live-" + list);
+        rig.setLive({noteEntry("n", now)}, {textCard("t", now)});
+        writeBytes(rig.live().root + "/" + list, "{ not a list");
+        try {
+            Transfer::exportFrom(rig.live(), rig.exports(), everything);
+            ADD_FAILURE() << "the export succeeded";
+        } catch (const TransferError& error) {
+            EXPECT_EQ(error.message(), "Could not read " + list + ".");
+        }
+        EXPECT_TRUE(QDir(rig.exports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST(Transfer, EveryImportGetsABackupOfItsOwnAndOneThatCannotBeMadeStopsIt) {
+    TransferRig rig("backups");
+    rig.setLive({noteEntry("mine", now)}, {textCard(QString(3000, 'm'), now)});
+    const QByteArray historyBefore = readBytes(rig.live().historyFile());
+    const QString bundle = rig.makeBundle("b", {}, {textCard("theirs", now)});
+
+    Transfer::importBundle(bundle, rig.live(), everything);
+    Transfer::importBundle(bundle, rig.live(), everything);
+    ASSERT_EQ(rig.backups().size(), 2);
+    for (const QString& backup : rig.backups())
+        EXPECT_TRUE(QFileInfo::exists(rig.live().root + "/" + backup + "/Notes.json"));
+    EXPECT_EQ(readBytes(rig.live().root + "/" + rig.backups().constFirst() + "/History.json"), historyBefore);
+
+    const QByteArray historyNow = readBytes(rig.live().historyFile());
+    FileSizeLimit limit(1024);
+    try {
+        Transfer::importBundle(bundle, rig.live(), everything);
+        ADD_FAILURE() << "the import succeeded";
+    } catch (const TransferError& error) {
+        EXPECT_TRUE(error.message().startsWith("Could not write Backup-")) << error.what();
+    }
+    EXPECT_EQ(readBytes(rig.live().historyFile()), historyNow);
+}
+
+} // namespace
