@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -73,22 +74,50 @@ QString textAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
 
 int rightEdge(const QRect& box) { return box.x() + box.width(); }
 
-QRect unionOf(const QList<TextEngine::Word>& words) {
-    QRect box;
-    for (const TextEngine::Word& word : words)
-        box |= word.box;
-    return box;
+// A printed line's rows of pixels, [top, bottom).
+struct Band {
+    int top = 0;
+    int bottom = 0;
+    int height() const { return bottom - top; }
+};
+
+// The band from the line's baseline and Tesseract's measure of its font (x-height, ascenders,
+// descenders), not from the ink: a line without ascenders or descenders is as tall as one with
+// them, which the grouping into paragraphs relies on. The ink's box where there is no measure.
+Band bandAt(const tesseract::ResultIterator& at, int pictureHeight) {
+    const QRect ink = boxAt(at, tesseract::RIL_TEXTLINE);
+    Band band{ink.top(), ink.y() + ink.height()};
+    float rowHeight = 0, descenders = 0, ascenders = 0;
+    at.RowAttributes(&rowHeight, &descenders, &ascenders);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (rowHeight > 0 && at.Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) {
+        const double baseline = (y1 + y2) / 2.0; // descenders are negative: below the baseline
+        band = {int(std::lround(baseline - rowHeight - descenders)),
+                int(std::lround(baseline - descenders))};
+    }
+    return {std::max(band.top, 0), std::min(band.bottom, pictureHeight)};
+}
+
+// The words' extent across, the line's band down.
+QRect boxOf(const QList<TextEngine::Word>& words, const Band& band) {
+    int left = words.first().box.x();
+    int right = rightEdge(words.first().box);
+    for (const TextEngine::Word& word : words) {
+        left = std::min(left, word.box.x());
+        right = std::max(right, rightEdge(word.box));
+    }
+    return QRect(left, band.top, right - left, band.height());
 }
 
 // The lines Tesseract found, each cut at its gutters.
 QList<TextEngine::Line> linesOf(tesseract::ResultIterator& at, const QSize& picture) {
     QList<TextEngine::Line> lines;
     QList<TextEngine::Word> words;
-    int lineHeight = 0;
+    Band band;
     auto finishLine = [&] {
-        for (const QList<TextEngine::Word>& run : TextEngine::splitAtGutters(words, lineHeight))
+        for (const QList<TextEngine::Word>& run : TextEngine::splitAtGutters(words, band.height()))
             lines.append({TextEngine::joinedWords(run),
-                          TextEngine::normalisedBox(unionOf(run), picture)});
+                          TextEngine::normalisedBox(boxOf(run, band), picture)});
         words.clear();
     };
     at.Begin();
@@ -97,7 +126,7 @@ QList<TextEngine::Line> linesOf(tesseract::ResultIterator& at, const QSize& pict
     do {
         if (at.IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
             finishLine();
-            lineHeight = boxAt(at, tesseract::RIL_TEXTLINE).height();
+            band = bandAt(at, picture.height());
         }
         const QString text = textAt(at, tesseract::RIL_WORD);
         if (!text.isEmpty())

@@ -52,6 +52,9 @@ TEST(TextEngine, ReadsPrintedEnglishLinesWithTheirBoxes) {
     EXPECT_NEAR(first.left(), 20, 4);
     EXPECT_NEAR(first.bottom(), 30 + 5, 6) << "the baseline at 30, descenders below it";
     EXPECT_GT(first.width(), 250);
+    // The second line has no descenders ("Total amount due: 42 euros."): its box is the
+    // line's, as tall as the first one's, not the ink's.
+    EXPECT_NEAR(pixelsOf(reading.lines[1].box, size).height(), first.height(), 1);
 }
 
 TEST(TextEngine, ChineseComesOutWithoutSpacesBetweenCharacters) {
