@@ -17,7 +17,9 @@ namespace quillane {
 // then is never called.
 class ScanQueues {
 public:
-    ScanQueues(const QString& hotLabel, const QString& coldLabel);
+    // `coldDrained` runs on the cold queue's thread whenever its backlog is done.
+    ScanQueues(const QString& hotLabel, const QString& coldLabel,
+               std::function<void()> coldDrained = {});
     ~ScanQueues();
 
     template <typename Result>

@@ -5,7 +5,9 @@
 
 namespace quillane {
 
-TextScanner::TextScanner() : queues_(hotLabel, coldLabel) {}
+// The cold queue works through the cards restored at launch and then has nothing more to do:
+// its engine is let go then. The hot one keeps its engine for the next picture hung.
+TextScanner::TextScanner() : queues_(hotLabel, coldLabel, &TextEngine::releaseThreadEngine) {}
 
 // At exit: the reading under way ends at its next word instead of keeping the exit waiting.
 TextScanner::~TextScanner() { TextEngine::stopAll(); }

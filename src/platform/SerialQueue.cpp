@@ -2,8 +2,8 @@
 
 namespace quillane {
 
-SerialQueue::SerialQueue(QString label, QThread::Priority priority)
-    : label_(std::move(label)), priority_(priority) {}
+SerialQueue::SerialQueue(QString label, QThread::Priority priority, std::function<void()> drained)
+    : label_(std::move(label)), priority_(priority), drained_(std::move(drained)) {}
 
 SerialQueue::~SerialQueue() {
     close();
@@ -36,8 +36,16 @@ void SerialQueue::async(std::function<void()> job) {
 }
 
 void SerialQueue::runJobs() {
-    while (const std::function<void()> job = nextJob())
+    while (const std::function<void()> job = nextJob()) {
         job();
+        if (drained_ && isDrained())
+            drained_();
+    }
+}
+
+bool SerialQueue::isDrained() {
+    std::lock_guard lock(mutex_);
+    return jobs_.empty() && !closing_;
 }
 
 // The next job, waiting for one; an empty function once the queue is closing.

@@ -17,8 +17,9 @@ namespace quillane {
 class SerialQueue {
 public:
     // `priority` IdlePriority runs the thread under SCHED_IDLE: it gets the CPU only when
-    // nothing else wants it.
-    SerialQueue(QString label, QThread::Priority priority);
+    // nothing else wants it. `drained`, when given, runs on the queue's thread each time the
+    // last job waiting has run.
+    SerialQueue(QString label, QThread::Priority priority, std::function<void()> drained = {});
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -32,9 +33,11 @@ public:
 private:
     void runJobs();
     std::function<void()> nextJob();
+    bool isDrained();
 
     const QString label_;
     const QThread::Priority priority_;
+    const std::function<void()> drained_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

@@ -48,13 +48,19 @@ std::unique_ptr<tesseract::TessBaseAPI> loadedEngine(const QByteArray& codes) {
     return engine;
 }
 
+struct KeptEngine {
+    QByteArray codes;
+    std::unique_ptr<tesseract::TessBaseAPI> engine;
+};
+
+KeptEngine& threadKept() {
+    thread_local KeptEngine kept;
+    return kept;
+}
+
 // The engine of the calling thread, loaded once for the models asked for.
 tesseract::TessBaseAPI* threadEngine(const QByteArray& codes) {
-    struct Kept {
-        QByteArray codes;
-        std::unique_ptr<tesseract::TessBaseAPI> engine;
-    };
-    thread_local Kept kept;
+    KeptEngine& kept = threadKept();
     if (!kept.engine || kept.codes != codes)
         kept = {codes, loadedEngine(codes)};
     return kept.engine.get();
@@ -188,6 +194,8 @@ TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& l
     engine->Clear();
     return reading;
 }
+
+void TextEngine::releaseThreadEngine() { threadKept() = {}; }
 
 void TextEngine::stopAll() { stopped = true; }
 

@@ -41,6 +41,10 @@ public:
     // leading), in Tesseract's reading order.
     static Reading read(const QImage& picture, const QStringList& languages);
 
+    // Lets go of the calling thread's engine (some 60 MB with Chinese and English); its next
+    // reading loads one again.
+    static void releaseThreadEngine();
+
     // For quitting: readings under way end at their next word with what they have, and every
     // later one reads nothing.
     static void stopAll();

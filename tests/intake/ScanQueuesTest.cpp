@@ -89,3 +89,21 @@ TEST(ScanQueues, GoingAwayDropsTheBacklog) {
     EXPECT_EQ(workDone, 1);
     EXPECT_EQ(answered, 0);
 }
+
+// What the text scanner lets go of its cold engine by: the end of the cold backlog, on the
+// cold queue's thread; the hot queue's work never calls it.
+TEST(ScanQueues, TheEndOfTheColdBacklogIsToldOnTheColdThread) {
+    std::atomic_int drains{0};
+    std::atomic<bool> drainedOnCold{false};
+    ScanQueues queues(QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"), [&] {
+        drainedOnCold = QThread::currentThread()->objectName() == "app.quillane.test.cold";
+        ++drains;
+    });
+    int answers = 0;
+    queues.run<int>(true, [] { return 0; }, [&](int) { ++answers; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1; }, 10000));
+    EXPECT_EQ(drains, 0);
+    queues.run<int>(false, [] { return 0; }, [&](int) { ++answers; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drains == 1 && answers == 2; }, 10000));
+    EXPECT_TRUE(drainedOnCold);
+}

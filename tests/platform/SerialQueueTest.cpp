@@ -80,3 +80,32 @@ TEST(SerialQueue, ClosingDropsTheBacklogAndFinishesOnlyTheJobRunning) {
     EXPECT_TRUE(firstFinished);
     EXPECT_EQ(backlogRun, 0);
 }
+
+TEST(SerialQueue, DrainedRunsOnTheQueueOnceItsLastJobHasRun) {
+    std::latch release(1);
+    std::atomic_int jobsRun{0};
+    std::mutex mutex;
+    QList<int> drainedAfter; // how many jobs had run each time
+    QList<QThread*> drainedOn;
+    QThread* queueThread = nullptr;
+    std::latch drained(1);
+    SerialQueue queue(QStringLiteral("app.quillane.test.drained"), QThread::InheritPriority, [&] {
+        std::lock_guard lock(mutex);
+        drainedAfter.append(jobsRun);
+        drainedOn.append(QThread::currentThread());
+        if (drainedAfter.size() == 1)
+            drained.count_down();
+    });
+    queue.async([&] {
+        queueThread = QThread::currentThread();
+        release.wait();
+        ++jobsRun;
+    });
+    for (int i = 0; i < 3; ++i)
+        queue.async([&] { ++jobsRun; });
+    release.count_down();
+    drained.wait();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(drainedAfter, QList<int>{4});
+    EXPECT_EQ(drainedOn, QList<QThread*>{queueThread});
+}
