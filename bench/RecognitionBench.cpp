@@ -59,8 +59,10 @@ QImage screenshot() {
         painter.setFont(i < 4 ? latin : chinese);
         painter.drawText(20, 70 + i * 30, folders[i]);
     }
-    const QString english = QStringLiteral("The shipment of seeds arrived on Tuesday and invoice %1 was paid in full.");
-    const QString chineseText = QStringLiteral("第%1批种子已于周二到达，发票已全额支付，我们会尽快安排下一次发货。");
+    const QString english =
+        QStringLiteral("The shipment of seeds arrived on Tuesday and invoice %1 was paid in full.");
+    const QString chineseText =
+        QStringLiteral("第%1批种子已于周二到达，发票已全额支付，我们会尽快安排下一次发货。");
     for (int i = 0; i < 26; ++i) {
         const bool inChinese = (i / 3) % 2 == 1;
         painter.setFont(inChinese ? chinese : latin);
@@ -99,7 +101,10 @@ void BM_ReadTheWordsOfAScreenshot(benchmark::State& state) {
     state.counters["characters"] = double(characters);
     labelWithThreadLimit(state);
 }
-BENCHMARK(BM_ReadTheWordsOfAScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ReadTheWordsOfAScreenshot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 void BM_FindTheQRCodesOfAScreenshot(benchmark::State& state) {
     const QUrl& file = screenshotFile();
@@ -109,7 +114,10 @@ void BM_FindTheQRCodesOfAScreenshot(benchmark::State& state) {
     if (codes != 1)
         state.SkipWithError("the code was not found");
 }
-BENCHMARK(BM_FindTheQRCodesOfAScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FindTheQRCodesOfAScreenshot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 double mainThreadSeconds() {
     timespec now{};
@@ -135,7 +143,10 @@ void BM_MainThreadTimePerAnswer(benchmark::State& state) {
             state.SkipWithError("the screenshot was not read");
     }
 }
-BENCHMARK(BM_MainThreadTimePerAnswer)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_MainThreadTimePerAnswer)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 } // namespace
 

@@ -90,7 +90,8 @@ QList<TextBlock> PictureText::blocks(const QImage& image) {
 }
 
 QList<PictureText::Line> PictureText::observations(const QImage& image) {
-    const std::optional<QList<Line>> lines = read(image, QStringLiteral("Block text read failed: "));
+    const std::optional<QList<Line>> lines =
+        read(image, QStringLiteral("Block text read failed: "));
     QList<Line> kept;
     for (const Line& line : lines.value_or(QList<Line>()))
         if (const QString text = line.text.trimmed(); !text.isEmpty())
@@ -101,8 +102,7 @@ QList<PictureText::Line> PictureText::observations(const QImage& image) {
 // The engine's lines as it gives them; none, with the failure logged, when it could not read.
 std::optional<QList<PictureText::Line>> PictureText::read(const QImage& image,
                                                           const QString& failurePrefix) {
-    const TextEngine::Reading reading =
-        TextEngine::read(fitted(image, longestSide), languages());
+    const TextEngine::Reading reading = TextEngine::read(fitted(image, longestSide), languages());
     if (reading.failure) {
         qCWarning(lineLog, "%s", qUtf8Printable(failurePrefix + *reading.failure));
         return std::nullopt;
@@ -143,8 +143,8 @@ bool PictureText::areNeighbours(const Line& left, const Line& right, double aspe
     const Scaled r = scaled(right.box, aspect);
     const double h = std::min(l.height, r.height);
     const double gap = r.minX - l.maxX;
-    return std::abs(l.height - r.height) < 0.45 * h && std::abs(l.midY() - r.midY()) < 0.5 * h
-           && gap >= 0 && gap < 0.8 * h;
+    return std::abs(l.height - r.height) < 0.45 * h && std::abs(l.midY() - r.midY()) < 0.5 * h &&
+           gap >= 0 && gap < 0.8 * h;
 }
 
 QList<TextBlock> PictureText::paragraphs(const QList<Line>& lines, double aspect) {
@@ -174,9 +174,8 @@ std::optional<qsizetype> PictureText::paragraph(const QList<QList<Line>>& found,
         if (!overlapAcross || std::abs(p.minX - l.minX) >= 1.5 * h)
             continue;
         const double gap = p.minY - l.maxY;
-        const bool continues = gap < 1.2 * h && gap > -0.5 * h
-                               && std::abs(p.height - l.height) < 0.25 * h
-                               && !endsSentence(last.text);
+        const bool continues = gap < 1.2 * h && gap > -0.5 * h &&
+                               std::abs(p.height - l.height) < 0.25 * h && !endsSentence(last.text);
         return continues ? std::optional<qsizetype>(index) : std::nullopt;
     }
     return std::nullopt;

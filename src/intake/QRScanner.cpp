@@ -12,8 +12,8 @@ QRScanner& QRScanner::shared() {
 }
 
 void QRScanner::scan(const QUrl& picture, bool urgent, std::function<void(QStringList)> then) {
-    queues_.run<QStringList>(urgent, [picture] { return QRCodes::detect(picture); },
-                             std::move(then));
+    queues_.run<QStringList>(
+        urgent, [picture] { return QRCodes::detect(picture); }, std::move(then));
 }
 
 void QRScanner::install(LineServices& services) {

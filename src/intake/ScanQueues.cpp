@@ -8,8 +8,7 @@ namespace quillane {
 
 ScanQueues::ScanQueues(const QString& hotLabel, const QString& coldLabel,
                        std::function<void()> coldDrained)
-    : mainThread_(std::make_unique<QObject>()),
-      hot_(hotLabel, QThread::InheritPriority),
+    : mainThread_(std::make_unique<QObject>()), hot_(hotLabel, QThread::InheritPriority),
       cold_(coldLabel, QThread::IdlePriority, std::move(coldDrained)) {
     if (QCoreApplication* application = QCoreApplication::instance()) {
         mainThread_->moveToThread(application->thread());

@@ -10,7 +10,9 @@ namespace quillane {
 TextScanner::TextScanner() : queues_(hotLabel, coldLabel, &TextEngine::releaseThreadEngine) {}
 
 // At exit: the reading under way ends at its next word instead of keeping the exit waiting.
-TextScanner::~TextScanner() { TextEngine::stopAll(); }
+TextScanner::~TextScanner() {
+    TextEngine::stopAll();
+}
 
 TextScanner& TextScanner::shared() {
     static TextScanner scanner;
@@ -18,8 +20,8 @@ TextScanner& TextScanner::shared() {
 }
 
 void TextScanner::scan(const QUrl& picture, bool urgent, std::function<void(QString)> then) {
-    queues_.run<QString>(urgent, [picture] { return PictureText::recognize(picture); },
-                         std::move(then));
+    queues_.run<QString>(
+        urgent, [picture] { return PictureText::recognize(picture); }, std::move(then));
 }
 
 void TextScanner::install(LineServices& services) {

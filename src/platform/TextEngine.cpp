@@ -27,7 +27,9 @@ const std::pair<const char*, const char*> models[] = {
 
 std::atomic_bool stopped{false};
 
-bool stopRequested(void*, int) { return stopped.load(std::memory_order_relaxed); }
+bool stopRequested(void*, int) {
+    return stopped.load(std::memory_order_relaxed);
+}
 
 QByteArray modelsFor(const QStringList& languages) {
     QByteArrayList codes;
@@ -78,7 +80,9 @@ QString textAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
     return text ? QString::fromUtf8(text.get()).trimmed() : QString();
 }
 
-int rightEdge(const QRect& box) { return box.x() + box.width(); }
+int rightEdge(const QRect& box) {
+    return box.x() + box.width();
+}
 
 // A printed line's rows of pixels, [top, bottom).
 struct Band {
@@ -179,8 +183,9 @@ TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& l
     const QByteArray codes = modelsFor(languages);
     tesseract::TessBaseAPI* engine = threadEngine(codes);
     if (!engine)
-        return {{}, QStringLiteral("The language models %1 could not be loaded")
-                        .arg(QString::fromLatin1(codes))};
+        return {{},
+                QStringLiteral("The language models %1 could not be loaded")
+                    .arg(QString::fromLatin1(codes))};
     const QImage grey = GreyPicture::of(picture);
     engine->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     tesseract::ETEXT_DESC monitor;
@@ -195,9 +200,13 @@ TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& l
     return reading;
 }
 
-void TextEngine::releaseThreadEngine() { threadKept() = {}; }
+void TextEngine::releaseThreadEngine() {
+    threadKept() = {};
+}
 
-void TextEngine::stopAll() { stopped = true; }
+void TextEngine::stopAll() {
+    stopped = true;
+}
 
 QRectF TextEngine::normalisedBox(const QRect& pixels, const QSize& picture) {
     const double width = std::max(picture.width(), 1);

@@ -40,25 +40,36 @@ TEST(PictureTextGrouping, FragmentsSideBySideOnOnePrintedLine) {
         QList<Line> lines;
         QStringList joined;
     } cases[] = {
-        {"half a line height apart: one line", {at("left", 0.125, 0.5), at("right", 0.375 + 0.5 * h, 0.5)},
+        {"half a line height apart: one line",
+         {at("left", 0.125, 0.5), at("right", 0.375 + 0.5 * h, 0.5)},
          {"left right"}},
-        {"one line height apart: two lines", {at("left", 0.125, 0.5), at("right", 0.375 + h, 0.5)},
+        {"one line height apart: two lines",
+         {at("left", 0.125, 0.5), at("right", 0.375 + h, 0.5)},
          {"left", "right"}},
         {"given right to left, still read left to right",
-         {at("right", 0.375 + 0.5 * h, 0.5), at("left", 0.125, 0.5)}, {"left right"}},
-        {"mid-y within 0.0001: ordered by x", {at("b", 0.5, 0.50009), at("a", 0.1, 0.5)}, {"a", "b"}},
+         {at("right", 0.375 + 0.5 * h, 0.5), at("left", 0.125, 0.5)},
+         {"left right"}},
+        {"mid-y within 0.0001: ordered by x",
+         {at("b", 0.5, 0.50009), at("a", 0.1, 0.5)},
+         {"a", "b"}},
         {"right one higher by more than 0.0001: sorted first, not joined (negative gap)",
-         {at("left", 0.125, 0.5), at("right", 0.375 + 0.5 * h, 0.50011)}, {"right", "left"}},
-        {"overlapping fragments are not joined", {at("first", 0.125, 0.5), at("second", 0.25, 0.5)},
+         {at("left", 0.125, 0.5), at("right", 0.375 + 0.5 * h, 0.50011)},
+         {"right", "left"}},
+        {"overlapping fragments are not joined",
+         {at("first", 0.125, 0.5), at("second", 0.25, 0.5)},
          {"first", "second"}},
-        {"touching fragments are joined", {at("first", 0.125, 0.5), at("second", 0.375, 0.5)},
+        {"touching fragments are joined",
+         {at("first", 0.125, 0.5), at("second", 0.375, 0.5)},
          {"first second"}},
-        {"heights too far apart", {at("big", 0.125, 0.5, 0.25, 2 * h), at("small", 0.38, 0.5 + 0.5 * h)},
+        {"heights too far apart",
+         {at("big", 0.125, 0.5, 0.25, 2 * h), at("small", 0.38, 0.5 + 0.5 * h)},
          {"big", "small"}},
-        {"not level (the right one lower)", {at("high", 0.125, 0.5 + 0.6 * h), at("low", 0.38, 0.5)},
+        {"not level (the right one lower)",
+         {at("high", 0.125, 0.5 + 0.6 * h), at("low", 0.38, 0.5)},
          {"high", "low"}},
         {"level within half a line height (the right one lower)",
-         {at("high", 0.125, 0.5 + 0.4 * h), at("low", 0.38, 0.5)}, {"high low"}},
+         {at("high", 0.125, 0.5 + 0.4 * h), at("low", 0.38, 0.5)},
+         {"high low"}},
         {"top to bottom", {at("lower", 0.1, 0.2), at("upper", 0.1, 0.8)}, {"upper", "lower"}},
     };
     for (const auto& c : cases) {
@@ -83,8 +94,13 @@ TEST(PictureTextGrouping, AJoinedLineCoversBothBoxes) {
 // gap of 0.2 line heights in normalised x is 0.4 line heights, still close enough; 0.45 in x
 // is 0.9 and too far.
 TEST(PictureTextGrouping, GapsAcrossAreScaledByTheAspect) {
-    EXPECT_EQ(PictureText::joinNeighbours({at("a", 0.125, 0.5), at("b", 0.375 + 0.2 * h, 0.5)}, 2.0).size(), 1);
-    EXPECT_EQ(PictureText::joinNeighbours({at("a", 0.125, 0.5), at("b", 0.375 + 0.45 * h, 0.5)}, 2.0).size(), 2);
+    EXPECT_EQ(PictureText::joinNeighbours({at("a", 0.125, 0.5), at("b", 0.375 + 0.2 * h, 0.5)}, 2.0)
+                  .size(),
+              1);
+    EXPECT_EQ(
+        PictureText::joinNeighbours({at("a", 0.125, 0.5), at("b", 0.375 + 0.45 * h, 0.5)}, 2.0)
+            .size(),
+        2);
 }
 
 TEST(PictureTextGrouping, LinesBecomeParagraphs) {
@@ -95,41 +111,53 @@ TEST(PictureTextGrouping, LinesBecomeParagraphs) {
         QStringList paragraphs;
     } cases[] = {
         {"a line ending a sentence closes its paragraph",
-         {at("It ends here.", 0.1, 0.5), at("A new one", 0.1, below)}, {"It ends here.", "A new one"}},
+         {at("It ends here.", 0.1, 0.5), at("A new one", 0.1, below)},
+         {"It ends here.", "A new one"}},
         {"a comma does not: joined with one space",
-         {at("It goes on,", 0.1, 0.5), at("and on", 0.1, below)}, {"It goes on, and on"}},
-        {"a full-width colon closes", {at("如下：", 0.1, 0.5), at("第一", 0.1, below)}, {"如下：", "第一"}},
-        {"an ellipsis closes", {at("and so…", 0.1, 0.5), at("next", 0.1, below)}, {"and so…", "next"}},
+         {at("It goes on,", 0.1, 0.5), at("and on", 0.1, below)},
+         {"It goes on, and on"}},
+        {"a full-width colon closes",
+         {at("如下：", 0.1, 0.5), at("第一", 0.1, below)},
+         {"如下：", "第一"}},
+        {"an ellipsis closes",
+         {at("and so…", 0.1, 0.5), at("next", 0.1, below)},
+         {"and so…", "next"}},
         {"indented by more than 1.5 line heights: a new paragraph",
-         {at("first line", 0.1, 0.5), at("indented", 0.1 + 1.6 * h, below)}, {"first line", "indented"}},
+         {at("first line", 0.1, 0.5), at("indented", 0.1 + 1.6 * h, below)},
+         {"first line", "indented"}},
         {"indented by less: the same paragraph",
-         {at("first line", 0.1, 0.5), at("indented", 0.1 + 1.4 * h, below)}, {"first line indented"}},
-        {"too far below", {at("above", 0.1, 0.5), at("far below", 0.1, 0.5 - h - 1.3 * h)},
+         {at("first line", 0.1, 0.5), at("indented", 0.1 + 1.4 * h, below)},
+         {"first line indented"}},
+        {"too far below",
+         {at("above", 0.1, 0.5), at("far below", 0.1, 0.5 - h - 1.3 * h)},
          {"above", "far below"}},
-        {"overlapping too much from below", {at("above", 0.1, 0.5), at("below", 0.1, 0.5 - 0.4 * h)},
+        {"overlapping too much from below",
+         {at("above", 0.1, 0.5), at("below", 0.1, 0.5 - 0.4 * h)},
          {"above", "below"}},
         {"heights differ by a quarter or more",
-         {at("small", 0.1, 0.5), at("tall", 0.1, below - 0.3 * h, 0.2, 1.3 * h)}, {"small", "tall"}},
+         {at("small", 0.1, 0.5), at("tall", 0.1, below - 0.3 * h, 0.2, 1.3 * h)},
+         {"small", "tall"}},
         {"past the latest paragraph, not aligned with it, to an older one that is",
          {at("Heading text", 0.1, 0.8, 0.6), at("sidebar", 0.5, 0.8, 0.3),
           at("continued", 0.1, 0.8 - 1.5 * h, 0.6)},
          {"Heading text continued", "sidebar"}},
         {"two columns whose lines alternate stay two paragraphs",
-         {at("left one", 0.05, 0.8), at("right one", 0.55, 0.8), at("left two", 0.05, 0.8 - 1.5 * h),
-          at("right two", 0.55, 0.8 - 1.5 * h), at("left three", 0.05, 0.8 - 3 * h),
-          at("right three", 0.55, 0.8 - 3 * h)},
+         {at("left one", 0.05, 0.8), at("right one", 0.55, 0.8),
+          at("left two", 0.05, 0.8 - 1.5 * h), at("right two", 0.55, 0.8 - 1.5 * h),
+          at("left three", 0.05, 0.8 - 3 * h), at("right three", 0.55, 0.8 - 3 * h)},
          {"left one left two left three", "right one right two right three"}},
     };
     for (const auto& c : cases) {
         const QStringList paragraphs = textsOf(PictureText::paragraphs(c.lines, 1.0));
-        EXPECT_EQ(paragraphs, c.paragraphs) << c.name << ": " << paragraphs.join(" | ").toStdString();
+        EXPECT_EQ(paragraphs, c.paragraphs)
+            << c.name << ": " << paragraphs.join(" | ").toStdString();
     }
 }
 
 TEST(PictureTextGrouping, AnUnalignedParagraphClosedByTheOneBeforeIsNotRejoined) {
     // "body" is aligned with "Heading." but that paragraph ended a sentence: a new one.
-    const QList<TextBlock> blocks = PictureText::paragraphs(
-        {at("Heading.", 0.1, 0.8), at("body", 0.1, 0.8 - 1.5 * h)}, 1.0);
+    const QList<TextBlock> blocks =
+        PictureText::paragraphs({at("Heading.", 0.1, 0.8), at("body", 0.1, 0.8 - 1.5 * h)}, 1.0);
     EXPECT_EQ(textsOf(blocks), QStringList({"Heading.", "body"}));
 }
 
@@ -139,7 +167,8 @@ namespace {
 QList<Line> columnsThenALineUnderTheFirst(int columns) {
     QList<Line> lines;
     for (int column = 0; column < columns; ++column)
-        lines.append({QStringLiteral("p%1").arg(column), QRectF(0.02 + column * 0.14, 0.8, 0.1, h)});
+        lines.append(
+            {QStringLiteral("p%1").arg(column), QRectF(0.02 + column * 0.14, 0.8, 0.1, h)});
     lines.append({QStringLiteral("under p0"), QRectF(0.02, 0.8 - 1.5 * h, 0.1, h)});
     return lines;
 }
@@ -154,9 +183,10 @@ TEST(PictureTextGrouping, OnlyTheSixLatestParagraphsAreLookedAt) {
 }
 
 TEST(PictureTextGrouping, AParagraphKeepsItsBoxAndLineCount) {
-    const QList<TextBlock> blocks = PictureText::paragraphs(
-        {at("one", 0.1, 0.5, 0.3), at("two", 0.1, 0.5 - 1.5 * h, 0.2), at("three", 0.1, 0.5 - 3 * h, 0.25)},
-        1.0);
+    const QList<TextBlock> blocks =
+        PictureText::paragraphs({at("one", 0.1, 0.5, 0.3), at("two", 0.1, 0.5 - 1.5 * h, 0.2),
+                                 at("three", 0.1, 0.5 - 3 * h, 0.25)},
+                                1.0);
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_EQ(blocks[0].lineCount, 3);
     EXPECT_EQ(blocks[0].text, "one two three");
@@ -182,7 +212,8 @@ TEST(PictureTextGrouping, JoiningAndEndingSentences) {
         EXPECT_EQ(PictureText::joined(c.lines), QString::fromUtf8(c.joined)) << c.joined;
 
     for (const char* ending : {".", "!", "?", ":", ";", "。", "！", "？", "：", "；", "…"})
-        EXPECT_TRUE(PictureText::endsSentence(QStringLiteral("text") + QString::fromUtf8(ending))) << ending;
+        EXPECT_TRUE(PictureText::endsSentence(QStringLiteral("text") + QString::fromUtf8(ending)))
+            << ending;
     for (const char* text : {"", "text", "text,", "text)", "text. ", "、", "..x"})
         EXPECT_FALSE(PictureText::endsSentence(QString::fromUtf8(text))) << text;
     EXPECT_EQ(PictureText::terminators().size(), 11);
@@ -193,8 +224,8 @@ TEST(PictureTextGrouping, PicturesAreFittedWithin1600Pixels) {
         QSize size;
         QSize fitted;
     } cases[] = {
-        {{1600, 900}, {1600, 900}}, {{900, 1600}, {900, 1600}}, {{3200, 10}, {1600, 5}},
-        {{5000, 1}, {1600, 1}},     {{10, 3200}, {5, 1600}},    {{3203, 1001}, {1600, 500}},
+        {{1600, 900}, {1600, 900}},  {{900, 1600}, {900, 1600}}, {{3200, 10}, {1600, 5}},
+        {{5000, 1}, {1600, 1}},      {{10, 3200}, {5, 1600}},    {{3203, 1001}, {1600, 500}},
         {{3200, 1001}, {1600, 501}}, {{1, 1}, {1, 1}},
     };
     for (const auto& c : cases) {

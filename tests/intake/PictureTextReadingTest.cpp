@@ -43,9 +43,11 @@ private:
 
 TEST(PictureTextReading, AScreenOfEnglishAndChineseIsReadLineByLine) {
     const QTemporaryDir folder;
-    QList<PrintedLine> lines = column({"Quarterly invoice for the garden", "Total amount due: 42 euros."}, {20, 40});
+    QList<PrintedLine> lines =
+        column({"Quarterly invoice for the garden", "Total amount due: 42 euros."}, {20, 40});
     lines += column({"你好世界，今天天气很好。"}, {20, 120}, chineseFont, 24);
-    const QString text = PictureText::recognize(saved(folder, "screen.png", printed(lines, {700, 170})));
+    const QString text =
+        PictureText::recognize(saved(folder, "screen.png", printed(lines, {700, 170})));
     EXPECT_EQ(text, QStringLiteral("Quarterly invoice for the garden\nTotal amount due: 42 euros.\n"
                                    "你好世界，今天天气很好。"));
 }
@@ -76,9 +78,11 @@ TEST(PictureTextReading, TwoColumnsAreTwoParagraphs) {
 TEST(PictureTextReading, PlainTextIsKeptTo4000Characters) {
     QStringList texts;
     for (int i = 0; i < 60; ++i)
-        texts.append(QStringLiteral("Line %1 says that the quick brown fox jumps over the lazy dog and runs on to the river")
+        texts.append(QStringLiteral("Line %1 says that the quick brown fox jumps over the lazy dog "
+                                    "and runs on to the river")
                          .arg(i, 2, 10, QLatin1Char('0')));
-    const QString text = PictureText::recognize(printed(column(texts, {20, 30}, latinFont, 16), {1000, 1500}));
+    const QString text =
+        PictureText::recognize(printed(column(texts, {20, 30}, latinFont, 16), {1000, 1500}));
     EXPECT_EQ(Graphemes::count(text), 4000);
     EXPECT_TRUE(text.startsWith("Line 00 says that")) << text.left(40).toStdString();
 }
@@ -103,8 +107,10 @@ TEST(PictureTextReading, EnginesThatCannotLoadAreLoggedAndReadNothing) {
     EXPECT_EQ(text, QString());
     EXPECT_TRUE(blocks.isEmpty());
     ASSERT_EQ(LogCapture::lines().size(), 2) << LogCapture::lines().join('\n').toStdString();
-    EXPECT_TRUE(LogCapture::lines()[0].startsWith("Text read failed: ")) << LogCapture::lines()[0].toStdString();
-    EXPECT_TRUE(LogCapture::lines()[1].startsWith("Block text read failed: ")) << LogCapture::lines()[1].toStdString();
+    EXPECT_TRUE(LogCapture::lines()[0].startsWith("Text read failed: "))
+        << LogCapture::lines()[0].toStdString();
+    EXPECT_TRUE(LogCapture::lines()[1].startsWith("Block text read failed: "))
+        << LogCapture::lines()[1].toStdString();
 }
 
 TEST(PictureTextReading, AnUnreadableFileReadsNothingWithoutALogLine) {
@@ -115,7 +121,8 @@ TEST(PictureTextReading, AnUnreadableFileReadsNothingWithoutALogLine) {
     garbage.write("not a picture");
     garbage.close();
     EXPECT_EQ(PictureText::recognize(QUrl::fromLocalFile(garbage.fileName())), QString());
-    EXPECT_EQ(PictureText::recognize(QUrl::fromLocalFile(folder.filePath("missing.png"))), QString());
+    EXPECT_EQ(PictureText::recognize(QUrl::fromLocalFile(folder.filePath("missing.png"))),
+              QString());
     EXPECT_TRUE(LogCapture::lines().isEmpty());
 }
 

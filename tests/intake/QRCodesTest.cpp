@@ -34,7 +34,8 @@ TEST(QRCodes, WhichPayloadsAreLinks) {
          QUrl("https://example.org/" + QString(2048 - 20, 'a'))},
         {"2049 characters", "https://example.org/" + QString(2049 - 20, 'a'), std::nullopt},
         // Characters, not UTF-16 units: 2048 flags are 8192 units.
-        {"2048 characters of four units each", "https://example.org/#" + QString::fromUtf8("🇫🇷").repeated(2048 - 21),
+        {"2048 characters of four units each",
+         "https://example.org/#" + QString::fromUtf8("🇫🇷").repeated(2048 - 21),
          QUrl("https://example.org/#" + QString::fromUtf8("🇫🇷").repeated(2048 - 21))},
     };
     for (const auto& c : cases)
@@ -42,7 +43,8 @@ TEST(QRCodes, WhichPayloadsAreLinks) {
 }
 
 TEST(QRCodes, TheLinkKeepsThePathAsWritten) {
-    const std::optional<QUrl> link = QRCodes::link(QStringLiteral("HTTPS://example.org/CaseKept?Q=1"));
+    const std::optional<QUrl> link =
+        QRCodes::link(QStringLiteral("HTTPS://example.org/CaseKept?Q=1"));
     ASSERT_TRUE(link.has_value());
     EXPECT_EQ(link->path(), "/CaseKept");
     EXPECT_EQ(link->query(), "Q=1");
@@ -60,15 +62,18 @@ TEST(QRCodes, DetectsTheTextCodesOfAPictureFile) {
         QUrl picture;
         QStringList payloads;
     } cases[] = {
-        {"two codes", saved("two.png", codesSideBySide({qrCode("left code", 200), qrCode("right code", 200)})),
+        {"two codes",
+         saved("two.png", codesSideBySide({qrCode("left code", 200), qrCode("right code", 200)})),
          {"left code", "right code"}},
-        {"one code twice", saved("twice.png", codesSideBySide({qrCode("again", 200), qrCode("again", 200)})),
+        {"one code twice",
+         saved("twice.png", codesSideBySide({qrCode("again", 200), qrCode("again", 200)})),
          {"again", "again"}},
         {"binary content is skipped",
          saved("binary.png", codesSideBySide({binaryQrCode(std::string("\x00\xff\x10\x80", 4), 200),
                                               qrCode("kept", 200)})),
          {"kept"}},
-        {"payloads are not trimmed", saved("spaces.png", codesSideBySide({qrCode("  padded \n", 200)})),
+        {"payloads are not trimmed",
+         saved("spaces.png", codesSideBySide({qrCode("  padded \n", 200)})),
          {"  padded \n"}},
         {"no code", saved("none.png", codesSideBySide({})), {}},
         {"a missing file", QUrl::fromLocalFile(folder.filePath("missing.png")), {}},
@@ -91,5 +96,6 @@ TEST(QRCodes, ALargePictureIsReadAt1600Pixels) {
     QPainter(&screen).drawImage(2000, 600, qrCode("https://example.org/screen", 500));
     const QString path = folder.filePath("screen.png");
     ASSERT_TRUE(screen.save(path, "PNG"));
-    EXPECT_EQ(QRCodes::detect(QUrl::fromLocalFile(path)), QStringList{"https://example.org/screen"});
+    EXPECT_EQ(QRCodes::detect(QUrl::fromLocalFile(path)),
+              QStringList{"https://example.org/screen"});
 }

@@ -51,7 +51,8 @@ class RecognitionOnTheLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir(AppPaths::dataFolder()).removeRecursively();
-        for (const char* key : {"lineFilter", "linePinnedOnly", "lineDateFrom", "lineDateTo", "lineDeck"})
+        for (const char* key :
+             {"lineFilter", "linePinnedOnly", "lineDateFrom", "lineDateTo", "lineDeck"})
             Defaults::shared().remove(QString::fromLatin1(key));
         ASSERT_TRUE(Inbox::prepare());
     }
@@ -79,12 +80,13 @@ protected:
 TEST_F(RecognitionOnTheLineTest, AHungPicturesWordsAndCodeReachTheHistoryAndFindTheCard) {
     Line line(recognisingServices());
     line.hang(Payload::text(QStringLiteral("another card")), Origin(), true);
-    const QUuid id = line.hang(Payload::image(QUrl::fromLocalFile(writeScreenshot("Clipboard 1.png"))),
-                               Origin(), true);
+    const QUuid id = line.hang(
+        Payload::image(QUrl::fromLocalFile(writeScreenshot("Clipboard 1.png"))), Origin(), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedWithWords(id); }, 60000));
     const Attic::Entry stored = historyFile().first();
     ASSERT_EQ(stored.id, id);
-    EXPECT_TRUE(stored.ocr->contains("Quarterly invoice for the garden")) << stored.ocr->toStdString();
+    EXPECT_TRUE(stored.ocr->contains("Quarterly invoice for the garden"))
+        << stored.ocr->toStdString();
     EXPECT_TRUE(stored.ocr->contains("你好世界")) << stored.ocr->toStdString();
     EXPECT_EQ(stored.qrcodes, QStringList{"WIFI:S:HomeNet;T:WPA;;"});
     expectFoundBy(line, id, {"你好", "quarterly INVOICE", "homenet"});
@@ -112,9 +114,11 @@ TEST_F(RecognitionOnTheLineTest, AFifoNamedLikeAPictureAnswersAtOnce) {
     std::optional<QStringList> fifoCodes, pictureCodes;
     for (const bool urgent : {true, false}) {
         fifoText.reset(), pictureText.reset(), fifoCodes.reset(), pictureCodes.reset();
-        TextScanner::shared().scan(QUrl::fromLocalFile(fifo), urgent, [&](QString text) { fifoText = text; });
+        TextScanner::shared().scan(QUrl::fromLocalFile(fifo), urgent,
+                                   [&](QString text) { fifoText = text; });
         TextScanner::shared().scan(picture, urgent, [&](QString text) { pictureText = text; });
-        QRScanner::shared().scan(QUrl::fromLocalFile(fifo), urgent, [&](QStringList codes) { fifoCodes = codes; });
+        QRScanner::shared().scan(QUrl::fromLocalFile(fifo), urgent,
+                                 [&](QStringList codes) { fifoCodes = codes; });
         QRScanner::shared().scan(picture, urgent, [&](QStringList codes) { pictureCodes = codes; });
         const bool answered = QTest::qWaitFor([&] { return pictureText && pictureCodes; }, 60000);
         // Were a reader stuck on the FIFO, this lets it go before the test ends.

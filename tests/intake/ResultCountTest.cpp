@@ -1,5 +1,5 @@
-#include "core/Localization.h"
 #include "intake/ResultCount.h"
+#include "core/Localization.h"
 #include "platform/Defaults.h"
 #include "support/PictureFixtures.h"
 
@@ -29,7 +29,8 @@ TEST(ResultCount, LabelsCountWordsOrCharacters) {
         {"a flag is one character", "🇫🇷", "1 characters"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ResultCount::label(QString::fromUtf8(c.text)), QString::fromUtf8(c.label)) << c.name;
+        EXPECT_EQ(ResultCount::label(QString::fromUtf8(c.text)), QString::fromUtf8(c.label))
+            << c.name;
 }
 
 TEST(ResultCount, OnlyTheUnitIsTranslated) {
@@ -49,11 +50,11 @@ TEST(ResultCount, WordsAndUnspacedText) {
         {"", 0, false},
         {"— …", 0, false},
         {"one\ttwo\nthree\u3000four", 4, false}, // an ideographic space splits too
-        {"ab 日", 2, true},                       // 1 of 3
+        {"ab 日", 2, true},                      // 1 of 3
         {"日本語 text", 2, true},
-        {"한국어 텍스트", 2, true},               // Hangul syllables count as unspaced
-        {"12345", 1, false},                     // digits are no letters
-        {"สวัสดี ครับ", 2, true},                 // Thai, its vowel marks among the letters
+        {"한국어 텍스트", 2, true}, // Hangul syllables count as unspaced
+        {"12345", 1, false},        // digits are no letters
+        {"สวัสดี ครับ", 2, true},      // Thai, its vowel marks among the letters
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResultCount::words(QString::fromUtf8(c.text)), c.words) << c.text;

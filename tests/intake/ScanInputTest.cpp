@@ -37,8 +37,10 @@ TEST_F(ScanInputTest, APictureIsFittedWithin1600Pixels) {
     const struct {
         QSize stored;
         QSize read;
-    } cases[] = {{{1600, 1000}, {1600, 1000}}, {{800, 600}, {800, 600}},
-                 {{3200, 800}, {1600, 400}},   {{1000, 4000}, {400, 1600}}};
+    } cases[] = {{{1600, 1000}, {1600, 1000}},
+                 {{800, 600}, {800, 600}},
+                 {{3200, 800}, {1600, 400}},
+                 {{1000, 4000}, {400, 1600}}};
     for (const auto& c : cases) {
         const std::optional<QImage> read = ScanInput::read(saved("fit.png", plain(c.stored)));
         ASSERT_TRUE(read.has_value());
@@ -58,8 +60,10 @@ TEST_F(ScanInputTest, APictureIsTurnedTheWayItsFileSays) {
 
 // One bit a pixel keeps these large pictures small on disk and in memory.
 TEST_F(ScanInputTest, PicturesOverEightyMillionPixelsAreNotRead) {
-    EXPECT_TRUE(ScanInput::read(saved("at bound.png", plain({8000, 10000}, QImage::Format_Mono))).has_value());
-    EXPECT_FALSE(ScanInput::read(saved("over bound.png", plain({8001, 10000}, QImage::Format_Mono))).has_value());
+    EXPECT_TRUE(ScanInput::read(saved("at bound.png", plain({8000, 10000}, QImage::Format_Mono)))
+                    .has_value());
+    EXPECT_FALSE(ScanInput::read(saved("over bound.png", plain({8001, 10000}, QImage::Format_Mono)))
+                     .has_value());
 }
 
 TEST_F(ScanInputTest, OnlyRegularFilesAreRead) {
@@ -68,11 +72,14 @@ TEST_F(ScanInputTest, OnlyRegularFilesAreRead) {
     const QString directory = folder.filePath("folder.png");
     ASSERT_TRUE(QDir().mkdir(directory));
     const QString linkToFifo = folder.filePath("link.png");
-    ASSERT_EQ(::symlink(QFile::encodeName(fifo).constData(), QFile::encodeName(linkToFifo).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(fifo).constData(), QFile::encodeName(linkToFifo).constData()),
+        0);
     const QUrl regular = saved("regular.png", plain({20, 20}));
     const QString linkToRegular = folder.filePath("link to regular.png");
     ASSERT_EQ(::symlink(QFile::encodeName(regular.toLocalFile()).constData(),
-                        QFile::encodeName(linkToRegular).constData()), 0);
+                        QFile::encodeName(linkToRegular).constData()),
+              0);
 
     // A reader of the FIFO would wait for a writer for ever; none comes.
     EXPECT_FALSE(ScanInput::read(QUrl::fromLocalFile(fifo)).has_value());
@@ -90,5 +97,6 @@ TEST_F(ScanInputTest, WhatDoesNotDecodeIsNotRead) {
     garbage.close();
     EXPECT_FALSE(ScanInput::read(QUrl::fromLocalFile(garbage.fileName())).has_value());
     EXPECT_FALSE(ScanInput::read(QUrl::fromLocalFile(folder.filePath("missing.png"))).has_value());
-    EXPECT_FALSE(ScanInput::read(QUrl(QStringLiteral("https://example.org/picture.png"))).has_value());
+    EXPECT_FALSE(
+        ScanInput::read(QUrl(QStringLiteral("https://example.org/picture.png"))).has_value());
 }

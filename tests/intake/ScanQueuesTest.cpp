@@ -20,7 +20,8 @@ struct WorkSeen {
 } // namespace
 
 TEST(ScanQueues, WorkRunsOnItsQueueAndAnswersOnTheMainThreadInOrder) {
-    ScanQueues queues(QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"));
+    ScanQueues queues(QStringLiteral("app.quillane.test.hot"),
+                      QStringLiteral("app.quillane.test.cold"));
     QList<int> answers;
     QList<bool> onMainThread;
     QList<WorkSeen> seen(6);
@@ -55,10 +56,18 @@ TEST(ScanQueues, ABacklogOnColdNeverWaitsInFrontOfHot) {
     int coldAnswers = 0;
     bool hotAnswered = false;
     {
-        ScanQueues queues(QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"));
+        ScanQueues queues(QStringLiteral("app.quillane.test.hot"),
+                          QStringLiteral("app.quillane.test.cold"));
         for (int i = 0; i < 3; ++i)
-            queues.run<int>(false, [&] { release.wait(); return 0; }, [&](int) { ++coldAnswers; });
-        queues.run<int>(true, [] { return 1; }, [&](int) { hotAnswered = true; });
+            queues.run<int>(
+                false,
+                [&] {
+                    release.wait();
+                    return 0;
+                },
+                [&](int) { ++coldAnswers; });
+        queues.run<int>(
+            true, [] { return 1; }, [&](int) { hotAnswered = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return hotAnswered; }, 10000));
         EXPECT_EQ(coldAnswers, 0);
         release.count_down();
@@ -76,10 +85,17 @@ TEST(ScanQueues, GoingAwayDropsTheBacklog) {
     {
         auto queues = std::make_unique<ScanQueues>(QStringLiteral("app.quillane.test.hot"),
                                                    QStringLiteral("app.quillane.test.cold"));
-        queues->run<int>(false, [&] { started.count_down(); release.wait(); return ++workDone; },
-                         [&](int) { ++answered; });
+        queues->run<int>(
+            false,
+            [&] {
+                started.count_down();
+                release.wait();
+                return ++workDone;
+            },
+            [&](int) { ++answered; });
         for (int i = 0; i < 5; ++i)
-            queues->run<int>(false, [&] { return ++workDone; }, [&](int) { ++answered; });
+            queues->run<int>(
+                false, [&] { return ++workDone; }, [&](int) { ++answered; });
         started.wait();
         queues->close();
         release.count_down();
@@ -95,15 +111,18 @@ TEST(ScanQueues, GoingAwayDropsTheBacklog) {
 TEST(ScanQueues, TheEndOfTheColdBacklogIsToldOnTheColdThread) {
     std::atomic_int drains{0};
     std::atomic<bool> drainedOnCold{false};
-    ScanQueues queues(QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"), [&] {
-        drainedOnCold = QThread::currentThread()->objectName() == "app.quillane.test.cold";
-        ++drains;
-    });
+    ScanQueues queues(
+        QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"), [&] {
+            drainedOnCold = QThread::currentThread()->objectName() == "app.quillane.test.cold";
+            ++drains;
+        });
     int answers = 0;
-    queues.run<int>(true, [] { return 0; }, [&](int) { ++answers; });
+    queues.run<int>(
+        true, [] { return 0; }, [&](int) { ++answers; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1; }, 10000));
     EXPECT_EQ(drains, 0);
-    queues.run<int>(false, [] { return 0; }, [&](int) { ++answers; });
+    queues.run<int>(
+        false, [] { return 0; }, [&](int) { ++answers; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return drains == 1 && answers == 2; }, 10000));
     EXPECT_TRUE(drainedOnCold);
 }

@@ -25,7 +25,8 @@ ProbeRun runProbe(const std::optional<QString>& threadLimit) {
         probe.kill();
     const QString output = QString::fromUtf8(probe.readAllStandardOutput());
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("limit=(\\d+) added=(-?\\d+) lines=(\\d+)")).match(output);
+        QRegularExpression(QStringLiteral("limit=(\\d+) added=(-?\\d+) lines=(\\d+)"))
+            .match(output);
     if (!match.hasMatch())
         return {};
     return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};

@@ -26,16 +26,19 @@ TEST(QRReader, ReadsEveryCodeOfAPicture) {
         QImage picture;
         Payloads payloads;
     } cases[] = {
-        {"one code", codesSideBySide({qrCode("https://example.org/a", 200)}),
+        {"one code",
+         codesSideBySide({qrCode("https://example.org/a", 200)}),
          {QStringLiteral("https://example.org/a")}},
-        {"two codes", codesSideBySide({qrCode("first", 200), qrCode("second", 200)}),
+        {"two codes",
+         codesSideBySide({qrCode("first", 200), qrCode("second", 200)}),
          {QStringLiteral("first"), QStringLiteral("second")}},
-        {"the same code twice", codesSideBySide({qrCode("same", 200), qrCode("same", 200)}),
+        {"the same code twice",
+         codesSideBySide({qrCode("same", 200), qrCode("same", 200)}),
          {QStringLiteral("same"), QStringLiteral("same")}},
         {"text in UTF-8", codesSideBySide({qrCode("你好 QR", 240)}), {QStringLiteral("你好 QR")}},
         {"binary content beside text",
-         codesSideBySide({binaryQrCode(std::string("\x00\x01\xfe\xff\x80\x10", 6), 200),
-                          qrCode("text", 200)}),
+         codesSideBySide(
+             {binaryQrCode(std::string("\x00\x01\xfe\xff\x80\x10", 6), 200), qrCode("text", 200)}),
          {std::nullopt, QStringLiteral("text")}},
         {"no code", codesSideBySide({}), {}},
     };

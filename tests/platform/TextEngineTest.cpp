@@ -34,14 +34,16 @@ QRect pixelsOf(const QRectF& box, QSize picture) {
 TEST(TextEngine, ModelsOfTheTestMachineAreFoundInOrder) {
     const QStringList installed = TextEngine::installedLanguages();
     ASSERT_TRUE(installed.contains("en-US")) << "tesseract-ocr-eng is installed for the tests";
-    ASSERT_TRUE(installed.contains("zh-Hans")) << "tesseract-ocr-chi-sim is installed for the tests";
+    ASSERT_TRUE(installed.contains("zh-Hans"))
+        << "tesseract-ocr-chi-sim is installed for the tests";
     EXPECT_LT(installed.indexOf("zh-Hans"), installed.indexOf("en-US"));
 }
 
 TEST(TextEngine, ReadsPrintedEnglishLinesWithTheirBoxes) {
     const QSize size(700, 120);
     const QImage picture = printed(
-        column({"Quarterly invoice for the garden", "Total amount due: 42 euros."}, {20, 30}), size);
+        column({"Quarterly invoice for the garden", "Total amount due: 42 euros."}, {20, 30}),
+        size);
     const TextEngine::Reading reading = TextEngine::read(picture, bothLanguages);
     ASSERT_FALSE(reading.failure.has_value()) << reading.failure->toStdString();
     ASSERT_EQ(textsOf(reading.lines),
@@ -59,7 +61,8 @@ TEST(TextEngine, ReadsPrintedEnglishLinesWithTheirBoxes) {
 
 TEST(TextEngine, ChineseComesOutWithoutSpacesBetweenCharacters) {
     const QImage picture = printed(
-        column({"你好世界，今天天气很好。", "我们一起去公园散步吧"}, {20, 40}, chineseFont, 24), {700, 120});
+        column({"你好世界，今天天气很好。", "我们一起去公园散步吧"}, {20, 40}, chineseFont, 24),
+        {700, 120});
     const TextEngine::Reading reading = TextEngine::read(picture, bothLanguages);
     ASSERT_EQ(reading.lines.size(), 2) << textsOf(reading.lines).join('|').toStdString();
     EXPECT_TRUE(reading.lines[0].text.startsWith("你好")) << reading.lines[0].text.toStdString();
@@ -95,8 +98,8 @@ TEST(TextEngine, ABlankPictureHasNoLines) {
 }
 
 TEST(TextEngine, DarkTextOnATransparentGroundIsRead) {
-    const QImage picture = printed(column({"Transparent ground"}, {20, 40}), {400, 80},
-                                   QImage::Format_ARGB32);
+    const QImage picture =
+        printed(column({"Transparent ground"}, {20, 40}), {400, 80}, QImage::Format_ARGB32);
     EXPECT_EQ(textsOf(TextEngine::read(picture, bothLanguages).lines),
               QStringList{"Transparent ground"});
 }

@@ -17,7 +17,9 @@ using namespace quillane;
 namespace {
 
 qsizetype threadCount() {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
 }
 
 QImage page() {
@@ -28,8 +30,9 @@ QImage page() {
     font.setPixelSize(18);
     painter.setFont(font);
     for (int line = 0; line < 30; ++line)
-        painter.drawText(20, 30 + line * 32,
-                         QStringLiteral("Line %1 of a page long enough to keep several threads busy").arg(line));
+        painter.drawText(
+            20, 30 + line * 32,
+            QStringLiteral("Line %1 of a page long enough to keep several threads busy").arg(line));
     return picture;
 }
 
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     const TextEngine::Reading reading = TextEngine::read(picture, {QStringLiteral("en-US")});
     const qsizetype after = threadCount();
     std::printf("limit=%d added=%lld lines=%lld\n", omp_get_thread_limit(),
-                static_cast<long long>(after - before), static_cast<long long>(reading.lines.size()));
+                static_cast<long long>(after - before),
+                static_cast<long long>(reading.lines.size()));
     return 0;
 }
