@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace quillane;
 
@@ -126,7 +129,8 @@ BENCHMARK(BM_FilterAndSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 
 // One read of the deck per keystroke while "invoice" is typed into the search, over 1000
 // picture cards that each carry 4,000 characters of recognised text; every tenth card's text
-// holds the word. Keep this case last: restoring its deck sweeps the other cases' pictures
+// holds the word. Besides the mean, "slowest" is the mean time of the costliest keystroke of
+// the seven (ms). Keep this case last: restoring its deck sweeps the other cases' pictures
 // out of the pictures folder.
 QString recognisedText(int n) {
     static const QStringList words{
@@ -172,17 +176,28 @@ void BM_SearchAsYouTypeOverRecognisedText(benchmark::State& state) {
     line.setShowingPinned(false);
     line.setDateRange(std::nullopt);
     const QString typed = QStringLiteral("invoice");
+    std::vector<double> milliseconds(typed.size(), 0.0);
+    std::vector<int> counts(typed.size(), 0);
     qsizetype keystroke = 0;
     qsizetype found = 0;
     for (auto _ : state) {
-        line.setQuery(typed.left(keystroke % typed.size() + 1));
+        const qsizetype letters = keystroke % typed.size() + 1;
+        QElapsedTimer timer;
+        timer.start();
+        line.setQuery(typed.left(letters));
         const QList<Tolped> shown = line.matching();
+        milliseconds[letters - 1] += double(timer.nsecsElapsed()) / 1e6;
+        ++counts[letters - 1];
         found = shown.size();
         benchmark::DoNotOptimize(shown.data());
         ++keystroke;
     }
     if (line.items().size() != cards || found == 0)
         state.SkipWithError("the deck or the search came up short");
+    double slowest = 0;
+    for (std::size_t i = 0; i < milliseconds.size(); ++i)
+        slowest = std::max(slowest, milliseconds[i] / std::max(counts[i], 1));
+    state.counters["slowest"] = slowest;
 }
 BENCHMARK(BM_SearchAsYouTypeOverRecognisedText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -27,7 +27,13 @@ function(quillane_tests target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} quillane_testsupport GTest::gtest)
-  set(properties LABELS "${ARG_LABELS}")
+  # Tesseract's OpenMP would take every core in each of the tests ctest runs side by side; the
+  # program runs with one thread (OpenMPThreadLimit), and so does each test process.
+  set(properties ENVIRONMENT OMP_THREAD_LIMIT=1)
+  # An empty value would vanish from the list and shift every property after it by one.
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   if(ARG_SHARES_DESKTOP)
     list(APPEND properties RESOURCE_LOCK x11desktop)
   endif()

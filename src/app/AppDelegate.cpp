@@ -25,6 +25,8 @@
 #include "intake/ClipboardWatcher.h"
 #include "intake/FolderWatchers.h"
 #include "intake/Inbox.h"
+#include "intake/QRScanner.h"
+#include "intake/TextScanner.h"
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
@@ -71,6 +73,8 @@ LineServices AppDelegate::lineServices() {
     services.sweepPictures = [](const QSet<QString>& keeping) { Inbox::sweep(keeping); };
     services.beep = [] { QApplication::beep(); };
     CardPasteboard::install(services, Pasteboard::general());
+    TextScanner::install(services);
+    QRScanner::install(services);
     services.confirm = &AppDelegate::confirm;
     services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
     services.playSound = [](const QString&, const QString& name, double volume) {

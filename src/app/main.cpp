@@ -4,6 +4,7 @@
 #include "app/HarnessDispatch.h"
 #include "app/SettingsMigration.h"
 #include "platform/CrashReporter.h"
+#include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     using namespace quillane;
+    OpenMPThreadLimit::ensureOne(argv);
     CrashReporter::install();
     SettingsMigration::migrateSettingsToNewIdentity();
     HarnessDispatch::useOffscreenWithoutDisplay();

@@ -956,8 +956,7 @@ bool Line::passesClipboardFilters(const Tolped& card, const QString& foldedQuery
         return false;
     if (dateRange_ && !dateRange_->contains(card.origin.at))
         return false;
-    return foldedQuery.isEmpty()
-           || LineFilters::matchesQuery(searchStrings_.of(card), foldedQuery);
+    return foldedQuery.isEmpty() || searchStrings_.matches(card, foldedQuery);
 }
 
 bool Line::filterHidesSomething() const {

@@ -1,6 +1,7 @@
 #include "lineui/LinkOpener.h"
 
 #include "core/QuillaneLog.h"
+#include "intake/QRCodes.h"
 
 #include <QDesktopServices>
 
@@ -18,14 +19,10 @@ bool LinkOpener::isSafe(const QUrl& url) {
 }
 
 std::optional<QUrl> LinkOpener::linkInCode(const QString& payload) {
-    const QString text = payload.trimmed();
-    if (text.isEmpty() || text.size() > longestLink || text.contains(QLatin1Char('\n')) ||
-        text.contains(QLatin1Char('\r')))
+    const std::optional<QUrl> link = QRCodes::link(payload);
+    if (!link || !isSafe(*link))
         return std::nullopt;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!isSafe(url))
-        return std::nullopt;
-    return url;
+    return link;
 }
 
 bool LinkOpener::open(const QUrl& url) {

@@ -11,12 +11,9 @@ namespace quillane {
 // program's own scheme, and opening it would run whatever the desktop associates with it.
 class LinkOpener {
 public:
-    static constexpr int longestLink = 2048;
-
     // http and https with a host, or mailto with an address.
     static bool isSafe(const QUrl& url);
-    // The link a QR code holds: its trimmed text when that is one line of at most 2048
-    // characters that parses as a safe link; none otherwise.
+    // The link a QR code holds (QRCodes::link) when it is also safe to open; none otherwise.
     static std::optional<QUrl> linkInCode(const QString& payload);
     // Hands a safe link to the desktop; false, without opening anything, for any other.
     static bool open(const QUrl& url);

@@ -1,6 +1,7 @@
 // Narrowing the decks: the kind filter, pinned-only, the date range and the search on the
 // clipboard deck, tints and recordings on the notes deck, and the choices kept across launches.
 #include "core/LineTest.h"
+#include "core/LineFilters.h"
 #include "core/NoteStore.h"
 #include "platform/NotificationBus.h"
 
@@ -489,4 +490,40 @@ TEST_F(LineFilterTest, StoredValuesThatMakeNoSenseReadAsTheDefaults) {
         Line fresh;
         c.check(fresh);
     }
+}
+
+// Each keystroke of a search narrows from the matches of the one before; typing on, deleting,
+// starting over, other filters and cards arriving meanwhile find what a fresh line finds.
+TEST_F(LineFilterTest, TypingASearchLetterByLetterFindsWhatAFreshSearchFinds) {
+    const auto freshly = [&](const QString& query) {
+        const QString folded = Tolped::folded(query.trimmed());
+        QStringList found;
+        for (const Tolped& card : line->items()) {
+            const bool kind = line->showing() == Line::Filter::all || Line::accepts(line->showing(), card.payload);
+            if (!card.falling && kind
+                && (folded.isEmpty() || LineFilters::matchesQuery(LineFilters::searchStrings(card), folded)))
+                found.prepend(names.value(card.id));
+        }
+        return found;
+    };
+    const struct {
+        const char* query;
+        std::function<void()> before;
+    } steps[] = {
+        {"r", {}}, {"re", {}}, {"res", {}}, {"resu", {}}, {"resume", {}}, {"resumes", {}},
+        {"resum", {}}, {"e", {}}, {"ex", {}}, {"exa", {}}, {"exam", {}},
+        {"exam", [&] { line->setShowing(Line::Filter::link); }},
+        {"examp", [&] { line->setShowing(Line::Filter::all); }},
+        {"o", {}}, {"or", {}},
+        {"org", [&] { add("late link", Payload::text("https://late.org"), local(8, 23, 59, 59, 900)); }},
+        {"org/", {}}, {"xorg/", {}}, {"  org ", {}},
+    };
+    for (const auto& step : steps) {
+        if (step.before)
+            step.before();
+        line->setQuery(QString::fromUtf8(step.query));
+        EXPECT_EQ(matchingNames(), freshly(QString::fromUtf8(step.query))) << '"' << step.query << '"';
+    }
+    EXPECT_FALSE(freshly(QStringLiteral("resume")).isEmpty()) << "the steps must find something";
+    EXPECT_FALSE(freshly(QStringLiteral("org/")).isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "core/CharacterPairs.h"
 #include "core/LineFilters.h"
 #include "core/SearchStrings.h"
 
@@ -100,4 +101,66 @@ TEST(SearchStrings, CardsNoLongerOnTheLineAreForgotten) {
     cache.keepOnly({second});
     EXPECT_EQ(cache.size(), 1);
     EXPECT_EQ(cache.of(second).first().constData(), kept.constData()) << "the kept card stays kept";
+}
+
+namespace {
+
+Tolped cardSaying(const QString& text, const std::optional<QString>& ocr = std::nullopt) {
+    Tolped card;
+    card.payload = ocr ? Payload::image(QUrl::fromLocalFile(QStringLiteral("/scans/%1.png").arg(text)))
+                       : Payload::text(text);
+    card.ocr = ocr;
+    return card;
+}
+
+} // namespace
+
+// Typing on, deleting, starting over and cards changing between keystrokes: at every step
+// the kept answers agree with reading every card afresh.
+TEST(SearchStrings, NarrowingFindsWhatAFreshSearchFinds) {
+    QList<Tolped> cards{cardSaying("Invoice 42"), cardSaying("invitation"), cardSaying("voice memo"),
+                        cardSaying("scan", QStringLiteral("INVOICE total due")),
+                        cardSaying("Crème brûlée"), cardSaying("nothing here")};
+    const struct {
+        const char* query;
+        std::function<void(QList<Tolped>&)> change; // made before the query is read
+    } steps[] = {
+        {"i", {}}, {"in", {}}, {"inv", {}}, {"invo", {}}, {"invoice", {}}, {"invoices", {}},
+        {"invoic", {}},                      // shortened
+        {"voice", {}}, {"voices", {}}, {"xvoice", {}}, {"voice", {}},
+        {"crem", {}}, {"creme", {}}, {"creme b", {}},
+        {"a", {}}, {"ab", {}},
+        {"abc", [](QList<Tolped>& deck) { deck[5].payload = Payload::text(QStringLiteral("abc now")); }},
+        {"abc", [](QList<Tolped>& deck) { deck[5].payload = Payload::text(QStringLiteral("nothing")); }},
+        {"abcd", [](QList<Tolped>& deck) { deck.append(cardSaying("new abcd")); }},
+        {"due", [](QList<Tolped>& deck) { deck[3].ocr = QStringLiteral("paid"); }},
+        {"dues", {}},
+        {"due", [](QList<Tolped>& deck) { deck[3].ocr = QStringLiteral("due again"); }},
+    };
+    SearchStrings cache;
+    for (const auto& step : steps) {
+        if (step.change)
+            step.change(cards);
+        const QString folded = Tolped::folded(QString::fromUtf8(step.query));
+        for (const Tolped& card : cards)
+            EXPECT_EQ(cache.matches(card, folded),
+                      LineFilters::matchesQuery(LineFilters::searchStrings(card), folded))
+                << step.query << " / " << LineFilters::searchStrings(card).join(" | ").toStdString();
+    }
+}
+
+// The fingerprint may only ever rule out what is truly absent: every piece of every string
+// passes it; a pair that only forms across two strings does not.
+TEST(CharacterPairs, EveryPieceOfTheStringsPasses) {
+    const QStringList strings{QStringLiteral("crème brûlée"), QStringLiteral("你好世界"),
+                              QString::fromUtf8("emoji 😀 here"), QStringLiteral("ab")};
+    const CharacterPairs pairs(strings);
+    for (const QString& string : strings)
+        for (qsizetype from = 0; from < string.size(); ++from)
+            for (qsizetype length = 1; from + length <= string.size(); ++length)
+                EXPECT_TRUE(pairs.mayHold(string.mid(from, length))) << string.mid(from, length).toStdString();
+    EXPECT_FALSE(pairs.mayHold(QStringLiteral("bc"))) << "b ends one string, c begins none after it";
+    EXPECT_FALSE(pairs.mayHold(QStringLiteral("界e")));
+    EXPECT_FALSE(pairs.mayHold(QStringLiteral("brulee")));
+    EXPECT_TRUE(pairs.mayHold(QStringLiteral("x"))) << "a single character has no pair to rule it out";
 }

@@ -2,6 +2,7 @@
 #include "lineui/CardMenu.h"
 #include "lineui/LinkOpener.h"
 #include "lineui/OpenedLinks.h"
+#include "intake/QRCodes.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 
@@ -210,7 +211,7 @@ TEST(LinkOpenerTable, OnlyWebAndMailLinksAreHandedOn) {
         EXPECT_EQ(LinkOpener::open(QUrl(code.trimmed())), c.opens) << c.code;
         EXPECT_EQ(links.opened.size(), c.opens ? 1 : 0) << c.code;
     }
-    const QString tooLong = "https://example.org/" + QString(LinkOpener::longestLink, 'a');
+    const QString tooLong = "https://example.org/" + QString(QRCodes::longestLink, 'a');
     EXPECT_FALSE(LinkOpener::linkInCode(tooLong).has_value());
 }
 

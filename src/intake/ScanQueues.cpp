@@ -1,0 +1,31 @@
+#include "intake/ScanQueues.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+namespace quillane {
+
+ScanQueues::ScanQueues(const QString& hotLabel, const QString& coldLabel,
+                       std::function<void()> coldDrained)
+    : mainThread_(std::make_unique<QObject>()), hot_(hotLabel, QThread::InheritPriority),
+      cold_(coldLabel, QThread::IdlePriority, std::move(coldDrained)) {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        mainThread_->moveToThread(application->thread());
+        QObject::connect(application, &QCoreApplication::aboutToQuit, mainThread_.get(),
+                         [this] { close(); });
+    }
+}
+
+void ScanQueues::close() {
+    hot_.close();
+    cold_.close();
+}
+
+ScanQueues::~ScanQueues() = default;
+
+void ScanQueues::answerOnMainThread(std::function<void()> answer) {
+    QMetaObject::invokeMethod(mainThread_.get(), std::move(answer), Qt::QueuedConnection);
+}
+
+} // namespace quillane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/SerialQueue.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace quillane {
+
+// The two queues of one kind of recognition: `hot` for a card just hung, `cold` at idle
+// priority for the cards restored at launch, so that a backlog never takes the CPU from the
+// user interface nor waits in front of a new card. The work runs on its queue; the answer is
+// called on the main thread, in the order the work was given within one queue. Quitting the
+// application, or the queues going away, drops the work not begun; an answer not yet delivered
+// then is never called.
+class ScanQueues {
+public:
+    // `coldDrained` runs on the cold queue's thread whenever its backlog is done.
+    ScanQueues(const QString& hotLabel, const QString& coldLabel,
+               std::function<void()> coldDrained = {});
+    ~ScanQueues();
+
+    template <typename Result>
+    void run(bool urgent, std::function<Result()> work, std::function<void(Result)> answer) {
+        queue(urgent).async([this, work = std::move(work), answer = std::move(answer)] {
+            answerOnMainThread([answer, result = work()] { answer(result); });
+        });
+    }
+
+    SerialQueue& queue(bool urgent) { return urgent ? hot_ : cold_; }
+    void close();
+
+private:
+    void answerOnMainThread(std::function<void()> answer);
+
+    // Lives on the main thread and outlasts both queues' threads (members go in reverse order).
+    std::unique_ptr<QObject> mainThread_;
+    SerialQueue hot_;
+    SerialQueue cold_;
+};
+
+} // namespace quillane
