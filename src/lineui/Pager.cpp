@@ -143,7 +143,9 @@ void Pager::follow(QPointF centre, bool visible) {
 void Pager::collapseFilters() {
     expanded_ = false;
     dates_->fold();
-    rebuildTools();
+    // Every new card asks for this; a row already folded stays as it is.
+    if (toolsKey() != builtTools_)
+        rebuildTools();
 }
 
 PagerButton* Pager::addTool(const QString& name, PagerButton* button, std::function<void()> press) {
