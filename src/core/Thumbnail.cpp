@@ -61,7 +61,9 @@ std::optional<QImage> stillThumbnail(const QString& path, int maxPixels) {
 } // namespace
 
 std::optional<QImage> makeThumbnail(const QString& path, int maxPixels) {
-    if (maxPixels <= 0)
+    // Only a regular file (or a link to one) is read: a named pipe or a device would hold the
+    // reading thread for ever.
+    if (maxPixels <= 0 || !QFileInfo(path).isFile())
         return std::nullopt;
     if (isRecording(path))
         return firstFrame(path, maxPixels);

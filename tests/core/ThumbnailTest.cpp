@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -173,7 +174,10 @@ TEST(Thumbnail, UnreadableFilesGiveNone) {
     writeFile(scratch("garbage.png"), QByteArray("this is not a picture at all"));
     writeFile(scratch("empty.jpg"), QByteArray());
     writeFile(scratch("fake.mp4"), QByteArray(4096, 'x'));
-    for (const char* name : {"missing.png", "garbage.png", "empty.jpg", "fake.mp4"})
+    // Named pipes answer at once instead of blocking the reading thread for ever.
+    for (const char* name : {"pipe.png", "pipe.mp4"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(scratch(name)).constData(), 0600), 0) << name;
+    for (const char* name : {"missing.png", "garbage.png", "empty.jpg", "fake.mp4", "pipe.png", "pipe.mp4"})
         EXPECT_FALSE(makeThumbnail(scratch(name), 320).has_value()) << name;
 }
 
