@@ -71,7 +71,6 @@ void LineView::connectLine() {
     for (auto signal : {&Line::showsNoteMarkChanged, &Line::showsPropMarkChanged, &Line::proppedChanged}) {
         connect(&line_, signal, this, [this] {
             marksLayer_.forget();
-            slideLayer_.forget();
             reportRects();
             update();
         });
@@ -175,7 +174,6 @@ void LineView::relayout(bool animated) {
     }
     cards_ = std::move(kept);
     pageIDs_ = ids;
-    slideLayer_.forget();
     refreshNoteFaces();
 
     const bool empty = Layout::deckEmpty(deck == Line::Deck::notes ? line_.notes() : line_.items());
@@ -215,7 +213,6 @@ void LineView::applyCardFlags() {
         card->setCopied(line_.copiedID() == id, t);
         card->setRinging(line_.ringingNoteIDs().contains(id), t);
     }
-    slideLayer_.forget();
     refreshNoteFaces();
     animate();
     update();
@@ -251,7 +248,6 @@ void LineView::wireCard(TolpedView& card) {
         NoteCardFace::State state = view->noteState();
         state.scroll = scroll;
         view->setNoteState(state);
-        slideLayer_.forget();
         update();
     });
 }
@@ -275,7 +271,6 @@ void LineView::refreshNoteFaces() {
         if (state == card->noteState())
             continue;
         card->setNoteState(state);
-        slideLayer_.forget();
         update(card->reach(now()).translated(0, slide_.value(now())).toAlignedRect());
     }
 }
@@ -339,8 +334,6 @@ void LineView::tick() {
         update();
     else if (!dirty.isEmpty())
         update(dirty);
-    if (!slide_.moving(t))
-        slideLayer_.forget();
     if (!moving)
         frameTimer_.stop();
     else if (const int interval = onlySwinging ? 2 * frameMs_ : frameMs_; interval != frameTimer_.interval())
@@ -351,55 +344,34 @@ void LineView::tick() {
 
 void LineView::paintEvent(QPaintEvent*) {
     const double t = now();
+    const double w = width();
     const bool dark = Appearance::isDark();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0, slide_.value(t));
 
+    Rope(w).paint(painter, dark);
+
     const double hint = std::clamp(hint_.value(t), 0.0, 1.0);
     if (hint > 0.001) {
         painter.save();
         painter.setOpacity(hint);
-        Hint::paint(painter, Layout::hintCentre(width()), line_.deck() == Line::Deck::notes, dark);
+        Hint::paint(painter, Layout::hintCentre(w), line_.deck() == Line::Deck::notes, dark);
         painter.restore();
     }
-    if (!slide_.moving(t)) {
-        paintRopeAndCards(painter, t, dark, [](const TolpedView&) { return true; });
-        return;
-    }
-    // While the whole line slides, what does not move on it is one picture moved as a whole;
-    // the cards that move besides are drawn over it.
-    QList<QUuid> still;
-    for (const auto& card : cards_)
-        if (!card->moving(t))
-            still.append(card->item().id);
-    if (still != slideLayerCards_) {
-        slideLayer_.forget();
-        slideLayerCards_ = still;
-    }
-    const QRectF bounds(0, 0, width(), height());
-    painter.drawImage(bounds, slideLayer_.image(bounds, dark, devicePixelRatioF(), [&](QPainter& into, bool isDark) {
-        paintRopeAndCards(into, t, isDark, [&](const TolpedView& card) { return still.contains(card.item().id); });
-    }));
-    for (const auto& card : cards_)
-        if (!still.contains(card->item().id))
-            card->paint(painter, t, dark);
-}
 
-void LineView::paintRopeAndCards(QPainter& painter, double t, bool dark,
-                                 const std::function<bool(const TolpedView&)>& include) {
-    Rope(width()).paint(painter, dark);
     const QList<RopeMark> marks = RopeMarks::visibleMarks(line_);
     if (!marks.isEmpty()) {
         // Kept as a picture: the marks change only when shown, hidden, hovered or locked.
         const QRectF bounds = RopeMarks::rowRect(marksCentre(), int(marks.size())).adjusted(-2, -2, 2, 2).toAlignedRect();
-        painter.drawImage(bounds, marksLayer_.image(bounds, dark, devicePixelRatioF(), [&](QPainter& into, bool isDark) {
+        const double pixelRatio = devicePixelRatioF();
+        painter.drawImage(bounds, marksLayer_.image(bounds, dark, pixelRatio, [&](QPainter& into, bool isDark) {
             RopeMarks::paint(into, marks, marksCentre(), line_.propped(), hoveredMark_, isDark);
         }));
     }
+
     for (const auto& card : cards_)
-        if (include(*card))
-            card->paint(painter, t, dark);
+        card->paint(painter, t, dark);
 }
 
 // --- Pointer ---
@@ -427,7 +399,6 @@ void LineView::hover(std::optional<QPointF> point) {
     if (mark != hoveredMark_) {
         hoveredMark_ = mark;
         marksLayer_.forget();
-        slideLayer_.forget();
         update();
     }
     animate();

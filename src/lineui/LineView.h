@@ -90,8 +90,6 @@ private:
     void hover(std::optional<QPointF> point);
     void animate();
     void finishMotion();
-    void paintRopeAndCards(QPainter& painter, double t, bool dark,
-                           const std::function<bool(const TolpedView&)>& include);
     void tick();
     double now() const { return clock_(); }
     QPointF marksCentre() const;
@@ -120,9 +118,6 @@ private:
     Motion hint_;
     std::optional<int> hoveredMark_;
     CachedLayer marksLayer_;
-    // The rope, marks and still cards while the line slides; dropped when it stops.
-    CachedLayer slideLayer_;
-    QList<QUuid> slideLayerCards_;
     bool slideReported_ = true;
     double lastTick_ = 0;
     Pager* pager_ = nullptr;
