@@ -166,20 +166,26 @@ void TolpedView::advance(double now) {
     }
 }
 
+std::array<Motion*, 9> TolpedView::motions() const {
+    auto* self = const_cast<TolpedView*>(this);
+    return {&self->x_,     &self->top_,   &self->swing_,   &self->arrived_, &self->hover_,
+            &self->badges_, &self->scale_, &self->ringing_, &self->copied_};
+}
+
 void TolpedView::finish() {
     while (!steps_.empty()) {
         Step step = std::move(steps_.front());
         steps_.erase(steps_.begin());
         step.action(step.at);
     }
-    for (Motion* motion : {&x_, &top_, &swing_, &arrived_, &hover_, &badges_, &scale_, &ringing_, &copied_})
+    for (Motion* motion : motions())
         motion->set(motion->target());
 }
 
 bool TolpedView::moving(double now) const {
     if (!steps_.empty())
         return true;
-    for (const Motion* motion : {&x_, &top_, &swing_, &arrived_, &hover_, &badges_, &scale_, &ringing_, &copied_}) {
+    for (const Motion* motion : motions()) {
         if (motion->moving(now))
             return true;
     }
@@ -226,8 +232,8 @@ QRectF TolpedView::reach(double now) const {
 }
 
 bool TolpedView::onlySwinging(double now) const {
-    for (const Motion* motion : {&x_, &top_, &arrived_, &hover_, &badges_, &scale_, &ringing_, &copied_})
-        if (motion->moving(now))
+    for (const Motion* motion : motions())
+        if (motion != &swing_ && motion->moving(now))
             return false;
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -105,6 +106,8 @@ private:
         std::function<void(double at)> action;
     };
 
+    // Every animated number of the card.
+    std::array<Motion*, 9> motions() const;
     void arrive(double now);
     void schedule(double at, std::function<void(double)> action);
     void aimScale(double now, bool pressChanged);
