@@ -114,6 +114,8 @@ void PointerTick::wake() {
     if (!timer_ || timer_->isActive())
         return;
     nextLook_->stop();
+    // While it looks at 30 Hz it needs no word of each motion.
+    RawInput::shared().watchMotion(false);
     timer_->start();
     look();
 }
@@ -141,6 +143,12 @@ void PointerTick::look() {
 // first delay to run out.
 void PointerTick::settle() {
     timer_->stop();
+    RawInput::shared().watchMotion(true);
+    // A motion between the last look and listening again would go unheard.
+    if (QCursor::pos() != lastPointer_) {
+        wake();
+        return;
+    }
     std::optional<qint64> due = logic_.nextLookMs();
     if (showHide_.isPeeking())
         due = std::min(due.value_or(showHide_.peekUntil()), showHide_.peekUntil());

@@ -78,13 +78,9 @@ RawInput::RawInput() : display_(std::make_unique<Display>()) {
     XISetMask(pressBits, XI_RawButtonPress);
     XISetMask(pressBits, XI_RawKeyPress);
     XISetMask(pressBits, XI_RawKeyRelease);
-    // The server reports raw motion of the physical (and XTest) devices, not of the master
-    // pointer. A warp of the pointer (XWarpPointer) is no motion of a device: it is not heard.
-    unsigned char motionBits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(motionBits, XI_RawMotion);
-    XIEventMask masks[] = {{XIAllMasterDevices, int(sizeof pressBits), pressBits},
-                           {XIAllDevices, int(sizeof motionBits), motionBits}};
-    XISelectEvents(handle, display_->root, masks, 2);
+    XIEventMask presses{XIAllMasterDevices, int(sizeof pressBits), pressBits};
+    XISelectEvents(handle, display_->root, &presses, 1);
+    watchMotion(true);
 
     readKeyboardMap();
     // Keys already held when watching starts.
@@ -105,6 +101,20 @@ RawInput::~RawInput() {
 }
 
 bool RawInput::isConnected() const { return display_->handle != nullptr; }
+
+// The server reports raw motion of the physical (and XTest) devices, not of the master
+// pointer. A warp of the pointer (XWarpPointer) is no motion of a device: it is not heard.
+void RawInput::watchMotion(bool on) {
+    if (!isConnected() || on == watchingMotion_)
+        return;
+    watchingMotion_ = on;
+    unsigned char motionBits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (on)
+        XISetMask(motionBits, XI_RawMotion);
+    XIEventMask motion{XIAllDevices, int(sizeof motionBits), motionBits};
+    XISelectEvents(display_->handle, display_->root, &motion, 1);
+    XFlush(display_->handle);
+}
 
 void RawInput::watchKeys(const QList<quint32>& keysyms) {
     watchedKeysyms_ = keysyms;

@@ -27,6 +27,11 @@ public:
 
     bool isConnected() const;
 
+    // Whether pointerMoved() is reported; on from the start. A mouse can report a thousand
+    // motions a second: whoever follows the pointer by looking at it stops hearing them
+    // meanwhile.
+    void watchMotion(bool on);
+
     // keyPressed() is emitted only for keys that carry one of these keysyms on their first
     // level; other key presses cost a table look-up. Replaces the earlier choice.
     void watchKeys(const QList<quint32>& keysyms);
@@ -60,6 +65,7 @@ private:
     bool focusWindowIsOwn() const;
 
     std::unique_ptr<Display> display_;
+    bool watchingMotion_ = false;
     QSocketNotifier* notifier_ = nullptr;
     QList<quint32> watchedKeysyms_;
     std::bitset<256> watchedKeycodes_;

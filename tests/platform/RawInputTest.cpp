@@ -1,5 +1,6 @@
 #include "platform/GlobalKeys.h"
 #include "platform/RawInput.h"
+#include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
 #include <QProcess>
@@ -51,6 +52,27 @@ TEST_F(RawInputOnX11, ReportsEveryButtonWhereverItGoes) {
     for (const QList<QVariant>& signal : buttons)
         numbers.append(signal.at(0).toInt());
     EXPECT_EQ(numbers, QList<int>({4, 7, 8, 9, 1}));
+}
+
+// Motion of a device is heard while watched, and not at all otherwise; a warp is no motion.
+TEST_F(RawInputOnX11, ReportsPointerMotionOnlyWhileWatched) {
+    QSignalSpy moved(&raw, &RawInput::pointerMoved);
+    ASSERT_TRUE(test::movePointer(400, 400));
+    ASSERT_TRUE(waitUntil([&] { return moved.count() > 0; })) << "motion while watched";
+
+    raw.watchMotion(false);
+    QTest::qWait(100);
+    moved.clear();
+    ASSERT_TRUE(test::movePointer(500, 500));
+    QTest::qWait(300);
+    EXPECT_EQ(moved.count(), 0) << "motion while not watched";
+
+    raw.watchMotion(true);
+    ASSERT_TRUE(xdotool({"mousemove", "600", "600"}));
+    QTest::qWait(300);
+    EXPECT_EQ(moved.count(), 0) << "a warp was taken for motion";
+    ASSERT_TRUE(test::movePointer(700, 700));
+    EXPECT_TRUE(waitUntil([&] { return moved.count() > 0; })) << "motion once watched again";
 }
 
 TEST_F(RawInputOnX11, ReportsOnlyWatchedKeysWithTheModifiersHeld) {
