@@ -53,13 +53,10 @@ TEST(PictureTextReading, AScreenOfEnglishAndChineseIsReadLineByLine) {
 }
 
 TEST(PictureTextReading, TwoColumnsAreTwoParagraphs) {
-    const QStringList left{"The left column speaks of", "apples and pears that grow",
-                           "in the orchard by the river"};
-    const QStringList right{"The right column tells of", "boats and nets that wait",
-                            "on the shore for the tide"};
-    QList<PrintedLine> lines = column(left, {20, 40}, latinFont, 18);
-    lines += column(right, {320, 40}, latinFont, 18);
-    const QList<TextBlock> blocks = PictureText::blocks(printed(lines, {600, 160}));
+    const TwoColumns page;
+    const QStringList& left = page.left;
+    const QStringList& right = page.right;
+    const QList<TextBlock> blocks = PictureText::blocks(page.page());
     QStringList texts;
     for (const TextBlock& block : blocks)
         texts.append(block.text);

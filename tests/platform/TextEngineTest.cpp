@@ -74,14 +74,11 @@ TEST(TextEngine, ChineseComesOutWithoutSpacesBetweenCharacters) {
 // there. The gutter is kept narrow (a little over two line heights) so the cut is no accident
 // of a wide one, while the word spaces (under half a line height) never cut.
 TEST(TextEngine, LinesRunningAcrossAColumnGutterAreCutThere) {
-    const QStringList left{"The left column speaks of", "apples and pears that grow",
-                           "in the orchard by the river"};
-    const QStringList right{"The right column tells of", "boats and nets that wait",
-                            "on the shore for the tide"};
-    QList<PrintedLine> lines = column(left, {20, 40}, latinFont, 18);
-    lines += column(right, {320, 40}, latinFont, 18);
-    const QSize size(600, 160);
-    const TextEngine::Reading reading = TextEngine::read(printed(lines, size), bothLanguages);
+    const TwoColumns page;
+    const QStringList& left = page.left;
+    const QStringList& right = page.right;
+    const QSize size = page.size;
+    const TextEngine::Reading reading = TextEngine::read(page.page(), bothLanguages);
     QStringList leftRead, rightRead;
     for (const TextEngine::Line& line : reading.lines)
         (pixelsOf(line.box, size).left() < 300 ? leftRead : rightRead).append(line.text);

@@ -53,6 +53,21 @@ inline QList<PrintedLine> column(const QStringList& texts, QPoint start,
     return lines;
 }
 
+// Two columns of three lines on a 600 × 160 page, the gutter a little over two line heights.
+struct TwoColumns {
+    QStringList left{"The left column speaks of", "apples and pears that grow",
+                     "in the orchard by the river"};
+    QStringList right{"The right column tells of", "boats and nets that wait",
+                      "on the shore for the tide"};
+    QSize size{600, 160};
+
+    QImage page() const {
+        QList<PrintedLine> lines = column(left, {20, 40}, latinFont, 18);
+        lines += column(right, {320, 40}, latinFont, 18);
+        return printed(lines, size);
+    }
+};
+
 inline QImage pictureOf(const ZXing::BitMatrix& matrix) {
     QImage code(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
     for (int y = 0; y < matrix.height(); ++y)
