@@ -58,11 +58,15 @@ SearchWindow::SearchWindow(SearchModel& model)
     hint_->setTextFormat(Qt::PlainText);
     hint_->setText(Localization::string(QStringLiteral("esc to leave")));
     hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_->setMinimumWidth(0);
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPalette hintPalette = hint_->palette();
     hintPalette.setColor(QPalette::WindowText, tertiary(dark));
     hint_->setPalette(hintPalette);
 
     auto* row = new QHBoxLayout(this);
+    // The panel takes the size of the pager's area; the hint may be cut short.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(8);
     row->addWidget(field_);

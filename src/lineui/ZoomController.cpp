@@ -85,7 +85,7 @@ void ZoomController::present(const Tolped& card, QPointF upwardAnchor, QScreen* 
     const ZoomPreview preview = previewOf(card, upwardAnchor);
     ZoomWindow* window = window_ ? window_ : makeWindow();
     card_->show(preview);
-    if (window->height() < 1)
+    if (!window->testAttribute(Qt::WA_Resized)) // never sized yet
         window->resize(firstSize.toSize());
     window->onPress = [this] { dismiss(); };
     QScreen* on = screen ? screen : window->screen();
