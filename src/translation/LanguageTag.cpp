@@ -56,20 +56,15 @@ QString LanguageTag::minimalIdentifier() const {
     if (language_.isEmpty())
         return identifier_;
     const QString full = maximalIdentifier();
+    const LanguageTag spelled(full);
     // ICU's own minimising keeps the region before the script ("zh-Hant" → "zh-TW"); the
     // script says more about how a text is written, so it is tried first here.
-    for (const QString& candidate :
-         {language_, script_.isEmpty() ? QString() : language_ + u'-' + script_,
-          region_.isEmpty() ? QString() : language_ + u'-' + region_}) {
-        if (!candidate.isEmpty() && LikelySubtags::maximized(candidate) == full)
+    const QString candidates[] = {language_, language_ + u'-' + spelled.script_,
+                                  language_ + u'-' + spelled.region_};
+    for (const QString& candidate : candidates)
+        if (!candidate.endsWith(u'-') && LikelySubtags::maximized(candidate) == full)
             return candidate;
-    }
-    QString longest = language_;
-    if (!script_.isEmpty())
-        longest += u'-' + script_;
-    if (!region_.isEmpty())
-        longest += u'-' + region_;
-    return longest;
+    return full;
 }
 
 } // namespace quillane

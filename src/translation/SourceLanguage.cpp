@@ -85,8 +85,11 @@ std::optional<LanguageTag> SourceLanguage::guess(const QString& text) {
 }
 
 std::pair<std::optional<LanguageTag>, double> SourceLanguage::recognise(const QString& text) {
-    const QList<LanguageRecognizer::Hypothesis> hypotheses =
-        LanguageRecognizer::hypotheses(text, 5);
+    return best(LanguageRecognizer::hypotheses(text, 5));
+}
+
+std::pair<std::optional<LanguageTag>, double>
+SourceLanguage::best(const QList<LanguageRecognizer::Hypothesis>& hypotheses) {
     QString best = QStringLiteral("und");
     double bestScore = 0;
     for (const LanguageRecognizer::Hypothesis& hypothesis : hypotheses) {

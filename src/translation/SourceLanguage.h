@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LanguageRecognizer.h"
 #include "translation/LanguageTag.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ public:
 
     // The recognizer's best language and its score, English counting 0.15 more.
     static std::pair<std::optional<LanguageTag>, double> recognise(const QString& text);
+    static std::pair<std::optional<LanguageTag>, double>
+    best(const QList<LanguageRecognizer::Hypothesis>& hypotheses);
     static bool isMostlyLatin(const QString& text);
     static bool mostlySimplified(const QString& text);
 
