@@ -474,5 +474,9 @@
         <source>That scroll was too fast to follow — go a little slower.</source>
         <translation>That scroll was too fast to follow — go a little slower.</translation>
     </message>
+    <message>
+        <source>Free</source>
+        <translation>Free</translation>
+    </message>
 </context>
 </TS>

@@ -474,5 +474,9 @@
         <source>That scroll was too fast to follow — go a little slower.</source>
         <translation>滚动太快，跟不上了——请慢一点。</translation>
     </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
 </context>
 </TS>
