@@ -168,7 +168,10 @@ void CapturePage::addTranslationAPI(QVBoxLayout* section) {
     apiHeader_->setLayoutDirection(Qt::RightToLeft);
     apiHeader_->setFont(F::headline(QString())->font());
     apiHeader_->setText(F::localized("Translation API"));
-    section->addWidget(apiHeader_, 0, Qt::AlignLeft);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->addWidget(apiHeader_);
+    headerRow->addStretch(1);
+    section->addLayout(headerRow);
     connect(apiHeader_, &QToolButton::clicked, this, &CapturePage::flipAPI);
 
     apiRows_ = new QWidget;

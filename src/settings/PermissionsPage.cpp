@@ -95,6 +95,7 @@ void PermissionsPage::addRow(QVBoxLayout* section, Row row) {
     const RowText text = textOf(row);
     RowViews views;
     views.symbol = symbolLabel();
+    views.mark = new QLabel;
     views.state = new QLabel;
     views.note = F::note(F::localized(text.note));
     QPalette orange = views.note->palette();
@@ -107,8 +108,10 @@ void PermissionsPage::addRow(QVBoxLayout* section, Row row) {
     medium.setWeight(QFont::Medium);
     title->setFont(medium);
     auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(6);
+    titleLine->setSpacing(3);
     titleLine->addWidget(title);
+    titleLine->addSpacing(6);
+    titleLine->addWidget(views.mark);
     titleLine->addWidget(views.state);
     titleLine->addStretch(1);
 
@@ -142,7 +145,7 @@ void PermissionsPage::show(Row row, bool granted) {
     QPalette ink = views.state->palette();
     ink.setColor(QPalette::WindowText, colour);
     views.state->setPalette(ink);
-    Q_UNUSED(mark);
+    views.mark->setPixmap(QPixmap::fromImage(mark));
     views.note->setVisible(!granted);
 }
 

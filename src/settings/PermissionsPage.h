@@ -47,6 +47,7 @@ protected:
 private:
     struct RowViews {
         QLabel* symbol = nullptr;
+        QLabel* mark = nullptr;
         QLabel* state = nullptr;
         QLabel* note = nullptr;
         bool granted = false;

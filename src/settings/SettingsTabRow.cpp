@@ -43,7 +43,7 @@ SettingsTabRow::SettingsTabRow(QList<Tab> tabs, int chosen, QWidget* parent)
 
 QFont SettingsTabRow::fontFor(int index) const {
     QFont font = this->font();
-    font.setPixelSize(12);
+    font.setPixelSize(fontPixels_);
     font.setWeight(index == chosen_ ? QFont::DemiBold : QFont::Normal);
     return font;
 }
@@ -60,12 +60,22 @@ double SettingsTabRow::tabWidth(int index) const {
 }
 
 void SettingsTabRow::fitPadding() {
-    // Long labels (English) take some of the pills' padding so that all tabs fit the row.
-    double labels = 0;
-    for (int i = 0; i < tabs_.size(); ++i)
-        labels += labelWidth(i) + tabGap;
-    const double room = width() > 0 ? width() - labels : widestPadding * 2 * tabs_.size();
-    padding_ = std::clamp(room / (2.0 * tabs_.size()), narrowestPadding, widestPadding);
+    // Long labels take some of the pills' padding, then a pixel of the font at a time, so
+    // that every tab fits the row.
+    const auto labels = [this] {
+        double total = 0;
+        for (int i = 0; i < tabs_.size(); ++i)
+            total += labelWidth(i) + tabGap;
+        return total;
+    };
+    fontPixels_ = 12;
+    if (width() <= 0) {
+        padding_ = widestPadding;
+        return;
+    }
+    while (fontPixels_ > 9 && width() - labels() < narrowestPadding * 2 * tabs_.size())
+        --fontPixels_;
+    padding_ = std::clamp((width() - labels()) / (2.0 * tabs_.size()), narrowestPadding, widestPadding);
 }
 
 void SettingsTabRow::layoutTabs() {

@@ -43,6 +43,7 @@ private:
     QList<QRectF> rects_;
     int chosen_ = 0;
     double padding_ = 12;
+    int fontPixels_ = 12;
     QRectF pill_;
     QVariantAnimation slide_;
 };
