@@ -127,10 +127,10 @@ void PermissionsPage::addRow(QVBoxLayout* section, Row row) {
     line->addLayout(column, 1);
     section->addLayout(line);
     rows_.append(views);
-    show(row, false);
+    showRow(row, false);
 }
 
-void PermissionsPage::show(Row row, bool granted) {
+void PermissionsPage::showRow(Row row, bool granted) {
     RowViews& views = rows_[int(row)];
     views.granted = granted;
     const QColor colour = granted ? grantedColour : missingColour;
@@ -162,9 +162,9 @@ QLabel* PermissionsPage::noteOf(Row row) const {
 }
 
 void PermissionsPage::readStates() {
-    show(Row::accessibility, KeySender::shared().isTrusted());
-    show(Row::screenRecording, DesktopAccess::canReadScreen());
-    show(Row::microphone, DesktopAccess::hasAudioInput());
+    showRow(Row::accessibility, KeySender::shared().isTrusted());
+    showRow(Row::screenRecording, DesktopAccess::canReadScreen());
+    showRow(Row::microphone, DesktopAccess::hasAudioInput());
     // One question on the bus at a time; it never starts a service.
     if (!notificationsAsked_) {
         notificationsAsked_ = true;
@@ -173,9 +173,9 @@ void PermissionsPage::readStates() {
             if (!self)
                 return;
             self->notificationsAsked_ = false;
-            self->show(Row::notifications, status == NotificationPermission::Status::authorized);
+            self->showRow(Row::notifications, status == NotificationPermission::Status::authorized);
             emit self->statesRead();
-        });
+        }, bus_);
     }
 }
 

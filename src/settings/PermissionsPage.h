@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ public:
     bool isReading() const { return ticker_.isActive(); }
     // Reads every row once: the notification service answers later, on the bus.
     void readStates();
+    // The bus the notification service is looked for on (tests give a private one).
+    void setBus(const QDBusConnection& bus) { bus_ = bus; }
 
     PillButton* openLogsButton() const { return openLogs_; }
     PillButton* copyLogsButton() const { return copyLogs_; }
@@ -54,11 +57,12 @@ private:
     };
     void addRow(QVBoxLayout* section, Row row);
     void addDiagnostics(QVBoxLayout* section);
-    void show(Row row, bool granted);
+    void showRow(Row row, bool granted);
     void copyLogs();
     void askWhereToExport();
 
     QList<RowViews> rows_;
+    QDBusConnection bus_ = QDBusConnection::sessionBus();
     QTimer ticker_;
     bool notificationsAsked_ = false;
     PillButton* openLogs_ = nullptr;
