@@ -359,6 +359,30 @@
         <translation>Watch what is pinned</translation>
     </message>
     <message>
+        <source>Keep this open</source>
+        <translation>Keep this open</translation>
+    </message>
+    <message>
+        <source>Let it close</source>
+        <translation>Let it close</translation>
+    </message>
+    <message>
+        <source>Type to search</source>
+        <translation>Type to search</translation>
+    </message>
+    <message>
+        <source>esc to leave</source>
+        <translation>esc to leave</translation>
+    </message>
+    <message>
+        <source>Right-click the card to open the link</source>
+        <translation>Right-click the card to open the link</translation>
+    </message>
+    <message>
+        <source>Right-click the card to copy the contents</source>
+        <translation>Right-click the card to copy the contents</translation>
+    </message>
+    <message>
         <source>Watching recorded notes</source>
         <translation>Watching recorded notes</translation>
     </message>

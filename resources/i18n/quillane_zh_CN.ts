@@ -359,6 +359,30 @@
         <translation>只看已固定的卡片</translation>
     </message>
     <message>
+        <source>Keep this open</source>
+        <translation>保持打开</translation>
+    </message>
+    <message>
+        <source>Let it close</source>
+        <translation>允许关闭</translation>
+    </message>
+    <message>
+        <source>Type to search</source>
+        <translation>输入以搜索</translation>
+    </message>
+    <message>
+        <source>esc to leave</source>
+        <translation>按 esc 退出</translation>
+    </message>
+    <message>
+        <source>Right-click the card to open the link</source>
+        <translation>右键点按卡片以打开链接</translation>
+    </message>
+    <message>
+        <source>Right-click the card to copy the contents</source>
+        <translation>右键点按卡片以拷贝内容</translation>
+    </message>
+    <message>
         <source>Watching recorded notes</source>
         <translation>正在只看有录音的便签</translation>
     </message>

@@ -25,7 +25,11 @@
 #include "platform/GlobalKeys.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
+#include "lineui/GrabArea.h"
 #include "lineui/LineView.h"
+#include "lineui/Pager.h"
+#include "lineui/SearchController.h"
+#include "lineui/ZoomController.h"
 #include "intake/CardPasteboard.h"
 #include "platform/FileManager.h"
 #include "platform/SystemSounds.h"
@@ -79,6 +83,9 @@ LineServices AppDelegate::lineServices() {
     services.picturesContain = [](const QString& path) { return Inbox::contains(path); };
     services.sweepPictures = [](const QSet<QString>& keeping) { Inbox::sweep(keeping); };
     services.beep = [] { QApplication::beep(); };
+    services.registerZoom = [](const QList<Tolped>& cards) { ZoomController::shared().registerContentsOf(cards); };
+    services.refreshZoom = [](const Tolped& card) { ZoomController::shared().refresh(card); };
+    services.closeSearch = [] { SearchController::shared().close(); };
     CardPasteboard::install(services, Pasteboard::general());
     TextScanner::install(services);
     QRScanner::install(services);
@@ -232,7 +239,13 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     CardServices services;
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
+    services.toggleZoom = [](const QUuid& id, QPointF anchor) { ZoomController::shared().toggleZoom(id, anchor); };
     view->setCardServices(std::move(services));
+    view->cardMenuHooks.preview = [&line](const QUuid& id) {
+        ZoomController::shared().toggleZoom(id, GrabArea::zoomAnchor(line, id));
+    };
+    SearchController::shared().model().setLine(&line);
+    connect(view->pager(), &Pager::searchRequested, &SearchController::shared(), &SearchController::open);
     view->cardMenuHooks.firstBlocked = [](const QList<QUrl>& urls) {
         return FileAccess::firstBlocked(urls);
     };
@@ -258,10 +271,18 @@ void AppDelegate::makePanel() {
     hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
     hooks.updateSpaceKey = [this] { updatePanelKeys(); };
     hooks.fullScreenActive = [](QScreen* screen) { return FullScreen::isActive(screen); };
+    hooks.lineDidShow = [] { SearchController::shared().lineDidShow(); };
+    hooks.lineDidHide = [] { SearchController::shared().lineDidHide(); };
     showHide_ = std::make_unique<ShowHideStateMachine>(*line_, *panel_, clock_, std::move(hooks));
     pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
     pointerTick_->switchDeck = [this](Line::Deck deck) { line_->setDeck(deck); };
     pointerTick_->bringDown = [this] { showHide_->restBringsDown(); };
+    pointerTick_->openSearchField = []() -> std::optional<QRectF> {
+        const SearchController& search = SearchController::shared();
+        if (!search.model().isOpen())
+            return std::nullopt;
+        return search.lastFieldRect();
+    };
     connect(pointerTick_, &PointerTick::inputRegionChanged, panel_.get(), &LinePanel::setInputRegion);
 }
 
@@ -315,6 +336,11 @@ void AppDelegate::installInputMonitors() {
     hooks.cardFrame = [this](const QUuid& id) { return pointerTick_->cardFrame(id); };
     hooks.pointerOnScrollableCard = [this] {
         return pointerTick_->pointerOnScrollableCard(QCursor::pos());
+    };
+    hooks.zoomIsShowingAny = [] { return ZoomController::shared().isShowingAny(); };
+    hooks.dismissZoom = [] { ZoomController::shared().dismiss(); };
+    hooks.toggleZoom = [](const Tolped& card, const QPointF& anchor, QScreen* screen) {
+        ZoomController::shared().toggle(card, anchor, screen);
     };
     inputMonitors_ = new InputMonitors(*line_, *showHide_, *panel_, std::move(hooks), this);
     connect(inputMonitors_, &InputMonitors::menuBarClicked, pointerTick_,

@@ -1,5 +1,9 @@
 #include "probes/EditorPreview.h"
 
+#include "probes/ZoomRenderer.h"
+
+#include <cstdio>
+
 namespace quillane {
 
 // The image editor and the settings window are not part of this build yet.
@@ -12,8 +16,15 @@ bool EditorPreview::renderSettings(const QString&, const std::optional<QString>&
     return false;
 }
 
-bool EditorPreview::renderZoom(const QString&, QSizeF, bool, bool, bool, double) {
-    return false;
+bool EditorPreview::renderZoom(const QString& to, QSizeF size, bool pinned, bool dark, bool hovering,
+                               double opacity) {
+    ZoomRenderer::Request request{to, size, pinned, dark, hovering, opacity, std::nullopt};
+    if (qEnvironmentVariableIsSet("QUILLANE_ZOOM_IMAGE"))
+        request.image = qEnvironmentVariable("QUILLANE_ZOOM_IMAGE");
+    for (const QString& line : ZoomRenderer::render(request))
+        std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace quillane
