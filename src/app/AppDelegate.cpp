@@ -16,6 +16,13 @@
 #include "app/StatusMenu.h"
 #include "core/Localization.h"
 #include "app/TerminationSignals.h"
+#include "app/WindowPrivacy.h"
+#include "core/Door.h"
+#include "app/HotKey.h"
+#include "settings/SettingsController.h"
+#include "settings/SettingsShell.h"
+#include "platform/Appearance.h"
+#include "platform/GlobalKeys.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "lineui/GrabArea.h"
@@ -181,6 +188,7 @@ void AppDelegate::setUpStatusItem() {
         if (self)
             self->showHide_->refresh();
     };
+    actions.openSettings = [] { SettingsController::shared().open(); };
     actions.quit = [] { QCoreApplication::quit(); };
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
     statusItem_ = new StatusItem(*statusMenu_, this);
@@ -189,6 +197,7 @@ void AppDelegate::setUpStatusItem() {
 
 void AppDelegate::applicationDidFinishLaunching() {
     QuillaneLog::write(QStringLiteral("App launched"));
+    Appearance::apply(Appearance::current());
     line_->setOnPropToggle([self = QPointer(this)] {
         if (self)
             self->showHide_->prop(!self->showHide_->propped());
@@ -209,6 +218,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     syncFolderWatchers();
     registerHotkeys();
     installInputMonitors();
+    wireSettings();
     subscribeToLine();
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
@@ -282,6 +292,43 @@ void AppDelegate::registerHotkeys() {
     actions.updatePanelKeys = [this] { updatePanelKeys(); };
     doorKeys_ = std::make_unique<DoorKeys>(std::move(actions));
     doorKeys_->registerHotkeys();
+}
+
+void AppDelegate::installSettingsShell() {
+    SettingsShell& shell = SettingsShell::shared();
+    shell.peeksAtNew = [] { return peeksAtNew(); };
+    shell.setPeeksAtNew = [](bool peeks) { setPeeksAtNew(peeks); };
+    shell.isLoginEnabled = [] { return LoginItem::isEnabled(); };
+    shell.toggleLaunchAtLogin = [] { toggleLaunchAtLogin(); };
+    shell.isHiddenFromCapture = [] { return WindowPrivacy::isHidden(); };
+    shell.setHiddenFromCapture = [](bool hidden) { WindowPrivacy::set(hidden); };
+}
+
+void AppDelegate::wireSettings() {
+    SettingsController::shared().setLine(line_.get());
+    SettingsShell& shell = SettingsShell::shared();
+    const QPointer self(this);
+    shell.setScreenshotInbox = [self](bool on) {
+        if (self)
+            self->setScreenshotInbox(on);
+    };
+    shell.releaseHotkeys = [self] {
+        if (self && self->doorKeys_)
+            self->doorKeys_->releaseHotkeys();
+    };
+    shell.registerHotkeys = [self] {
+        if (self && self->doorKeys_)
+            self->doorKeys_->registerHotkeys();
+    };
+    shell.registrationStatus = [self](const Door& door) {
+        const HotKey* key = nullptr;
+        if (self && self->doorKeys_)
+            key = door == Door::clipboard ? self->doorKeys_->clipboardKey()
+                  : door == Door::notes   ? self->doorKeys_->notesKey()
+                  : door == Door::capture ? self->doorKeys_->captureKey()
+                                          : nullptr;
+        return key ? key->registerStatus() : int(GlobalKeys::ok);
+    };
 }
 
 void AppDelegate::installInputMonitors() {
