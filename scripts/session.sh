@@ -88,6 +88,14 @@ CONF
   export PULSE_SERVER="unix:$QUILLANE_SESSION_DIR/pulse/native"
   quillane_wait_for 10 pactl info || { echo "PulseAudio at $PULSE_SERVER does not answer" >&2; return 1; }
 
+  # The keyring, unlocked, on the private bus: the secret store of the translation key.
+  printf 'quillane-session' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+    >"$QUILLANE_SESSION_DIR/keyring.log" 2>&1 &
+  QUILLANE_SESSION_PIDS+=($!)
+  quillane_wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+    /org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner string:org.freedesktop.secrets ||
+    { echo "gnome-keyring does not answer on the session bus" >&2; return 1; }
+
   echo "Test session: DISPLAY=$DISPLAY HOME=$HOME"
 }
 
