@@ -50,7 +50,9 @@ QThreadPool& readingPool() {
 void copyPicture(const QByteArray& png, const QString& path) {
     auto* item = new QMimeData;
     item->setData(QStringLiteral("image/png"), png);
-    item->setUrls({QUrl::fromLocalFile(path)});
+    // The list alone: QMimeData::setUrls would add a plain-text copy of the address.
+    item->setData(QStringLiteral("text/uri-list"),
+                  QUrl::fromLocalFile(path).toEncoded() + QByteArrayLiteral("\r\n"));
     item->setData(ClipboardWatcher::ourWrite, QByteArrayLiteral("1"));
     Pasteboard::general().write(item);
 }

@@ -139,6 +139,8 @@ void SurfaceControl::mouseUp(CaptureSurface& surface) {
     }
     const auto* drawing = std::get_if<State::Drawing>(&press);
     if (!drawing || dragged) {
+        // A drawn area gets its handles once the button is up.
+        surface.redraw();
         refreshHover(surface);
         applyArm(surface);
         return;
