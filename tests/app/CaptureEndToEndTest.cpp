@@ -88,3 +88,49 @@ TEST_F(CaptureEndToEnd, escape_leaves_without_a_picture) {
     ASSERT_TRUE(app.waitForLog("Capture: cancelled"));
     EXPECT_TRUE(QDir(app.dataFolder() + "/Pictures").entryList({"Screenshot *.png"}).isEmpty());
 }
+
+namespace {
+
+bool twoMonitors() {
+    return runTool("xrandr", {"--listmonitors"}).startsWith("Monitors: 2");
+}
+
+} // namespace
+
+TEST_F(CaptureEndToEnd, on_the_second_screen_at_two_pixels_per_point_only_it_is_frozen) {
+    if (!twoMonitors())
+        GTEST_SKIP() << "needs the two-screen session: QUILLANE_SESSION_SHAPE=two-screens scripts/test";
+    RunningApp app("capture-e2e-hidpi");
+    app.start({"QT_SCREEN_SCALE_FACTORS=LEFT=1;RIGHT=2"});
+    ASSERT_TRUE(app.waitForLog("Hotkey capture:"));
+    // RIGHT starts at device pixel 1920; at 2× its 1280×1024 pixels are 640×512 points.
+    movePointer(2100, 300);
+    xdotool({"key", "ctrl+alt+s"});
+    ASSERT_TRUE(app.waitForLog("Capture: entering on RIGHT"));
+    QTest::qWait(400);
+    const QString found = runTool("xdotool", {"search", "--pid", QString::number(app.process().processId()),
+                                              "--onlyvisible", "--name", ".*"});
+    bool covered = false;
+    for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
+        if (describeWindow(id.toUInt()).geometry == QRect(1920, 0, 1280, 1024))
+            covered = true;
+    EXPECT_TRUE(covered) << "no window of ours covers the second screen exactly";
+
+    movePointer(2000, 100);
+    xdotool({"mousedown", "1"});
+    movePointer(2100, 150);
+    movePointer(2200, 200);
+    xdotool({"mouseup", "1"});
+    QTest::qWait(200);
+    xdotool({"key", "Return"});
+    // 200 × 100 device pixels are 100 × 50 points, written at 2 pixels a point.
+    ASSERT_TRUE(app.waitForLog("Capture: 200×100 → Screenshot "));
+    // Stored y-up: pixels 2000…2200 × 100…200 are points 1960…2060 × 50…100 from the top, and
+    // the primary screen's top is y = 1080.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return RunningApp::readFile(app.configHome() + "/Quillane/Quillane.conf").contains("lastCapture");
+    }, 5000));
+    const QByteArray conf = RunningApp::readFile(app.configHome() + "/Quillane/Quillane.conf");
+    EXPECT_TRUE(conf.contains(QByteArray(R"({"kind":"area","rect":[[1960,980],[100,50]]})").toBase64()))
+        << conf.toStdString();
+}
