@@ -18,7 +18,9 @@ namespace quillane {
 // log gets the model and the counts, never the text or the key.
 class ChatRequest {
 public:
-    static constexpr int timeoutMs = 30'000;
+    // How long a request may go without data before it fails (30 s; tests of a silent
+    // server shorten it).
+    static inline int timeoutMs = 30'000;
 
     struct Reply {
         // The first choice's content, untrimmed.
