@@ -31,9 +31,10 @@ public:
     using Result = std::variant<Reply, TranslationFailure>;
 
     // Sends from the calling thread (which must run an event loop) and answers there through
-    // `done`, unless `context` is gone by then.
+    // `done`, unless `context` is gone by then. The key is the vault's unless one is given.
     static void send(const QString& text, const QString& system, int maxTokens, QObject* context,
-                     std::function<void(Result)> done);
+                     std::function<void(Result)> done,
+                     const std::optional<QString>& givenKey = std::nullopt);
 
     // The address as a URL fit to carry the key, or the failure that stops it.
     static std::variant<QUrl, TranslationFailure> checkedEndpoint(const QString& resolved);
