@@ -61,8 +61,6 @@ public:
     // without a notch), with these keys held.
     static Line::Deck pick(const QPoint& point, const std::optional<QRect>& notch,
                            const Choice& choice, Qt::KeyboardModifiers held);
-    // The same with the stored choice and the keys held at this moment.
-    static Line::Deck at(const QPoint& point, QScreen* screen);
 };
 
 } // namespace quillane

@@ -1,4 +1,4 @@
-#include "app/StorageStats.h"
+#include "intake/StorageStats.h"
 
 #include "core/Attic.h"
 #include "intake/Inbox.h"

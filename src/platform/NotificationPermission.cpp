@@ -1,4 +1,4 @@
-#include "app/NotificationPermission.h"
+#include "platform/NotificationPermission.h"
 
 #include "platform/DesktopNotifications.h"
 

@@ -1,6 +1,5 @@
-#include "app/DropDeck.h"
+#include "core/DropDeck.h"
 
-#include "app/TriggerBand.h"
 #include "platform/Defaults.h"
 
 #include <QGuiApplication>
@@ -112,7 +111,10 @@ Qt::KeyboardModifier DropDeck::modifierOf(Flip flip) {
 
 Line::Deck DropDeck::pick(const QPoint& point, const std::optional<QRect>& notch,
                           const Choice& choice, Qt::KeyboardModifiers held) {
-    if (choice.style == Style::halves && notch) {
+    if (choice.style == Style::halves) {
+        // Without a notch the whole top edge is the left half, as the settings page says.
+        if (!notch)
+            return choice.left;
         const double middle = notch->x() + notch->width() / 2.0;
         return point.x() < middle ? choice.left : choice.right;
     }
@@ -120,11 +122,6 @@ Line::Deck DropDeck::pick(const QPoint& point, const std::optional<QRect>& notch
     if (key != Qt::NoModifier && held.testFlag(key))
         return other(choice.defaultDeck);
     return choice.defaultDeck;
-}
-
-Line::Deck DropDeck::at(const QPoint& point, QScreen* screen) {
-    return pick(point, TriggerBand::notch(screen), choice(),
-                QGuiApplication::queryKeyboardModifiers());
 }
 
 } // namespace quillane

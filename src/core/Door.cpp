@@ -1,4 +1,4 @@
-#include "app/Door.h"
+#include "core/Door.h"
 
 #include "platform/Defaults.h"
 #include "platform/GlobalKeys.h"
@@ -29,6 +29,8 @@ constexpr ModifierName modifierNames[] = {
 const Door Door::clipboard{Door::Which::clipboard};
 const Door Door::notes{Door::Which::notes};
 const Door Door::capture{Door::Which::capture};
+const Door Door::note{Door::Which::note};
+const Door Door::prop{Door::Which::prop};
 
 QString Door::rawValue() const {
     switch (which_) {
@@ -38,6 +40,10 @@ QString Door::rawValue() const {
         return QStringLiteral("notes");
     case Which::capture:
         return QStringLiteral("capture");
+    case Which::note:
+        return QStringLiteral("note");
+    case Which::prop:
+        return QStringLiteral("prop");
     }
     return {};
 }
@@ -72,17 +78,18 @@ std::optional<qint64> Door::storedInteger(const QString& key) const {
 }
 
 qint64 Door::keyCode() const {
-    static constexpr qint64 keysyms[] = {0x63, 0x6e, 0x73}; // c, n, s
+    static constexpr qint64 keysyms[] = {0x63, 0x6e, 0x73, 0x6e, 0x64}; // c, n, s, n, d
     return storedInteger(codeKey()).value_or(keysyms[int(which_)]);
 }
 
 qint64 Door::carbonModifiers() const {
-    return storedInteger(modsKey()).value_or(defaultModifiers);
+    const bool grabbed = which_ == Which::clipboard || which_ == Which::notes || which_ == Which::capture;
+    return storedInteger(modsKey()).value_or(grabbed ? defaultModifiers : 0);
 }
 
 QString Door::displayCharacter() const {
-    static const QString characters[] = {QStringLiteral("C"), QStringLiteral("N"),
-                                         QStringLiteral("S")};
+    static const QString characters[] = {QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("S"),
+                                         QStringLiteral("N"), QStringLiteral("D")};
     return Defaults::shared().stringValue(charKey(), characters[int(which_)]);
 }
 
