@@ -21,8 +21,8 @@ void answerLater(QObject* context, std::function<void()> answer) {
 }
 
 QString pairName(const std::optional<LanguageTag>& source, const std::optional<LanguageTag>& target) {
-    return (source ? source->minimalIdentifier() : QStringLiteral("?")) + QStringLiteral(" → ") +
-           (target ? target->minimalIdentifier() : QStringLiteral("?"));
+    return (source ? source->identifier() : QStringLiteral("?")) + QStringLiteral(" → ") +
+           (target ? target->identifier() : QStringLiteral("?"));
 }
 
 Error unsupported(const std::optional<LanguageTag>& source, const LanguageTag& target) {

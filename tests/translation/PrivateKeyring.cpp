@@ -20,13 +20,23 @@ void dieWithParent(QProcess& process) {
 } // namespace
 
 PrivateKeyring& PrivateKeyring::shared() {
-    static PrivateKeyring keyring;
+    static PrivateKeyring keyring(Keeper::gnomeKeyring);
+    static const bool bound = [] {
+        if (keyring.failure().isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().toUtf8());
+        return true;
+    }();
+    Q_UNUSED(bound);
     return keyring;
 }
 
-PrivateKeyring::PrivateKeyring() {
-    if (startBus() && startKeyring())
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+PrivateKeyring::PrivateKeyring(Keeper keeper) {
+    if (!startBus())
+        return;
+    if (keeper == Keeper::gnomeKeyring)
+        startKeyring();
+    else if (keeper == Keeper::silent)
+        startSilentKeeper();
 }
 
 PrivateKeyring::~PrivateKeyring() {
@@ -64,6 +74,25 @@ bool PrivateKeyring::startBus() {
     }
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
     return !address_.isEmpty();
+}
+
+// Owns the secret store's name on the bus and never reads a message.
+bool PrivateKeyring::startSilentKeeper() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    keyring_.setProcessEnvironment(environment);
+    dieWithParent(keyring_);
+    keyring_.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import dbus, time\n"
+                                   "bus = dbus.SessionBus()\n"
+                                   "bus.request_name('org.freedesktop.secrets')\n"
+                                   "time.sleep(600)\n")});
+    if (!keyring_.waitForStarted(5000) || !waitForSecrets()) {
+        failure_ = QStringLiteral("the silent keeper did not take the name (python3-dbus)");
+        return false;
+    }
+    return true;
 }
 
 bool PrivateKeyring::startKeyring() {

@@ -13,16 +13,28 @@ namespace quillane::test {
 // with the process.
 class PrivateKeyring {
 public:
+    // What holds the secret store's name on the bus.
+    enum class Keeper {
+        gnomeKeyring,
+        nobody, // a bus without a secret store
+        silent, // a process that takes the name and never answers
+    };
+
+    // This process's own keyring; its bus becomes this process's session bus.
     static PrivateKeyring& shared();
 
-    // Empty when the keyring answers; otherwise what is missing.
+    // A bus for another process to use (address()); this process's bus stays as it is.
+    explicit PrivateKeyring(Keeper keeper);
+    ~PrivateKeyring();
+
+    // Empty when the bus (and the keeper) are up; otherwise what is missing.
     const QString& failure() const { return failure_; }
+    const QString& address() const { return address_; }
 
 private:
-    PrivateKeyring();
-    ~PrivateKeyring();
     bool startBus();
     bool startKeyring();
+    bool startSilentKeeper();
     bool waitForSecrets();
 
     QTemporaryDir dir_;
