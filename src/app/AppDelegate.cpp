@@ -18,6 +18,8 @@
 #include "app/TerminationSignals.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
+#include "editor/EditorStore.h"
+#include "editor/Markup.h"
 #include "lineui/LineView.h"
 #include "intake/CardPasteboard.h"
 #include "platform/FileManager.h"
@@ -77,6 +79,8 @@ LineServices AppDelegate::lineServices() {
     QRScanner::install(services);
     services.confirm = &AppDelegate::confirm;
     services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
+    services.openInViewer = [](const QUrl& url) { Markup::shared().openInPreview(url); };
+    services.setMarkupSaveHook = [](std::function<void(const QUrl&)> hook) { Markup::shared().onSaved = std::move(hook); };
     services.playSound = [](const QString&, const QString& name, double volume) {
         return SystemSounds::play(name, volume);
     };
@@ -206,6 +210,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
     });
+    // The editor's base copies and backups of a picture hold what it showed before any edit
+    // (what a mosaic hid too): they leave the pictures folder with it.
+    EditorStore::forgetTrashedPictures(this);
     setUpReminders();
     if (line_->liveCount() > 0)
         showHide_->comeDown();
