@@ -19,6 +19,7 @@
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "editor/EditorStore.h"
+#include "editor/ImageEditor.h"
 #include "editor/Markup.h"
 #include "lineui/LineView.h"
 #include "intake/CardPasteboard.h"
@@ -80,6 +81,12 @@ LineServices AppDelegate::lineServices() {
     services.confirm = &AppDelegate::confirm;
     services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
     services.openInViewer = [](const QUrl& url) { Markup::shared().openInPreview(url); };
+    services.openInEditor = [](const QUrl& url) {
+        if (ImageEditor::canOpen(url))
+            ImageEditor::shared().open(url);
+        else
+            Markup::shared().openInPreview(url);
+    };
     services.setMarkupSaveHook = [](std::function<void(const QUrl&)> hook) { Markup::shared().onSaved = std::move(hook); };
     services.playSound = [](const QString&, const QString& name, double volume) {
         return SystemSounds::play(name, volume);
@@ -239,6 +246,12 @@ QWidget* AppDelegate::makeLineView(Line& line) {
 
 void AppDelegate::makePanel() {
     panel_ = std::make_unique<LinePanel>(makeLineView(*line_));
+    ImageEditor::shared().lineFrame = [self = QPointer(this)]() -> std::optional<QRect> {
+        if (!self || !self->panel_)
+            return std::nullopt;
+        return self->panel_->frameGeometry();
+    };
+    ImageEditor::shared().screenUnderPointer = [] { return LinePanel::screenUnderPointer(); };
     panel_->depthProvider = [self = QPointer(this)] {
         if (self && self->line_->deck() == Line::Deck::notes)
             return LinePanel::notesDepth;
