@@ -1266,5 +1266,105 @@
         <source>Capture · Return, a double-click, or this button · esc leaves without one</source>
         <translation>截图 · 回车、双击或这个按钮 · esc 不截图离开</translation>
     </message>
+    <message>
+        <source>Write the changes back to this picture?</source>
+        <translation>要把改动写回这张图片吗？</translation>
+    </message>
+    <message>
+        <source>Closing now keeps the file as it was. The picture is copied aside before the first write.</source>
+        <translation>现在关闭会保留文件原样。第一次写回前会先另存一份副本。</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>This picture could not be opened</source>
+        <translation>无法打开这张图片</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Copy this version</source>
+        <translation>拷贝这个版本</translation>
+    </message>
+    <message>
+        <source>Replace the original file with this version</source>
+        <translation>用这个版本替换原文件</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>缩放到适合大小</translation>
+    </message>
+    <message>
+        <source>Screen Actual Size</source>
+        <translation>屏幕实际大小</translation>
+    </message>
+    <message>
+        <source>Pixel for pixel</source>
+        <translation>逐像素</translation>
+    </message>
+    <message>
+        <source>Crop proportions</source>
+        <translation>裁剪比例</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>More Colours</source>
+        <translation>更多颜色</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <source>Drag a frame on the picture, then double-click to crop</source>
+        <translation>在图片上拖出框，然后双击裁剪</translation>
+    </message>
+    <message>
+        <source>Drag the crop frame's grips, then double-click to apply</source>
+        <translation>拖动裁剪框的控制点，然后双击应用</translation>
+    </message>
 </context>
 </TS>

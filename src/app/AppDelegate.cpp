@@ -27,6 +27,9 @@
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "lineui/GrabArea.h"
+#include "editor/EditorStore.h"
+#include "editor/ImageEditor.h"
+#include "editor/Markup.h"
 #include "lineui/LineView.h"
 #include "lineui/Pager.h"
 #include "lineui/SearchController.h"
@@ -92,6 +95,14 @@ LineServices AppDelegate::lineServices() {
     QRScanner::install(services);
     services.confirm = &AppDelegate::confirm;
     services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
+    services.openInViewer = [](const QUrl& url) { Markup::shared().openInPreview(url); };
+    services.openInEditor = [](const QUrl& url) {
+        if (ImageEditor::canOpen(url))
+            ImageEditor::shared().open(url);
+        else
+            Markup::shared().openInPreview(url);
+    };
+    services.setMarkupSaveHook = [](std::function<void(const QUrl&)> hook) { Markup::shared().onSaved = std::move(hook); };
     services.playSound = [](const QString&, const QString& name, double volume) {
         return SystemSounds::play(name, volume);
     };
@@ -226,6 +237,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
     });
+    // The editor's base copies and backups of a picture hold what it showed before any edit
+    // (what a mosaic hid too): they leave the pictures folder with it.
+    EditorStore::forgetTrashedPictures(this);
     setUpReminders();
     if (line_->liveCount() > 0)
         showHide_->comeDown();
@@ -258,6 +272,12 @@ QWidget* AppDelegate::makeLineView(Line& line) {
 
 void AppDelegate::makePanel() {
     panel_ = std::make_unique<LinePanel>(makeLineView(*line_));
+    ImageEditor::shared().lineFrame = [self = QPointer(this)]() -> std::optional<QRect> {
+        if (!self || !self->panel_)
+            return std::nullopt;
+        return self->panel_->frameGeometry();
+    };
+    ImageEditor::shared().screenUnderPointer = [] { return LinePanel::screenUnderPointer(); };
     panel_->depthProvider = [self = QPointer(this)] {
         if (self && self->line_->deck() == Line::Deck::notes)
             return LinePanel::notesDepth;
