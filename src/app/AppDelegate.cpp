@@ -9,6 +9,7 @@
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
+#include "app/VoicePlayback.h"
 #include "app/SettingsSupport.h"
 #include "app/ShowHideStateMachine.h"
 #include "app/LoginItem.h"
@@ -86,6 +87,7 @@ LineServices AppDelegate::lineServices() {
             list.append({id, note});
         ReminderScheduler::shared().reconcile(list);
     };
+    VoicePlayback::install(services);
     return services;
 }
 
@@ -222,6 +224,7 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     CardServices services;
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
+    VoicePlayback::install(services, view);
     view->setCardServices(std::move(services));
     view->cardMenuHooks.firstBlocked = [](const QList<QUrl>& urls) {
         return FileAccess::firstBlocked(urls);
