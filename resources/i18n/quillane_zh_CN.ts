@@ -474,5 +474,65 @@
         <source>That scroll was too fast to follow — go a little slower.</source>
         <translation>滚动太快，跟不上了——请慢一点。</translation>
     </message>
+    <message>
+        <source>Recording</source>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>重新录音</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove recording</source>
+        <translation>删除录音</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Re-recording clears the old one</source>
+        <translation>重新录音会清除旧录音</translation>
+    </message>
+    <message>
+        <source>Recording removed</source>
+        <translation>录音已删除</translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation>录音失败</translation>
+    </message>
+    <message>
+        <source>Microphone denied</source>
+        <translation>麦克风未获授权</translation>
+    </message>
 </context>
 </TS>
