@@ -11,6 +11,7 @@ QUILLANE_BUILD_PACKAGES=(
   libxcb-xfixes0-dev libxcb-xinput-dev libxi-dev libglib2.0-dev
   libtesseract-dev libzxing-dev libcld2-dev libicu-dev qtkeychain-qt6-dev libsecret-1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libfftw3-dev
+  libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpoppler-qt6-dev
 )
 QUILLANE_RUN_PACKAGES=(

@@ -1283,6 +1283,42 @@
         <translation>Discard</translation>
     </message>
     <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>Re-record</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Remove recording</source>
+        <translation>Remove recording</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -1365,6 +1401,26 @@
     <message>
         <source>Drag the crop frame's grips, then double-click to apply</source>
         <translation>Drag the crop frame's grips, then double-click to apply</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Re-recording clears the old one</source>
+        <translation>Re-recording clears the old one</translation>
+    </message>
+    <message>
+        <source>Recording removed</source>
+        <translation>Recording removed</translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation>Recording failed</translation>
+    </message>
+    <message>
+        <source>Microphone denied</source>
+        <translation>Microphone denied</translation>
     </message>
 </context>
 </TS>

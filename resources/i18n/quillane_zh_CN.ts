@@ -1283,6 +1283,42 @@
         <translation>放弃</translation>
     </message>
     <message>
+        <source>Recording</source>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>重新录音</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove recording</source>
+        <translation>删除录音</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -1365,6 +1401,26 @@
     <message>
         <source>Drag the crop frame's grips, then double-click to apply</source>
         <translation>拖动裁剪框的控制点，然后双击应用</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Re-recording clears the old one</source>
+        <translation>重新录音会清除旧录音</translation>
+    </message>
+    <message>
+        <source>Recording removed</source>
+        <translation>录音已删除</translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation>录音失败</translation>
+    </message>
+    <message>
+        <source>Microphone denied</source>
+        <translation>麦克风未获授权</translation>
     </message>
 </context>
 </TS>

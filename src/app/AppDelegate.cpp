@@ -10,6 +10,7 @@
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
+#include "app/VoicePlayback.h"
 #include "app/SettingsSupport.h"
 #include "app/ShowHideStateMachine.h"
 #include "app/LoginItem.h"
@@ -112,6 +113,7 @@ LineServices AppDelegate::lineServices() {
             list.append({id, note});
         ReminderScheduler::shared().reconcile(list);
     };
+    VoicePlayback::install(services);
     return services;
 }
 
@@ -257,6 +259,7 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
     services.toggleZoom = [](const QUuid& id, QPointF anchor) { ZoomController::shared().toggleZoom(id, anchor); };
+    VoicePlayback::install(services, view);
     view->setCardServices(std::move(services));
     view->cardMenuHooks.preview = [&line](const QUuid& id) {
         ZoomController::shared().toggleZoom(id, GrabArea::zoomAnchor(line, id));
