@@ -60,8 +60,8 @@ std::optional<QRectF> CapturePainter::highlightedRect(const CaptureSurface& surf
 }
 
 void CapturePainter::drawBackdrop(const CaptureSurface& surface, QPainter& painter,
-                                  const QRectF& view) {
-    const QImage& backdrop = surface.backdrop();
+                                  const QRectF& view, bool dimmed) {
+    const QImage& backdrop = dimmed ? surface.dimmedBackdrop() : surface.backdrop();
     const double scale = double(backdrop.width()) / std::max(1.0, surface.viewBounds().width());
     const QRectF target = surface.toWidget(view);
     const QRectF source(target.x() * scale, target.y() * scale, target.width() * scale,
@@ -79,8 +79,8 @@ void CapturePainter::paint(const CaptureSurface& surface, QPainter& painter) {
         paintLong(surface, painter, *s.selection);
         return;
     }
-    drawBackdrop(surface, painter, surface.viewBounds());
-    painter.fillRect(surface.rect(), QColor::fromRgbF(0, 0, 0, dimAlpha));
+    // The dimmed picture is made once; a paint copies it and the highlight undimmed.
+    drawBackdrop(surface, painter, surface.viewBounds(), true);
     if (s.colourAiming) {
         ColourPainter::drawAim(surface, painter);
     } else if (s.colourResult) {

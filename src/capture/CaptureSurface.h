@@ -59,6 +59,8 @@ public:
     Requests requests;
 
     const QImage& backdrop() const { return backdrop_; }
+    // The backdrop under the overlay's dimming, made once on first use.
+    const QImage& dimmedBackdrop() const;
     QScreen* captureScreen() const { return screen_; }
     // The screen's frame in global points.
     QRectF screenFrame() const { return frame_; }
@@ -137,6 +139,7 @@ private:
     void tickReveal();
 
     QImage backdrop_;
+    mutable QImage dimmedBackdrop_;
     QScreen* screen_;
     QRectF frame_;
     CaptureState state_;
