@@ -28,7 +28,17 @@ void paintLong(const CaptureSurface& surface, QPainter& painter, const QRectF& s
     path.setFillRule(Qt::OddEvenFill);
     path.addRect(surface.rect());
     path.addRect(local);
-    painter.fillPath(path, QColor::fromRgbF(0, 0, 0, CapturePainter::dimAlpha));
+    if (surface.showsLiveScreen()) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(surface.rect(), Qt::transparent);
+        painter.restore();
+        painter.fillPath(path, QColor::fromRgbF(0, 0, 0, CapturePainter::dimAlpha));
+    } else {
+        // Without a compositor a clear window shows black: the frozen picture, dimmed, stands
+        // in around the area, which is cut out of the window and shows the live screen.
+        CapturePainter::drawBackdrop(surface, painter, surface.viewBounds(), true);
+    }
     CapturePainter::drawBorder(surface, painter, surface.toView(selection), true);
     BarPainter::draw(surface, painter);
 }

@@ -169,6 +169,7 @@ void CaptureSurface::endTracking() {
     pointerWatch_.stop();
     revealTimer_.stop();
     saidTimer_.stop();
+    sampling_.stop();
 }
 
 void CaptureSurface::showReading(const std::optional<QString>& text) {

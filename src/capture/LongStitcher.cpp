@@ -89,6 +89,10 @@ std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
         return std::nullopt;
     const QImage cutA = topLeft(a, w, h);
     const QImage cutB = topLeft(b, w, h);
+    // An unchanged frame has not moved; without this a featureless one (an empty page) would
+    // let any peak pass the band check.
+    if (cutA == cutB)
+        return 0;
     const QList<int> peaks = registration_.verticalPeaks(cutA, cutB);
     if (peaks.isEmpty())
         return std::nullopt;
