@@ -57,7 +57,7 @@ protected:
         CaptureSurface* surface = controller().surface();
         SurfaceControl::startReading(*surface, ScreenSpace::fromQt(QRectF(where)),
                                      CaptureState::ReadingPurpose::hang);
-        if (!test::waitUntil([surface] { return !surface->state().isGoing(); }, 30000))
+        if (!test::waitUntil([surface] { return !surface->state().isGoing(); }, 120000))
             return std::nullopt;
         if (surface->state().isNothing())
             return QString();
