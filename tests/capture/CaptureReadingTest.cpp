@@ -143,8 +143,15 @@ TEST_F(CaptureReadingTest, again_puts_the_frame_back_in_place_or_on_its_screen) 
     CaptureResults::restoreLast(controller());
     ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
     ASSERT_TRUE(test::waitUntil([] { return controller().surface()->state().selection.has_value(); }));
+    // On one screen the frame is cut at its right edge; with a second screen to the right, the
+    // capture moves there (the frame's centre lies on it) and keeps the part on that screen.
+    QScreen* chosen = CaptureController::screenFor(beyond);
+    EXPECT_EQ(controller().screen(), chosen);
     EXPECT_EQ(*controller().surface()->state().selection,
-              QRectF(frame.right() - 100, frame.y() + 100, 100, 200));
+              beyond.intersected(ScreenSpace::frame(chosen)));
+    if (QGuiApplication::screens().size() == 1)
+        EXPECT_EQ(*controller().surface()->state().selection,
+                  QRectF(frame.right() - 100, frame.y() + 100, 100, 200));
 
     // Nothing of it on any screen: nothing is put back.
     LastCapture::store(LastCapture{LastCapture::Kind::area, QRectF(-5000, -5000, 50, 50), {}});
