@@ -73,13 +73,16 @@ QStringList pendingTexts(const InPlaceTranslation::Reading& reading) {
 
 void InPlaceTranslation::readInPlace(CaptureController& controller, QPointer<CaptureSurface> surface,
                                      const QRectF& rect) {
+    readCut(surface, controller.backdrop() && controller.screen()
+                         ? CaptureResults::crop(*controller.backdrop(), rect,
+                                                ScreenSpace::frame(controller.screen()))
+                         : std::nullopt);
+}
+
+void InPlaceTranslation::readCut(QPointer<CaptureSurface> surface, const std::optional<QImage>& cut) {
     Reading reading;
     reading.surface = surface;
     reading.serial = TranslationRequests::next(surface);
-    const std::optional<QImage> cut =
-        controller.backdrop() && controller.screen()
-            ? CaptureResults::crop(*controller.backdrop(), rect, ScreenSpace::frame(controller.screen()))
-            : std::nullopt;
     if (!cut)
         return showNothingRead(reading);
     reading.cut = *cut;

@@ -23,6 +23,8 @@ class InPlaceTranslation {
 public:
     static void readInPlace(CaptureController& controller, QPointer<CaptureSurface> surface,
                             const QRectF& rect);
+    // The same for a cut already made (none: nothing could be cut).
+    static void readCut(QPointer<CaptureSurface> surface, const std::optional<QImage>& cut);
 
     // One reading's values, handed from step to step.
     struct Reading {
