@@ -3,19 +3,12 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
-#include <QHash>
 #include <map>
 
 namespace quillane {
 
 struct ScriptTransform::Prototype {
     std::unique_ptr<icu::Transliterator> transform;
-
-    // What this thread has seen each character turn into.
-    QHash<char32_t, QString>& remembered() const {
-        thread_local std::map<const Prototype*, QHash<char32_t, QString>> memos;
-        return memos[this];
-    }
 
     // This thread's clone. Transforms are made for the whole run of the program, so a clone
     // never outlives its prototype.
@@ -41,36 +34,6 @@ ScriptTransform::ScriptTransform(const QString& identifier) {
 ScriptTransform::~ScriptTransform() = default;
 
 std::optional<QString> ScriptTransform::apply(const QString& text) const {
-    if (!prototype_)
-        return std::nullopt;
-    const QList<uint> scalars = text.toUcs4();
-    // A mark (a variation selector among them) may change how the character before it is
-    // read: such a text goes to ICU whole.
-    for (const uint scalar : scalars)
-        if (QChar::isMark(scalar))
-            return applyWhole(text);
-    QHash<char32_t, QString>& remembered = prototype_->remembered();
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t scalar : scalars) {
-        // Below U+2E80 nothing is Chinese: it stays as it is.
-        if (scalar < 0x2E80) {
-            out.append(QString::fromUcs4(&scalar, 1));
-            continue;
-        }
-        auto found = remembered.constFind(scalar);
-        if (found == remembered.constEnd()) {
-            const std::optional<QString> one = applyWhole(QString::fromUcs4(&scalar, 1));
-            if (!one)
-                return std::nullopt;
-            found = remembered.insert(scalar, *one);
-        }
-        out.append(*found);
-    }
-    return out;
-}
-
-std::optional<QString> ScriptTransform::applyWhole(const QString& text) const {
     if (!prototype_)
         return std::nullopt;
     icu::Transliterator* transform = prototype_->forThisThread();

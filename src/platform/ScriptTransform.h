@@ -8,8 +8,6 @@ namespace quillane {
 
 // One ICU transform ("Traditional-Simplified", "Hans-Hant", …), made once and cloned once per
 // thread that uses it, since a transliterator must not be used by two threads at a time.
-// The Chinese script transforms map one character at a time, so each thread also keeps what
-// every character it has met turns into: a long text costs a lookup per character.
 class ScriptTransform {
 public:
     explicit ScriptTransform(const QString& identifier);
@@ -19,8 +17,6 @@ public:
 
     // The transformed text; none when the transform could not be made.
     std::optional<QString> apply(const QString& text) const;
-    // The same, the whole text handed to ICU at once (no remembered characters).
-    std::optional<QString> applyWhole(const QString& text) const;
 
 private:
     struct Prototype;
