@@ -17,12 +17,9 @@
 #include "core/Localization.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowPrivacy.h"
-#include "core/Door.h"
-#include "app/HotKey.h"
 #include "settings/SettingsController.h"
 #include "settings/SettingsShell.h"
 #include "platform/Appearance.h"
-#include "platform/GlobalKeys.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "lineui/GrabArea.h"
@@ -312,23 +309,7 @@ void AppDelegate::wireSettings() {
         if (self)
             self->setScreenshotInbox(on);
     };
-    shell.releaseHotkeys = [self] {
-        if (self && self->doorKeys_)
-            self->doorKeys_->releaseHotkeys();
-    };
-    shell.registerHotkeys = [self] {
-        if (self && self->doorKeys_)
-            self->doorKeys_->registerHotkeys();
-    };
-    shell.registrationStatus = [self](const Door& door) {
-        const HotKey* key = nullptr;
-        if (self && self->doorKeys_)
-            key = door == Door::clipboard ? self->doorKeys_->clipboardKey()
-                  : door == Door::notes   ? self->doorKeys_->notesKey()
-                  : door == Door::capture ? self->doorKeys_->captureKey()
-                                          : nullptr;
-        return key ? key->registerStatus() : int(GlobalKeys::ok);
-    };
+    doorKeys_->serveSettings(this);
 }
 
 void AppDelegate::installInputMonitors() {

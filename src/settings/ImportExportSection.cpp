@@ -7,6 +7,7 @@
 #include "settings/TransferPrompts.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +38,7 @@ QLabel* heading(QWidget* parent) {
     auto* text = new QLabel(tr("Import and export"), parent);
     QFont font = text->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * 1.15);
     text->setFont(font);
     text->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return text;
@@ -49,7 +50,7 @@ QLabel* caption(QWidget* parent) {
                             parent);
     text->setWordWrap(true);
     QFont font = text->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * 0.85);
     text->setFont(font);
     text->setForegroundRole(QPalette::PlaceholderText);
     return text;
