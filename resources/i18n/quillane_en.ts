@@ -1077,6 +1077,192 @@
     <message>
         <source>No audio input is available on this desktop.</source>
         <translation>No audio input is available on this desktop.</translation>
+        <source>The screen could not be captured</source>
+        <translation>The screen could not be captured</translation>
+    </message>
+    <message>
+        <source>Quillane may not look at your screen yet. Allow it in the desktop's privacy settings, then open Quillane again.</source>
+        <translation>Quillane may not look at your screen yet. Allow it in the desktop's privacy settings, then open Quillane again.</translation>
+    </message>
+    <message>
+        <source>That screen could not be captured.</source>
+        <translation>That screen could not be captured.</translation>
+    </message>
+    <message>
+        <source>That window had closed before the picture was taken.</source>
+        <translation>That window had closed before the picture was taken.</translation>
+    </message>
+    <message>
+        <source>That area could not be read back from the screen.</source>
+        <translation>That area could not be read back from the screen.</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>The picture could not be encoded.</translation>
+    </message>
+    <message>
+        <source>Drag an edge to adjust · Return to capture</source>
+        <translation>Drag an edge to adjust · Return to capture</translation>
+    </message>
+    <message>
+        <source>Whole screen · Return to capture</source>
+        <translation>Whole screen · Return to capture</translation>
+    </message>
+    <message>
+        <source>Window · Return to capture</source>
+        <translation>Window · Return to capture</translation>
+    </message>
+    <message>
+        <source>Drag out an area · click a window · Space for the whole screen</source>
+        <translation>Drag out an area · click a window · Space for the whole screen</translation>
+    </message>
+    <message>
+        <source>Drag the area that should keep growing</source>
+        <translation>Drag the area that should keep growing</translation>
+    </message>
+    <message>
+        <source>Drag the area whose words you want</source>
+        <translation>Drag the area whose words you want</translation>
+    </message>
+    <message>
+        <source>Drag the area to translate</source>
+        <translation>Drag the area to translate</translation>
+    </message>
+    <message>
+        <source>The colour at that pixel</source>
+        <translation>The colour at that pixel</translation>
+    </message>
+    <message>
+        <source>Scroll up or down · Return when done</source>
+        <translation>Scroll up or down · Return when done</translation>
+    </message>
+    <message>
+        <source>The words in this area</source>
+        <translation>The words in this area</translation>
+    </message>
+    <message>
+        <source>Translating into %@…</source>
+        <translation>Translating into %@…</translation>
+    </message>
+    <message>
+        <source>Translating…</source>
+        <translation>Translating…</translation>
+    </message>
+    <message>
+        <source>The words, in %@</source>
+        <translation>The words, in %@</translation>
+    </message>
+    <message>
+        <source>The words, in the other language</source>
+        <translation>The words, in the other language</translation>
+    </message>
+    <message>
+        <source>Those words could not be translated</source>
+        <translation>Those words could not be translated</translation>
+    </message>
+    <message>
+        <source>Those words are already in this language</source>
+        <translation>Those words are already in this language</translation>
+    </message>
+    <message>
+        <source>Cannot tell which language these words are in</source>
+        <translation>Cannot tell which language these words are in</translation>
+    </message>
+    <message>
+        <source>This computer cannot translate between those two languages</source>
+        <translation>This computer cannot translate between those two languages</translation>
+    </message>
+    <message>
+        <source>The area changed size while it was being captured.</source>
+        <translation>The area changed size while it was being captured.</translation>
+    </message>
+    <message>
+        <source>That is as long as one picture can be.</source>
+        <translation>That is as long as one picture can be.</translation>
+    </message>
+    <message>
+        <source>Now into %@</source>
+        <translation>Now into %@</translation>
+    </message>
+    <message>
+        <source>The language changed</source>
+        <translation>The language changed</translation>
+    </message>
+    <message>
+        <source>%d areas could not be translated</source>
+        <translation>%d areas could not be translated</translation>
+    </message>
+    <message>
+        <source>Side by side</source>
+        <translation>Side by side</translation>
+    </message>
+    <message>
+        <source>In place</source>
+        <translation>In place</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>No text found</source>
+        <translation>No text found</translation>
+    </message>
+    <message>
+        <source>More text — all of it is in the clipboard</source>
+        <translation>More text — all of it is in the clipboard</translation>
+    </message>
+    <message>
+        <source>The translated picture</source>
+        <translation>The translated picture</translation>
+    </message>
+    <message>
+        <source>Both texts · the words and their translation</source>
+        <translation>Both texts · the words and their translation</translation>
+    </message>
+    <message>
+        <source>Leave without taking it</source>
+        <translation>Leave without taking it</translation>
+    </message>
+    <message>
+        <source>Language · which one it translates into</source>
+        <translation>Language · which one it translates into</translation>
+    </message>
+    <message>
+        <source>Ratio · the shape of the frame</source>
+        <translation>Ratio · the shape of the frame</translation>
+    </message>
+    <message>
+        <source>Long · scroll down, Return when done</source>
+        <translation>Long · scroll down, Return when done</translation>
+    </message>
+    <message>
+        <source>Text · the words in the area</source>
+        <translation>Text · the words in the area</translation>
+    </message>
+    <message>
+        <source>Where the translation goes</source>
+        <translation>Where the translation goes</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>Translate</translation>
+    </message>
+    <message>
+        <source>Edit · take it and open the editor</source>
+        <translation>Edit · take it and open the editor</translation>
+    </message>
+    <message>
+        <source>Again · put the last frame back</source>
+        <translation>Again · put the last frame back</translation>
+    </message>
+    <message>
+        <source>Translate · Return, a double-click, or this button · esc leaves</source>
+        <translation>Translate · Return, a double-click, or this button · esc leaves</translation>
+    </message>
+    <message>
+        <source>Capture · Return, a double-click, or this button · esc leaves without one</source>
+        <translation>Capture · Return, a double-click, or this button · esc leaves without one</translation>
     </message>
 </context>
 </TS>

@@ -1077,6 +1077,192 @@
     <message>
         <source>No audio input is available on this desktop.</source>
         <translation>这个桌面上没有可用的音频输入。</translation>
+        <source>The screen could not be captured</source>
+        <translation>无法截取屏幕</translation>
+    </message>
+    <message>
+        <source>Quillane may not look at your screen yet. Allow it in the desktop's privacy settings, then open Quillane again.</source>
+        <translation>Quillane 还不能查看你的屏幕。请在桌面的隐私设置中允许，然后重新打开 Quillane。</translation>
+    </message>
+    <message>
+        <source>That screen could not be captured.</source>
+        <translation>无法截取那块屏幕。</translation>
+    </message>
+    <message>
+        <source>That window had closed before the picture was taken.</source>
+        <translation>截图之前那个窗口已经关闭。</translation>
+    </message>
+    <message>
+        <source>That area could not be read back from the screen.</source>
+        <translation>无法从屏幕读回那块区域。</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>无法编码这张图片。</translation>
+    </message>
+    <message>
+        <source>Drag an edge to adjust · Return to capture</source>
+        <translation>拖动边缘调整 · 回车截图</translation>
+    </message>
+    <message>
+        <source>Whole screen · Return to capture</source>
+        <translation>整个屏幕 · 回车截图</translation>
+    </message>
+    <message>
+        <source>Window · Return to capture</source>
+        <translation>窗口 · 回车截图</translation>
+    </message>
+    <message>
+        <source>Drag out an area · click a window · Space for the whole screen</source>
+        <translation>拖出区域 · 点选窗口 · 空格截整个屏幕</translation>
+    </message>
+    <message>
+        <source>Drag the area that should keep growing</source>
+        <translation>拖出要不断加长的区域</translation>
+    </message>
+    <message>
+        <source>Drag the area whose words you want</source>
+        <translation>拖出要取文字的区域</translation>
+    </message>
+    <message>
+        <source>Drag the area to translate</source>
+        <translation>拖出要翻译的区域</translation>
+    </message>
+    <message>
+        <source>The colour at that pixel</source>
+        <translation>那个像素的颜色</translation>
+    </message>
+    <message>
+        <source>Scroll up or down · Return when done</source>
+        <translation>上下滚动 · 完成后回车</translation>
+    </message>
+    <message>
+        <source>The words in this area</source>
+        <translation>这块区域里的文字</translation>
+    </message>
+    <message>
+        <source>Translating into %@…</source>
+        <translation>正在译成%@…</translation>
+    </message>
+    <message>
+        <source>Translating…</source>
+        <translation>正在翻译…</translation>
+    </message>
+    <message>
+        <source>The words, in %@</source>
+        <translation>这些文字的%@译文</translation>
+    </message>
+    <message>
+        <source>The words, in the other language</source>
+        <translation>这些文字的另一种语言译文</translation>
+    </message>
+    <message>
+        <source>Those words could not be translated</source>
+        <translation>这些文字无法翻译</translation>
+    </message>
+    <message>
+        <source>Those words are already in this language</source>
+        <translation>这些文字已经是这种语言</translation>
+    </message>
+    <message>
+        <source>Cannot tell which language these words are in</source>
+        <translation>看不出这些文字是哪种语言</translation>
+    </message>
+    <message>
+        <source>This computer cannot translate between those two languages</source>
+        <translation>这台电脑无法在这两种语言之间翻译</translation>
+    </message>
+    <message>
+        <source>The area changed size while it was being captured.</source>
+        <translation>截取过程中区域大小变了。</translation>
+    </message>
+    <message>
+        <source>That is as long as one picture can be.</source>
+        <translation>一张图片最长就到这里了。</translation>
+    </message>
+    <message>
+        <source>Now into %@</source>
+        <translation>现在译成%@</translation>
+    </message>
+    <message>
+        <source>The language changed</source>
+        <translation>语言已更换</translation>
+    </message>
+    <message>
+        <source>%d areas could not be translated</source>
+        <translation>有 %d 块区域无法翻译</translation>
+    </message>
+    <message>
+        <source>Side by side</source>
+        <translation>并排</translation>
+    </message>
+    <message>
+        <source>In place</source>
+        <translation>原位</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>正在识别…</translation>
+    </message>
+    <message>
+        <source>No text found</source>
+        <translation>没有找到文字</translation>
+    </message>
+    <message>
+        <source>More text — all of it is in the clipboard</source>
+        <translation>还有更多文字——全部都在剪贴板里</translation>
+    </message>
+    <message>
+        <source>The translated picture</source>
+        <translation>译好的图片</translation>
+    </message>
+    <message>
+        <source>Both texts · the words and their translation</source>
+        <translation>两段文字 · 原文和译文</translation>
+    </message>
+    <message>
+        <source>Leave without taking it</source>
+        <translation>不截取，直接离开</translation>
+    </message>
+    <message>
+        <source>Language · which one it translates into</source>
+        <translation>语言 · 译成哪一种</translation>
+    </message>
+    <message>
+        <source>Ratio · the shape of the frame</source>
+        <translation>比例 · 框的形状</translation>
+    </message>
+    <message>
+        <source>Long · scroll down, Return when done</source>
+        <translation>长截图 · 向下滚动，完成后回车</translation>
+    </message>
+    <message>
+        <source>Text · the words in the area</source>
+        <translation>文字 · 区域里的文字</translation>
+    </message>
+    <message>
+        <source>Where the translation goes</source>
+        <translation>译文放在哪里</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>翻译</translation>
+    </message>
+    <message>
+        <source>Edit · take it and open the editor</source>
+        <translation>编辑 · 截取并打开编辑器</translation>
+    </message>
+    <message>
+        <source>Again · put the last frame back</source>
+        <translation>再来 · 放回上一次的框</translation>
+    </message>
+    <message>
+        <source>Translate · Return, a double-click, or this button · esc leaves</source>
+        <translation>翻译 · 回车、双击或这个按钮 · esc 离开</translation>
+    </message>
+    <message>
+        <source>Capture · Return, a double-click, or this button · esc leaves without one</source>
+        <translation>截图 · 回车、双击或这个按钮 · esc 不截图离开</translation>
     </message>
 </context>
 </TS>

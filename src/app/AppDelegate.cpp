@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/CaptureSupport.h"
 #include "app/DoorKeys.h"
 #include "app/FileAccess.h"
 #include "app/FullScreen.h"
@@ -187,6 +188,7 @@ void AppDelegate::setUpStatusItem() {
     };
     actions.openSettings = [] { SettingsController::shared().open(); };
     actions.quit = [] { QCoreApplication::quit(); };
+    actions.capture = &CaptureSupport::begin;
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
     statusItem_ = new StatusItem(*statusMenu_, this);
     updateStatusIcon();
@@ -200,6 +202,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             self->showHide_->prop(!self->showHide_->propped());
     });
     makePanel();
+    CaptureSupport::install(*this);
     LineKeeper::setLine(line_.get());
     LineKeeper::setFolderWatchSync([self = QPointer(this)] {
         if (self)
@@ -287,6 +290,7 @@ void AppDelegate::registerHotkeys() {
     DoorKeys::Actions actions;
     actions.showDeck = [this](Line::Deck deck) { showHide_->showDeck(deck); };
     actions.updatePanelKeys = [this] { updatePanelKeys(); };
+    actions.beginCapture = &CaptureSupport::begin;
     doorKeys_ = std::make_unique<DoorKeys>(std::move(actions));
     doorKeys_->registerHotkeys();
 }

@@ -274,11 +274,6 @@ const RunCase runCases[] = {
      .printed = notCarried("QUILLANE_CAPTURE_SELFTEST"),
      .reportAt = "<home>/selftest.txt",
      .notWritten = {"<home>/capture.png"}},
-    {.name = "the_capture_preview_prints_its_message_and_writes_no_report",
-     .variables = {"QUILLANE_CAPTURE_PREVIEW=<home>/capture.png", "QUILLANE_CAPTURE_RATIO=16:9",
-                   "QUILLANE_CAPTURE_COLOUR=100, 200"},
-     .printed = notCarried("QUILLANE_CAPTURE_PREVIEW"),
-     .notWritten = {"<home>/capture.png"}},
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
