@@ -18,6 +18,7 @@
 #include "core/Localization.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowPrivacy.h"
+#include "probes/PrivacyProbe.h"
 #include "settings/SettingsController.h"
 #include "settings/SettingsShell.h"
 #include "platform/Appearance.h"
@@ -303,6 +304,17 @@ void AppDelegate::installSettingsShell() {
     shell.toggleLaunchAtLogin = [] { toggleLaunchAtLogin(); };
     shell.isHiddenFromCapture = [] { return WindowPrivacy::isHidden(); };
     shell.setHiddenFromCapture = [](bool hidden) { WindowPrivacy::set(hidden); };
+
+    PrivacyProbe::Shell& probe = PrivacyProbe::shell();
+    probe.normalSharingType = int(WindowPrivacy::normal());
+    probe.makeLinePanel = [] { return std::unique_ptr<QWidget>(new LinePanel(new QWidget)); };
+    probe.setKeptOut = [](QWidget* window, bool keptOut) {
+        WindowPrivacy::setSharingType(window, keptOut ? WindowPrivacy::SharingType::none : WindowPrivacy::normal());
+    };
+    probe.isKeptOut = [](const QWidget* window) {
+        return WindowPrivacy::sharingType(window) == WindowPrivacy::SharingType::none;
+    };
+    probe.windowsLeftOut = [] { return WindowPrivacy::windowsLeftOutOfCapture(false); };
 }
 
 void AppDelegate::wireSettings() {
