@@ -1,3 +1,5 @@
+#include "settings/AboutPage.h"
+#include "settings/AppInfo.h"
 #include "settings/CapturePage.h"
 #include "settings/ClipboardPage.h"
 #include "settings/GeneralPage.h"
@@ -25,7 +27,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -289,6 +293,30 @@ TEST_F(SettingsPagesTest, TheCapturePageFollowsTheSharedSwitchesAndTheEditorHint
     QTest::mouseClick(page->apiHeader(), Qt::LeftButton);
     EXPECT_TRUE(page->apiExpanded());
     EXPECT_FALSE(page->testButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutPageTest, ShowsTheProjectsVersionSelectableAndTheNoticesInASheetReturnCloses) {
+    AboutPage page;
+    EXPECT_EQ(page.versionLabel()->text(), AppInfo::version());
+    EXPECT_EQ(AppInfo::version(), QStringLiteral(QUILLANE_PROJECT_VERSION));
+    EXPECT_TRUE(page.versionLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    for (const char* notice : {"MIT License", "Qt 6", "Tesseract", "ZXing-C++", "FFmpeg", "QtKeychain"})
+        EXPECT_TRUE(AboutPage::licenceText().contains(notice)) << notice;
+    bool closedByReturn = false;
+    QTimer::singleShot(200, [&] {
+        QDialog* sheet = page.licenceSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->size(), QSize(460, 400));
+        QTest::keyClick(sheet, Qt::Key_Return);
+        closedByReturn = !sheet->isVisible();
+    });
+    page.showLicence();
+    EXPECT_TRUE(closedByReturn);
+    EXPECT_EQ(page.licenceSheet(), nullptr);
 }
 
 } // namespace
