@@ -1077,6 +1077,8 @@
     <message>
         <source>No audio input is available on this desktop.</source>
         <translation>No audio input is available on this desktop.</translation>
+    </message>
+    <message>
         <source>The screen could not be captured</source>
         <translation>The screen could not be captured</translation>
     </message>
@@ -1263,6 +1265,162 @@
     <message>
         <source>Capture · Return, a double-click, or this button · esc leaves without one</source>
         <translation>Capture · Return, a double-click, or this button · esc leaves without one</translation>
+    </message>
+    <message>
+        <source>Write the changes back to this picture?</source>
+        <translation>Write the changes back to this picture?</translation>
+    </message>
+    <message>
+        <source>Closing now keeps the file as it was. The picture is copied aside before the first write.</source>
+        <translation>Closing now keeps the file as it was. The picture is copied aside before the first write.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>Re-record</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Remove recording</source>
+        <translation>Remove recording</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>This picture could not be opened</source>
+        <translation>This picture could not be opened</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Copy this version</source>
+        <translation>Copy this version</translation>
+    </message>
+    <message>
+        <source>Replace the original file with this version</source>
+        <translation>Replace the original file with this version</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>Zoom to Fit</translation>
+    </message>
+    <message>
+        <source>Screen Actual Size</source>
+        <translation>Screen Actual Size</translation>
+    </message>
+    <message>
+        <source>Pixel for pixel</source>
+        <translation>Pixel for pixel</translation>
+    </message>
+    <message>
+        <source>Crop proportions</source>
+        <translation>Crop proportions</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>More Colours</source>
+        <translation>More Colours</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Drag a frame on the picture, then double-click to crop</source>
+        <translation>Drag a frame on the picture, then double-click to crop</translation>
+    </message>
+    <message>
+        <source>Drag the crop frame's grips, then double-click to apply</source>
+        <translation>Drag the crop frame's grips, then double-click to apply</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Re-recording clears the old one</source>
+        <translation>Re-recording clears the old one</translation>
+    </message>
+    <message>
+        <source>Recording removed</source>
+        <translation>Recording removed</translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation>Recording failed</translation>
+    </message>
+    <message>
+        <source>Microphone denied</source>
+        <translation>Microphone denied</translation>
     </message>
 </context>
 </TS>

@@ -1077,6 +1077,8 @@
     <message>
         <source>No audio input is available on this desktop.</source>
         <translation>这个桌面上没有可用的音频输入。</translation>
+    </message>
+    <message>
         <source>The screen could not be captured</source>
         <translation>无法截取屏幕</translation>
     </message>
@@ -1263,6 +1265,162 @@
     <message>
         <source>Capture · Return, a double-click, or this button · esc leaves without one</source>
         <translation>截图 · 回车、双击或这个按钮 · esc 不截图离开</translation>
+    </message>
+    <message>
+        <source>Write the changes back to this picture?</source>
+        <translation>要把改动写回这张图片吗？</translation>
+    </message>
+    <message>
+        <source>Closing now keeps the file as it was. The picture is copied aside before the first write.</source>
+        <translation>现在关闭会保留文件原样。第一次写回前会先另存一份副本。</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录音</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>重新录音</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Remove recording</source>
+        <translation>删除录音</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>This picture could not be opened</source>
+        <translation>无法打开这张图片</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Copy this version</source>
+        <translation>拷贝这个版本</translation>
+    </message>
+    <message>
+        <source>Replace the original file with this version</source>
+        <translation>用这个版本替换原文件</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
+    </message>
+    <message>
+        <source>Zoom to Fit</source>
+        <translation>缩放到适合大小</translation>
+    </message>
+    <message>
+        <source>Screen Actual Size</source>
+        <translation>屏幕实际大小</translation>
+    </message>
+    <message>
+        <source>Pixel for pixel</source>
+        <translation>逐像素</translation>
+    </message>
+    <message>
+        <source>Crop proportions</source>
+        <translation>裁剪比例</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>More Colours</source>
+        <translation>更多颜色</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <source>Drag a frame on the picture, then double-click to crop</source>
+        <translation>在图片上拖出框，然后双击裁剪</translation>
+    </message>
+    <message>
+        <source>Drag the crop frame's grips, then double-click to apply</source>
+        <translation>拖动裁剪框的控制点，然后双击应用</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Re-recording clears the old one</source>
+        <translation>重新录音会清除旧录音</translation>
+    </message>
+    <message>
+        <source>Recording removed</source>
+        <translation>录音已删除</translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation>录音失败</translation>
+    </message>
+    <message>
+        <source>Microphone denied</source>
+        <translation>麦克风未获授权</translation>
     </message>
 </context>
 </TS>

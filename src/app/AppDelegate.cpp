@@ -10,6 +10,7 @@
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
+#include "app/VoicePlayback.h"
 #include "app/SettingsSupport.h"
 #include "app/ShowHideStateMachine.h"
 #include "app/LoginItem.h"
@@ -25,6 +26,9 @@
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "lineui/GrabArea.h"
+#include "editor/EditorStore.h"
+#include "editor/ImageEditor.h"
+#include "editor/Markup.h"
 #include "lineui/LineView.h"
 #include "lineui/Pager.h"
 #include "lineui/SearchController.h"
@@ -90,6 +94,14 @@ LineServices AppDelegate::lineServices() {
     QRScanner::install(services);
     services.confirm = &AppDelegate::confirm;
     services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
+    services.openInViewer = [](const QUrl& url) { Markup::shared().openInPreview(url); };
+    services.openInEditor = [](const QUrl& url) {
+        if (ImageEditor::canOpen(url))
+            ImageEditor::shared().open(url);
+        else
+            Markup::shared().openInPreview(url);
+    };
+    services.setMarkupSaveHook = [](std::function<void(const QUrl&)> hook) { Markup::shared().onSaved = std::move(hook); };
     services.playSound = [](const QString&, const QString& name, double volume) {
         return SystemSounds::play(name, volume);
     };
@@ -99,6 +111,7 @@ LineServices AppDelegate::lineServices() {
             list.append({id, note});
         ReminderScheduler::shared().reconcile(list);
     };
+    VoicePlayback::install(services);
     return services;
 }
 
@@ -224,6 +237,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
     });
+    // The editor's base copies and backups of a picture hold what it showed before any edit
+    // (what a mosaic hid too): they leave the pictures folder with it.
+    EditorStore::forgetTrashedPictures(this);
     setUpReminders();
     if (line_->liveCount() > 0)
         showHide_->comeDown();
@@ -241,6 +257,7 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
     services.toggleZoom = [](const QUuid& id, QPointF anchor) { ZoomController::shared().toggleZoom(id, anchor); };
+    VoicePlayback::install(services, view);
     view->setCardServices(std::move(services));
     view->cardMenuHooks.preview = [&line](const QUuid& id) {
         ZoomController::shared().toggleZoom(id, GrabArea::zoomAnchor(line, id));
@@ -256,6 +273,12 @@ QWidget* AppDelegate::makeLineView(Line& line) {
 
 void AppDelegate::makePanel() {
     panel_ = std::make_unique<LinePanel>(makeLineView(*line_));
+    ImageEditor::shared().lineFrame = [self = QPointer(this)]() -> std::optional<QRect> {
+        if (!self || !self->panel_)
+            return std::nullopt;
+        return self->panel_->frameGeometry();
+    };
+    ImageEditor::shared().screenUnderPointer = [] { return LinePanel::screenUnderPointer(); };
     panel_->depthProvider = [self = QPointer(this)] {
         if (self && self->line_->deck() == Line::Deck::notes)
             return LinePanel::notesDepth;

@@ -175,9 +175,8 @@ Report translateProbe() {
 }
 
 Report inPlaceProbe() {
-    return InPlaceProbe::run(
-        V::text("QUILLANE_INPLACE_IMAGE").value_or(QStringLiteral("/tmp/quillane-b-original.png")),
-        V::text("QUILLANE_INPLACE_OUT").value_or(QStringLiteral("/tmp/quillane-inplace.png")));
+    return InPlaceProbe::run(V::text("QUILLANE_INPLACE_IMAGE").value_or(InPlaceProbe::defaultImage()),
+                             V::text("QUILLANE_INPLACE_OUT").value_or(InPlaceProbe::defaultPicture()));
 }
 
 Report translateAPIProbe() {

@@ -1078,12 +1078,10 @@ void Line::setPanOffset(int offset) {
 // --- Thumbnails ---
 
 void Line::reloadThumbnail(const QUrl& url) {
-    for (const Tolped& card : std::as_const(items_)) {
-        if (!card.falling && card.url() == url) {
+    // Every card showing the file; a file that has gone keeps the thumbnail it had.
+    for (const Tolped& card : std::as_const(items_))
+        if (!card.falling && card.url() == url)
             thumbnails_.request(card.id, url, true);
-            return;
-        }
-    }
 }
 
 void Line::storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb) {

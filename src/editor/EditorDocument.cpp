@@ -3,6 +3,7 @@
 #include "editor/MosaicMark.h"
 #include "editor/PictureSpace.h"
 
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,20 @@ qint64 steadyNow() {
         return t;
     }();
     return timer.elapsed();
+}
+
+// The part of a picture inside `rect`. A 32-bit picture's part reads the picture's own rows
+// (which keeps it alive) instead of copying them: nothing paints into a document's picture,
+// and an undo history of crops then holds one picture, not one per crop.
+QImage partOf(const QImage& image, const QRect& rect) {
+    if (image.depth() != 32 || !image.rect().contains(rect))
+        return image.copy(rect);
+    auto* holder = new QImage(image);
+    const uchar* first = holder->constBits() + qsizetype(rect.y()) * holder->bytesPerLine() + rect.x() * 4;
+    QImage part(first, rect.width(), rect.height(), holder->bytesPerLine(), holder->format(),
+                [](void* held) { delete static_cast<QImage*>(held); }, holder);
+    part.setColorSpace(image.colorSpace());
+    return part;
 }
 
 } // namespace
@@ -92,7 +107,7 @@ bool EditorDocument::crop(const QRectF& rect) {
                   QPoint(int(std::ceil(cut.right())) - 1, int(std::ceil(cut.bottom())) - 1));
     if (r.width() < 1 || r.height() < 1 || QRectF(r) == picture)
         return false;
-    const QImage cropped = source_.copy(PictureSpace::imageRect(r, source_.height()));
+    const QImage cropped = partOf(source_, PictureSpace::imageRect(r, source_.height()));
     if (cropped.isNull())
         return false;
 

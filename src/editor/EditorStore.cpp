@@ -1,7 +1,10 @@
 #include "editor/EditorStore.h"
 
 #include "core/QuillaneLog.h"
+#include "intake/Inbox.h"
 #include "platform/AppPaths.h"
+#include "platform/NotificationBus.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +158,13 @@ void EditorStore::forget(const QString& path) {
     for (const QString& name : backups.entryList(QDir::Files | QDir::Hidden))
         if (stamped.match(name).hasMatch())
             QFile::remove(backups.filePath(name));
+}
+
+void EditorStore::forgetTrashedPictures(QObject* context) {
+    NotificationBus::shared().observe(Trash::trashedNotification, context, [](const QVariant& path, const QVariantMap&) {
+        if (Inbox::contains(path.toString()))
+            forget(path.toString());
+    });
 }
 
 } // namespace quillane

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+
+class QObject;
 #include <optional>
 
 namespace quillane {
@@ -33,6 +35,9 @@ public:
     // Removes the base and the backups made from the picture at `path`: they hold what the
     // picture showed before any edit, so they leave when it does.
     static void forget(const QString& path);
+    // From now on while `context` lives, a picture of the pictures folder moved to the Trash
+    // (swept, taken down, cleared) is forgotten so.
+    static void forgetTrashedPictures(QObject* context);
 
     static QString basesFolder();
     static QString backupsFolder();

@@ -4,6 +4,7 @@
 #include "editor/TextLayout.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace quillane {
 
@@ -29,6 +30,12 @@ void TextMark::draw(QPainter& painter) const {
 }
 
 bool TextMark::hitTest(QPointF point, double slack) const {
+    // Laying text out is the dear part of a hit test: points left of the box, above it, or
+    // further below it than any font's lines could reach are turned away first.
+    const double lines = text.count(u'\n') + 1;
+    const double reach = 3 * std::max(1.0, style.fontSize) * lines + slack;
+    if (point.x() < topLeft.x() - slack || point.y() > topLeft.y() + slack || point.y() < topLeft.y() - reach)
+        return false;
     return bounds().adjusted(-slack, -slack, slack, slack).contains(point);
 }
 

@@ -47,7 +47,7 @@ void Apertium::run(const QString& mode, const QString& text, QObject* context,
     limit->setSingleShot(true);
     QObject::connect(limit, &QTimer::timeout, process, [process, finish] {
         process->kill();
-        finish({std::nullopt, QStringLiteral("the translator took longer than 30 s")});
+        finish({std::nullopt, QStringLiteral("the translator took too long and was stopped")});
     });
     QObject::connect(process, &QProcess::finished, process,
                      [process, finish](int code, QProcess::ExitStatus status) {

@@ -13,7 +13,8 @@ namespace quillane {
 class Apertium {
 public:
     // Longest a run may take before it is killed and counted as failed.
-    static constexpr int timeLimitMs = 30'000;
+    // (Tests of a translator that hangs shorten it.)
+    static inline int timeLimitMs = 30'000;
 
     // Whether the program is on the PATH.
     static bool isInstalled();

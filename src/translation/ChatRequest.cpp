@@ -129,11 +129,12 @@ std::optional<ChatRequest::Reply> ChatRequest::firstChoice(const QByteArray& bod
 }
 
 void ChatRequest::send(const QString& text, const QString& system, int maxTokens,
-                       QObject* context, std::function<void(Result)> done) {
+                       QObject* context, std::function<void(Result)> done,
+                       const std::optional<QString>& givenKey) {
     const auto endpoint = checkedEndpoint(TranslationAPI::resolvedEndpoint(TranslationAPI::endpoint()));
     if (const Failure* failure = std::get_if<Failure>(&endpoint))
         return answerLater(context, done, *failure);
-    const std::optional<QString> key = KeyVault::read();
+    const std::optional<QString> key = givenKey ? givenKey : KeyVault::read();
     if (!key || key->isEmpty())
         return answerLater(context, done, Failure::of(Failure::Case::rejected, QStringLiteral("no key")));
     if (hasControlCharacters(*key))

@@ -18,7 +18,9 @@ namespace quillane {
 // log gets the model and the counts, never the text or the key.
 class ChatRequest {
 public:
-    static constexpr int timeoutMs = 30'000;
+    // How long a request may go without data before it fails (30 s; tests of a silent
+    // server shorten it).
+    static inline int timeoutMs = 30'000;
 
     struct Reply {
         // The first choice's content, untrimmed.
@@ -29,9 +31,10 @@ public:
     using Result = std::variant<Reply, TranslationFailure>;
 
     // Sends from the calling thread (which must run an event loop) and answers there through
-    // `done`, unless `context` is gone by then.
+    // `done`, unless `context` is gone by then. The key is the vault's unless one is given.
     static void send(const QString& text, const QString& system, int maxTokens, QObject* context,
-                     std::function<void(Result)> done);
+                     std::function<void(Result)> done,
+                     const std::optional<QString>& givenKey = std::nullopt);
 
     // The address as a URL fit to carry the key, or the failure that stops it.
     static std::variant<QUrl, TranslationFailure> checkedEndpoint(const QString& resolved);

@@ -132,8 +132,9 @@ QStringList TranslationAPI::paired(const QString& reply, qsizetype count) {
     return NumberedLines::paired(reply, count).answers;
 }
 
-void TranslationAPI::test(QObject* context, std::function<void(bool, QString)> done) {
-    const std::optional<QString> key = KeyVault::read();
+void TranslationAPI::test(QObject* context, std::function<void(bool, QString)> done,
+                          const std::optional<QString>& givenKey) {
+    const std::optional<QString> key = givenKey ? givenKey : KeyVault::read();
     if (!key || key->isEmpty()) {
         QTimer::singleShot(0, context, [done] { done(false, QStringLiteral("No key yet.")); });
         return;
@@ -155,7 +156,8 @@ void TranslationAPI::test(QObject* context, std::function<void(bool, QString)> d
                 return done(false, head + QStringLiteral("answered in the source language, not ") +
                                        name(target) + QStringLiteral(": ") + answer);
             done(true, head + answer);
-        });
+        },
+        key);
 }
 
 } // namespace quillane

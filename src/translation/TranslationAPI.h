@@ -63,8 +63,10 @@ public:
     // The slots of a numbered reply.
     static QStringList paired(const QString& reply, qsizetype count);
 
-    // The settings page's connection test: a verdict and the line to show under it.
-    static void test(QObject* context, std::function<void(bool ok, QString detail)> done);
+    // The settings page's connection test: a verdict and the line to show under it. With a
+    // `key` given, that key is tried instead of the stored one (it is not stored).
+    static void test(QObject* context, std::function<void(bool ok, QString detail)> done,
+                     const std::optional<QString>& key = std::nullopt);
 };
 
 } // namespace quillane

@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/MicrophonePermission.h"
+#include "notes/MicrophonePermission.h"
 #include "app/SettingsSupport.h"
 #include "intake/StorageStats.h"
 #include "core/Attic.h"

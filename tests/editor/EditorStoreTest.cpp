@@ -8,6 +8,8 @@
 
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
+#include "intake/Inbox.h"
+#include "platform/Trash.h"
 #include "support/PermissionsApply.h"
 
 #include <QBuffer>
@@ -224,6 +226,23 @@ TEST_F(Store, a_picture_that_leaves_takes_its_base_and_backups_along) {
     EXPECT_TRUE(bases.contains(EditorStore::baseName(other)));
     EXPECT_TRUE(backups.filter("gone-").isEmpty());
     EXPECT_EQ(backups.filter("stays-").size(), 1);
+}
+
+TEST_F(Store, a_picture_trashed_from_the_pictures_folder_takes_its_copies_along) {
+    QObject context;
+    EditorStore::forgetTrashedPictures(&context);
+    QDir().mkpath(Inbox::folder());
+    const QString inbox = Inbox::folder() + "/shot.png";
+    const QString outside = path("outside.png");
+    for (const QString& file : {inbox, outside}) {
+        put(file, "bytes");
+        EditorStore::keepBase(test::plain(2, 2), file);
+    }
+    ASSERT_TRUE(Trash::moveToTrash(inbox));
+    ASSERT_TRUE(Trash::moveToTrash(outside));
+    const QStringList bases = QDir(EditorStore::basesFolder()).entryList(QDir::Files);
+    EXPECT_FALSE(bases.contains(EditorStore::baseName(inbox)));
+    EXPECT_TRUE(bases.contains(EditorStore::baseName(outside)));  // not ours to clear away
 }
 
 TEST_F(Store, a_picture_goes_through_marks_crop_undo_and_write_back_with_one_backup) {

@@ -1,5 +1,6 @@
 // The language guess, sameness, writings, the untouched test, script conversion and the
 // language names and identifiers, as tables of cases.
+#include "PrintQt.h"
 #include "translation/LanguageTag.h"
 #include "translation/ScriptConversion.h"
 #include "translation/SourceLanguage.h"

@@ -1,4 +1,4 @@
-#include "app/MicrophonePermission.h"
+#include "notes/MicrophonePermission.h"
 
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
