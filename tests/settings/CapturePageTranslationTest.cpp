@@ -9,7 +9,9 @@
 #include "translation/KeyVault.h"
 #include "translation/TranslationAPI.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +90,45 @@ TEST_F(CapturePageTranslation, AnEndpointThatAnswersBadlyGivesDidNotWorkWithItsR
     ASSERT_TRUE(answered.wait(10000));
     EXPECT_TRUE(page.testResult()->text().startsWith("Did not work · ")) << page.testResult()->text().toStdString();
     EXPECT_EQ(page.testResult()->textFormat(), Qt::PlainText);
+}
+
+} // namespace
+
+namespace {
+
+// The secret store binds to the session bus once per process: the test runs in a fresh
+// process of this program whose session bus has no secret store.
+TEST(CapturePageWithoutKeyring, ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun) {
+    if (!qEnvironmentVariableIsSet("QUILLANE_TEST_WITHOUT_KEYRING")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLANE_TEST_WITHOUT_KEYRING", "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=CapturePageWithoutKeyring.ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun"});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        return;
+    }
+    test::PrivateKeyring nobody(test::PrivateKeyring::Keeper::nobody);
+    ASSERT_EQ(nobody.failure(), QString());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", nobody.address().toUtf8());
+    test::ChatServer server;
+    CapturePage page;
+    page.endpointField()->setText(server.url());
+    page.keyField()->setText("sk-refused");
+    EXPECT_TRUE(page.keyRefusal()->isHidden());
+    QSignalSpy answered(&page, &CapturePage::testAnswered);
+    page.runTest();
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_FALSE(page.keyRefusal()->isHidden());
+    EXPECT_TRUE(page.testResult()->text().startsWith("Did not work · The keyring refused the key."));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(KeyVault::read());
+    Defaults::shared().sync();
+    QFile settings(Defaults::shared().filePath());
+    if (settings.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(settings.readAll().contains("sk-refused"));
 }
 
 } // namespace
