@@ -15,6 +15,7 @@
 #include "settings/TranslationTargets.h"
 
 #include "core/Door.h"
+#include "core/Line.h"
 #include "core/DropDeck.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
@@ -317,6 +318,30 @@ TEST(AboutPageTest, ShowsTheProjectsVersionSelectableAndTheNoticesInASheetReturn
     page.showLicence();
     EXPECT_TRUE(closedByReturn);
     EXPECT_EQ(page.licenceSheet(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeneralPageWithALine, SoundsSwitchOffKeepsTheChosenNamesAndBringsThemBack) {
+    for (const QString& key : Defaults::shared().keys())
+        Defaults::shared().remove(key);
+    Line line;
+    Line::setSound("Glass", Line::SoundEvent::hang);
+    GeneralPage page(&line);
+    page.show();
+    ASSERT_TRUE(page.soundSwitch()->isEnabled());
+    EXPECT_TRUE(page.soundSwitch()->isChecked());
+    EXPECT_EQ(page.soundPickers()[0]->currentText(), "Glass");
+    EXPECT_EQ(page.soundPickers()[2]->currentText(), "Submarine");
+    page.soundSwitch()->setChecked(false);
+    EXPECT_EQ(Defaults::shared().value("soundOff"), QVariant(true));
+    EXPECT_FALSE(page.soundRows()->isVisible());
+    page.soundSwitch()->setChecked(true);
+    EXPECT_EQ(Defaults::shared().value("soundOff"), QVariant(false));
+    EXPECT_TRUE(page.soundRows()->isVisible());
+    EXPECT_EQ(Defaults::shared().stringValue("sound.hang"), "Glass");
 }
 
 } // namespace
