@@ -7,6 +7,7 @@
 #include "notes/NoteReminder.h"
 #include "app/InputMonitors.h"
 #include "app/LinePanel.h"
+#include "app/NoteDoors.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
 #include "app/VoicePlayback.h"
@@ -56,6 +57,7 @@ QPointer<AppDelegate>& currentDelegate() {
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), line_(std::make_unique<Line>(lineServices())) {
+    NoteDoors::install(*line_);
     currentDelegate() = this;
 }
 
@@ -177,6 +179,7 @@ void AppDelegate::setUpStatusItem() {
             self->showHide_->refresh();
     };
     actions.quit = [] { QCoreApplication::quit(); };
+    NoteDoors::install(actions);
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
     statusItem_ = new StatusItem(*statusMenu_, this);
     updateStatusIcon();
@@ -225,6 +228,7 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
     VoicePlayback::install(services, view);
+    NoteDoors::install(services, view);
     view->setCardServices(std::move(services));
     view->cardMenuHooks.firstBlocked = [](const QList<QUrl>& urls) {
         return FileAccess::firstBlocked(urls);

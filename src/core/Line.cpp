@@ -721,14 +721,15 @@ void Line::hang(const Note& note) {
     NotificationBus::shared().post(noteHung);
 }
 
-void Line::rewrite(const QUuid& id, const Note& note) {
+bool Line::rewrite(const QUuid& id, const Note& note) {
     const qsizetype index = noteIndex(id);
     if (index < 0)
-        return;
+        return false;
     replaceNote(index, note, true);
     if (!note.remindAt)
         setRinging(id, false);
     saveNotes();
+    return true;
 }
 
 void Line::tick(const QUuid& id, qsizetype row) {
