@@ -36,6 +36,7 @@ NoteTextView::NoteTextView(NoteDraft* draft, QWidget* parent)
     setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     setPlainText(draft ? draft->text() : QString());
+    moveCursor(QTextCursor::End);
     takeDraftTint();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (draft_)
@@ -154,10 +155,17 @@ bool NoteTextView::flip(const QTextBlock& block) {
     const QString old = block.text().mid(bracket->first, 3);
     // The empty form "[]" is two characters: what follows it stays.
     const int length = old.startsWith(QStringLiteral("[]")) ? 2 : 3;
+    // The caret and the selection stay where they were.
+    const int anchor = textCursor().anchor(), position = textCursor().position();
     QTextCursor edit(block);
     edit.setPosition(block.position() + bracket->first);
     edit.setPosition(block.position() + bracket->first + length, QTextCursor::KeepAnchor);
     edit.insertText(old.toLower().contains(QLatin1Char('x')) ? QStringLiteral("[ ]") : QStringLiteral("[x]"));
+    QTextCursor kept = textCursor();
+    const int end = int(text().size());
+    kept.setPosition(std::min(anchor, end));
+    kept.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+    setTextCursor(kept);
     return true;
 }
 
