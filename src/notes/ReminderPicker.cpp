@@ -35,10 +35,10 @@ QString pillStyle(bool selected) {
     const QString ink = Appearance::isDark() ? Vux::onClayDark().name() : QStringLiteral("white");
     if (selected)
         return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                              " padding: 4px 8px; font-size: 11px; font-weight: 500; }")
+                              " padding: 4px 2px; font-size: 11px; font-weight: 500; }")
             .arg(Vux::clay().name(), ink);
     return QStringLiteral("QPushButton { background: rgba(128,128,128,0.08); border: 0.5px solid rgba(128,128,128,0.3);"
-                          " border-radius: 10px; padding: 4px 8px; font-size: 11px; font-weight: 500; }"
+                          " border-radius: 10px; padding: 4px 2px; font-size: 11px; font-weight: 500; }"
                           " QPushButton:disabled { color: rgba(128,128,128,0.5); }");
 }
 
@@ -169,7 +169,7 @@ void ReminderPicker::refresh() {
     preview_->setText(previewText());
     preview_->setStyleSheet(QStringLiteral("color: %1").arg(Vux::clay().name()));
     const QDateTime shown = draft_->remindAt().value_or(QDateTime::currentDateTimeUtc());
-    date_->setText(NoteReminder::formatted(shown, "MMMd", QLocale::system()) + QStringLiteral("  \U0001F4C5"));
+    date_->setText(NoteReminder::formatted(shown, "MMMd", QLocale::system()) + QStringLiteral("  \u25BE"));
     if (!time_->hasFocus())
         time_->setText(ReminderTime::text(shown));
     for (int i = 0; i < repeats_.size(); ++i)
