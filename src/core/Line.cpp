@@ -221,6 +221,15 @@ QList<Attic::Entry> Line::sweepNow() {
     }
     for (const Attic::Entry& entry : loaded.dropped)
         letGo(entry, claimed);
+    // Expired cards still on the line would come back with its next save, their pictures gone.
+    const QDateTime cutoff = Attic::cutoff(QDate::currentDate(), Attic::retentionDays());
+    QList<QUuid> expired;
+    for (const Tolped& card : std::as_const(items_)) {
+        if (!card.pinned && !card.falling && card.origin.at < cutoff)
+            expired.append(card.id);
+    }
+    for (const QUuid& id : expired)
+        drop(id, true);
     for (const Tolped& card : std::as_const(items_))
         if (const Payload::Image* image = card.payload.asImage(); image && !card.falling)
             keeping.insert(image->url.toLocalFile());
@@ -1070,12 +1079,10 @@ void Line::setPanOffset(int offset) {
 // --- Thumbnails ---
 
 void Line::reloadThumbnail(const QUrl& url) {
-    for (const Tolped& card : std::as_const(items_)) {
-        if (!card.falling && card.url() == url) {
+    // Every card showing the file; a file that has gone keeps the thumbnail it had.
+    for (const Tolped& card : std::as_const(items_))
+        if (!card.falling && card.url() == url)
             thumbnails_.request(card.id, url, true);
-            return;
-        }
-    }
 }
 
 void Line::storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb) {

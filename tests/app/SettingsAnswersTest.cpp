@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 #include "notes/MicrophonePermission.h"
 #include "app/SettingsSupport.h"
-#include "app/StorageStats.h"
+#include "intake/StorageStats.h"
 #include "core/Attic.h"
 #include "core/QuillaneLog.h"
 #include "intake/Inbox.h"
