@@ -954,9 +954,7 @@ bool Line::accepts(Filter filter, const Payload& payload) {
 }
 
 bool Line::passesNoteFilters(const Tolped& card) const {
-    if (!showingTints_.empty() && !showingTints_.contains(LineFilters::tintChoice(card)))
-        return false;
-    return !showingRecordings_ || LineFilters::hasRecording(card);
+    return LineFilters::keepsNote(card, showingTints_, showingRecordings_);
 }
 
 bool Line::passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const {
@@ -989,8 +987,7 @@ QList<NoteTintChoice> Line::pillTints() const {
         const Payload::NoteCase* note = card.payload.asNote();
         tints.append(note ? note->note.tint : std::nullopt);
     }
-    const QList<NoteTintChoice> choices = NoteTintFilter::available(tints);
-    return choices.size() > 1 ? choices : QList<NoteTintChoice>{};
+    return LineFilters::pillDots(tints);
 }
 
 bool Line::hasRecordings() const {

@@ -240,7 +240,7 @@ void NoteEditorView::togglePopover(const QString& name, const std::function<QWid
     connect(popover, &NotePopover::escapePressed, this, &NoteEditorView::cancel);
     connect(popover, &NotePopover::closed, this, [this, name] {
         // The recording popover cannot close while a take runs: it opens again.
-        if (name == QLatin1String("recording") && NoteRecorder::shared().isRecording())
+        if (name == QLatin1String("recording") && reopensRecording(NoteRecorder::shared().isRecording()))
             QTimer::singleShot(0, this, [this] {
                 NoteDraft* draft = draft_;
                 if (!popover_ || !popover_->isVisible())
@@ -256,6 +256,10 @@ QPointF NoteEditorView::yUp(QPointF global) {
     return {global.x(), height - global.y()};
 }
 
+QPointF NoteEditorView::draggedOrigin(QPointF startOrigin, QPointF startPointer, QPointF pointer) {
+    return startOrigin + (pointer - startPointer);
+}
+
 void NoteEditorView::dragTo(QPointF global) {
     QWidget* panel = window();
     // In the desktop's y-up coordinates: the panel's origin is its bottom-left corner.
@@ -264,7 +268,7 @@ void NoteEditorView::dragTo(QPointF global) {
         dragStartScreen_ = screen;
         dragStartOrigin_ = yUp(QPointF(panel->frameGeometry().bottomLeft()) + QPointF(0, 1));
     }
-    const QPointF origin = *dragStartOrigin_ + (screen - *dragStartScreen_);
+    const QPointF origin = draggedOrigin(*dragStartOrigin_, *dragStartScreen_, screen);
     QuillaneLog::write(QStringLiteral("Note drag: screen %1,%2 -> origin %3,%4")
                            .arg(qint64(screen.x()))
                            .arg(qint64(screen.y()))

@@ -38,6 +38,10 @@ public:
     // A point in Qt's global coordinates as the y-up coordinates of the desktop (origin at the
     // primary screen's bottom-left), for the drag's log line.
     static QPointF yUp(QPointF global);
+    // Where a drag puts the panel's origin: where it began, moved as far as the pointer since.
+    static QPointF draggedOrigin(QPointF startOrigin, QPointF startPointer, QPointF pointer);
+    // Whether the recording popover opens again after it closed: while a take runs.
+    static bool reopensRecording(bool takeRuns) { return takeRuns; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
