@@ -5,6 +5,8 @@
 #include "capture/CaptureResults.h"
 #include "capture/LongCapture.h"
 #include "capture/CaptureSurface.h"
+#include "capture/CaptureTranslation.h"
+#include "capture/InPlaceTranslation.h"
 #include "capture/WindowPick.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -243,16 +245,15 @@ void CaptureController::wire(CaptureSurface* surface) {
     };
     QPointer<CaptureSurface> weakSurface(surface);
     r.onTranslate = [weakSurface](const QString& words) {
-        if (services().translate)
-            services().translate(weakSurface, words);
+        CaptureTranslation::translate(weakSurface, words);
     };
-    r.onFinishTranslation = [](const QString& text) {
-        if (services().finishTranslation)
-            services().finishTranslation(text);
+    r.onFinishTranslation = [self](const QString& text) {
+        if (self)
+            CaptureTranslation::finishTranslation(*self, text);
     };
-    r.onReadInPlace = [weakSurface](const QRectF& rect) {
-        if (services().readInPlace)
-            services().readInPlace(weakSurface, rect);
+    r.onReadInPlace = [self, weakSurface](const QRectF& rect) {
+        if (self)
+            InPlaceTranslation::readInPlace(*self, weakSurface, rect);
     };
     r.onEnterLongMode = [self] {
         if (self)
