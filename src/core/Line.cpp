@@ -730,14 +730,15 @@ void Line::hang(const Note& note) {
     NotificationBus::shared().post(noteHung);
 }
 
-void Line::rewrite(const QUuid& id, const Note& note) {
+bool Line::rewrite(const QUuid& id, const Note& note) {
     const qsizetype index = noteIndex(id);
     if (index < 0)
-        return;
+        return false;
     replaceNote(index, note, true);
     if (!note.remindAt)
         setRinging(id, false);
     saveNotes();
+    return true;
 }
 
 void Line::tick(const QUuid& id, qsizetype row) {
@@ -953,9 +954,7 @@ bool Line::accepts(Filter filter, const Payload& payload) {
 }
 
 bool Line::passesNoteFilters(const Tolped& card) const {
-    if (!showingTints_.empty() && !showingTints_.contains(LineFilters::tintChoice(card)))
-        return false;
-    return !showingRecordings_ || LineFilters::hasRecording(card);
+    return LineFilters::keepsNote(card, showingTints_, showingRecordings_);
 }
 
 bool Line::passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const {
@@ -988,8 +987,7 @@ QList<NoteTintChoice> Line::pillTints() const {
         const Payload::NoteCase* note = card.payload.asNote();
         tints.append(note ? note->note.tint : std::nullopt);
     }
-    const QList<NoteTintChoice> choices = NoteTintFilter::available(tints);
-    return choices.size() > 1 ? choices : QList<NoteTintChoice>{};
+    return LineFilters::pillDots(tints);
 }
 
 bool Line::hasRecordings() const {

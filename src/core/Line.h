@@ -231,8 +231,8 @@ public:
 
     // Hangs a note that is not blank as the first card of the notes deck and shows that deck.
     void hang(const Note& note);
-    // Replaces the note card's note; it keeps its place.
-    void rewrite(const QUuid& id, const Note& note);
+    // Replaces the note card's note; it keeps its place. False when no such card hangs.
+    bool rewrite(const QUuid& id, const Note& note);
     // Turns over the tick box of one line of the note.
     void tick(const QUuid& id, qsizetype row);
     // Takes the note card down and deletes its voice recording at once.
