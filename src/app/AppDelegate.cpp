@@ -404,6 +404,7 @@ void AppDelegate::watchWake() {
     pointerTick_->onEveryTick = [this] { updatePanelKeys(); };
     connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
+        line_->applyRetention();
         line_->refreshRinging(QDateTime::currentDateTimeUtc());
         ReminderScheduler& scheduler = ReminderScheduler::shared();
         scheduler.deliverMissed();

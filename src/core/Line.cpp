@@ -83,6 +83,8 @@ Line::Line(LineServices services, QObject* parent)
     restore();
     notesKeeper_.restoreNotes();
     installMarkupSaveHook();
+    connect(&history_, &LineHistory::retentionDue, this, &Line::applyRetention);
+    history_.armRetention(now());
 
     gustTimer_.setSingleShot(true);
     connect(&gustTimer_, &QTimer::timeout, this, &Line::blowGust);
@@ -154,6 +156,34 @@ void Line::reloadStores() {
 
 QList<Attic::Entry> Line::sweepNow() { return history_.sweepNow(); }
 
+QDateTime Line::now() const {
+    return services_.now ? services_.now() : QDateTime::currentDateTimeUtc();
+}
+
+void Line::applyRetention() {
+    fallQuietly(history_.pastRetention(now()));
+    history_.armRetention(now());
+}
+
+void Line::fallQuietly(const QList<QUuid>& ids) {
+    if (ids.isEmpty())
+        return;
+    QList<Tolped> fallen;
+    for (const QUuid& id : ids) {
+        const qsizetype index = indexOf(id);
+        if (index < 0 || items_[index].falling)
+            continue;
+        items_[index].falling = true;
+        hitRects_.remove(id);
+        fallen.append(items_[index]);
+        QTimer::singleShot(fallDuration, this, [this, id] { removeFallen(id); });
+    }
+    emit itemsChanged();
+    history_.forget(QSet<QUuid>(ids.begin(), ids.end()));
+    for (const Tolped& card : std::as_const(fallen))
+        history_.letGoPictureOf(card);
+}
+
 // --- Hanging and taking down ---
 
 QUuid Line::hang(const Payload& payload, const Origin& origin, bool quietly, bool flying,
@@ -184,6 +214,7 @@ QUuid Line::hang(const Payload& payload, const Origin& origin, bool quietly, boo
         closeSearch();
     setPanOffset(0);
     history_.save();
+    fallQuietly(history_.pastCap());
     if (!quietly)
         play(SoundEvent::hang);
     if (const Payload::Image* image = payload.asImage(); image && isNew) {

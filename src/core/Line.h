@@ -181,6 +181,10 @@ public:
     // Reads the history, lets go of the pictures of dropped entries, sweeps the pictures
     // folder, writes back what is kept and returns it.
     QList<Attic::Entry> sweepNow();
+    // Quietly takes down the unpinned cards older than the retention, with their pictures
+    // as at launch, and sets the look for the next day. Runs when a day begins; the shell
+    // calls it after the machine wakes.
+    void applyRetention();
 
     // Whether the card's file lies in the app's pictures folder.
     bool isInInbox(const QUuid& id) const;
@@ -306,6 +310,9 @@ private:
     void restore();
     void replaceFrame(QRectF& frame, const QRectF& rect);
     void removeFallen(const QUuid& id);
+    // Takes the cards down at once and quietly, and their pictures as at launch.
+    void fallQuietly(const QList<QUuid>& ids);
+    QDateTime now() const;
     void takeDown(const QUuid& id, bool quietly);
     void staggered(const QList<QUuid>& ids, const std::function<void(const QUuid&, bool)>& step);
 

@@ -12,7 +12,12 @@
 namespace quillane {
 
 LineHistory::LineHistory(const QList<Tolped>& deck, const LineServices& services, QObject* parent)
-    : QObject(parent), deck_(deck), services_(services) {}
+    : QObject(parent), deck_(deck), services_(services) {
+    retentionTimer_.setSingleShot(true);
+    // A coarse timer may come up to 5 % early: an hour on a day-long wait.
+    retentionTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&retentionTimer_, &QTimer::timeout, this, &LineHistory::retentionDue);
+}
 
 Attic::Entry LineHistory::entryFor(const Tolped& card) {
     return Attic::Entry{card.payload, card.origin, card.id,      card.rich,
@@ -52,6 +57,44 @@ void LineHistory::forget(const Payload& payload) {
         rest.removeIf([&](const Attic::Entry& entry) { return entry.payload == payload; });
     if (removed > 0)
         attic_.save(rest);
+}
+
+void LineHistory::forget(const QSet<QUuid>& ids) {
+    QList<Attic::Entry> rest = attic_.entries();
+    if (rest.removeIf([&](const Attic::Entry& entry) { return ids.contains(entry.id); }) > 0)
+        attic_.save(rest);
+}
+
+QList<QUuid> LineHistory::pastCap() const {
+    QList<QUuid> past;
+    int unpinned = 0;
+    for (const Tolped& card : deck_) {
+        if (card.falling || card.pinned)
+            continue;
+        if (++unpinned > Attic::unpinnedCap)
+            past.append(card.id);
+    }
+    return past;
+}
+
+QList<QUuid> LineHistory::pastRetention(const QDateTime& now) const {
+    const QDateTime cutoff = Attic::cutoff(now.toLocalTime().date(), Attic::retentionDays());
+    QList<QUuid> past;
+    for (const Tolped& card : deck_)
+        if (!card.falling && !card.pinned && card.origin.at < cutoff)
+            past.append(card.id);
+    return past;
+}
+
+void LineHistory::letGoPictureOf(const Tolped& card) {
+    letGo(entryFor(card), claimedPaths(card.id));
+}
+
+void LineHistory::armRetention(const QDateTime& now) {
+    const QDateTime local = now.toLocalTime();
+    const QDateTime nextDay = local.date().addDays(1).startOfDay();
+    const auto wait = std::chrono::milliseconds(std::max<qint64>(0, local.msecsTo(nextDay)));
+    retentionTimer_.start(wait + dayTurnMargin);
 }
 
 QList<Attic::Entry> LineHistory::sweepNow() {
