@@ -22,6 +22,7 @@
 #include "intake/CardPasteboard.h"
 #include "platform/FileManager.h"
 #include "platform/SystemSounds.h"
+#include "intake/ClipboardKeeper.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FolderWatchers.h"
 #include "intake/Inbox.h"
@@ -299,6 +300,7 @@ void AppDelegate::startClipboardWatcher() {
                 self->hang(payload, origin, rich);
         },
         this);
+    clipboardKeeper_ = new ClipboardKeeper(*line_, *clipboardWatcher_, Pasteboard::general(), this);
     if (ClipboardWatcher::isEnabled())
         clipboardWatcher_->start();
 }
