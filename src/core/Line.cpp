@@ -154,7 +154,11 @@ void Line::reloadStores() {
     notesKeeper_.restoreNotes();
 }
 
-QList<Attic::Entry> Line::sweepNow() { return history_.sweepNow(); }
+QList<Attic::Entry> Line::sweepNow() {
+    // Expired cards still on the line would come back with its next save, their pictures gone.
+    fallQuietly(history_.pastRetention(now()));
+    return history_.sweepNow();
+}
 
 QDateTime Line::now() const {
     return services_.now ? services_.now() : QDateTime::currentDateTimeUtc();
@@ -361,6 +365,7 @@ void Line::copyQRCode(const QUuid& id) { actions_.copyQRCode(id); }
 bool Line::paste(const QUuid& id) { return actions_.paste(id); }
 void Line::reveal(const QUuid& id) { actions_.reveal(id); }
 void Line::markup(const QUuid& id) { actions_.markup(id); }
+bool Line::canMarkUp(const QUrl& url) { return LineCardActions::canMarkUp(url); }
 void Line::saveToDesktop(const QUuid& id) { actions_.saveToDesktop(id); }
 void Line::saveTextToDesktop(const QUuid& id) { actions_.saveTextToDesktop(id); }
 void Line::discard(const QUuid& id, bool quietly) { actions_.discard(id, quietly); }
@@ -569,12 +574,10 @@ void Line::setPanOffset(int offset) {
 // --- Thumbnails ---
 
 void Line::reloadThumbnail(const QUrl& url) {
-    for (const Tolped& card : std::as_const(items_)) {
-        if (!card.falling && card.url() == url) {
+    // Every card showing the file; a file that has gone keeps the thumbnail it had.
+    for (const Tolped& card : std::as_const(items_))
+        if (!card.falling && card.url() == url)
             thumbnails_.request(card.id, url, true);
-            return;
-        }
-    }
 }
 
 void Line::storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb) {

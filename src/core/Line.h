@@ -79,6 +79,8 @@ public:
     // pictures and sweeping the pictures folder) and the notes, installs the markup save hook
     // and starts the gust.
     explicit Line(LineServices services = {}, QObject* parent = nullptr);
+    // The hooks the app filled in (the capture's Edit opens the editor through them).
+    const LineServices& services() const { return services_; }
     ~Line() override;
 
     // --- State ---
@@ -213,6 +215,8 @@ public:
     // Opens the clipboard card's picture in the editor, or its PDF in the system's viewer;
     // any other card is copied instead.
     void markup(const QUuid& id);
+    // A picture or a PDF, by the file's extension: the one rule of what is offered for markup.
+    static bool canMarkUp(const QUrl& url);
     // Copies the clipboard card's file onto the Desktop under a free name.
     void saveToDesktop(const QUuid& id);
     // Writes the text or note of the showing deck's card onto the Desktop as a ".txt" file.

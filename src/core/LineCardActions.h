@@ -26,11 +26,11 @@ public:
     void saveToDesktop(const QUuid& id);
     void saveTextToDesktop(const QUuid& id);
     void discard(const QUuid& id, bool quietly);
+    // A picture or a PDF, by the file's extension.
+    static bool canMarkUp(const QUrl& url);
 
 private:
     void markCopied(const QUuid& id);
-    // A picture or a PDF, by the file's extension.
-    static bool canMarkUp(const QUrl& url);
     void confirmPinnedDiscard(const Tolped& card);
     QString pinnedDiscardText(const Tolped& card) const;
 

@@ -1,5 +1,6 @@
 #include "lineui/CardMenu.h"
 
+#include "core/Line.h"
 #include "core/Localization.h"
 #include "core/PayloadCard.h"
 #include "lineui/ClosureMenuItem.h"
@@ -21,7 +22,7 @@ QList<QUrl> CardMenu::urlList(const Tolped& card) {
 }
 
 bool CardMenu::canMarkUp(const QUrl& url) {
-    return PayloadCard::isImageFile(url) || url.path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return Line::canMarkUp(url);
 }
 
 std::optional<QUrl> CardMenu::browserLink(const Tolped& card) {

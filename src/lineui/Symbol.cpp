@@ -30,6 +30,7 @@ const QHash<QString, QString>& themeNames() {
         {QStringLiteral("calendar"), QString()},
         {QStringLiteral("ellipsis"), QString()},
         {QStringLiteral("waveform"), QString()},
+        {QStringLiteral("qrcode"), QString()},
     };
     return names;
 }

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/AppPaths.h"
+#include "platform/NotificationBus.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@ bool Trash::moveToTrash(const QString& path, QString* error) {
             *error = file.errorString();
         return false;
     }
+    NotificationBus::shared().post(trashedNotification, path);
     return true;
 }
 

@@ -59,7 +59,7 @@ TEST_F(LineThumbnailTest, RestoredPicturesGetThumbnailsAndUnreadableOnesHangWith
     EXPECT_FALSE(line->items()[1].thumb);
 }
 
-TEST_F(LineThumbnailTest, AnEditedPictureReloadsOnlyTheFrontCardThatShowsIt) {
+TEST_F(LineThumbnailTest, AnEditedPictureReloadsEveryCardThatShowsIt) {
     const QString path = makePicture(QStringLiteral("shared.png"), {100, 100});
     Attic().save({storedPicture(path, true)});
     auto line = makeLine();
@@ -77,7 +77,9 @@ TEST_F(LineThumbnailTest, AnEditedPictureReloadsOnlyTheFrontCardThatShowsIt) {
     ASSERT_TRUE(line->items()[0].thumb);
     EXPECT_NE(line->items()[0].thumb, frontBefore);
     EXPECT_EQ(line->items()[0].thumb->size(), QSize(200, 50));
-    EXPECT_EQ(line->items()[1].thumb, pinnedBefore);
+    ASSERT_TRUE(line->items()[1].thumb);
+    EXPECT_NE(line->items()[1].thumb, pinnedBefore);
+    EXPECT_EQ(line->items()[1].thumb->size(), QSize(200, 50));
     EXPECT_EQ(textsOf(historyFile()).size(), 2);
 }
 

@@ -50,7 +50,8 @@ TEST(SymbolTest, EveryNameTheViewsAskForIsListed) {
     QStringList asked{QStringLiteral("pin"), QStringLiteral("pin.fill"),
                       QStringLiteral("line.3.horizontal.decrease"), QStringLiteral("magnifyingglass"),
                       QStringLiteral("clock"), QStringLiteral("calendar"), QStringLiteral("ellipsis"),
-                      QStringLiteral("xmark"), QStringLiteral("waveform"), QStringLiteral("checkmark")};
+                      QStringLiteral("xmark"), QStringLiteral("waveform"), QStringLiteral("checkmark"),
+                      QStringLiteral("qrcode")};
     for (bool propped : {false, true})
         for (RopeMark mark : {RopeMark::note, RopeMark::prop})
             asked.append(RopeMarks::symbol(mark, propped));
