@@ -37,6 +37,7 @@
 #include "intake/CardPasteboard.h"
 #include "platform/FileManager.h"
 #include "platform/SystemSounds.h"
+#include "intake/ClipboardKeeper.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FolderWatchers.h"
 #include "intake/Inbox.h"
@@ -396,6 +397,7 @@ void AppDelegate::startClipboardWatcher() {
                 self->hang(payload, origin, rich);
         },
         this);
+    clipboardKeeper_ = new ClipboardKeeper(*line_, *clipboardWatcher_, Pasteboard::general(), this);
     if (ClipboardWatcher::isEnabled())
         clipboardWatcher_->start();
 }
@@ -501,6 +503,7 @@ void AppDelegate::watchWake() {
     pointerTick_->onEveryTick = [this] { updatePanelKeys(); };
     connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
+        line_->applyRetention();
         line_->refreshRinging(QDateTime::currentDateTimeUtc());
         ReminderScheduler& scheduler = ReminderScheduler::shared();
         scheduler.deliverMissed();
