@@ -200,6 +200,29 @@ TEST_F(PasteOnX11, ATerminalInFrontGetsTheCardThroughShiftInsert) {
     terminal.waitForFinished(5000);
 }
 
+// A Qt text field in another program takes the card through Ctrl+V, as typed there.
+TEST_F(PasteOnX11, AQtTextFieldInFrontGetsTheCardThroughCtrlV) {
+    QTemporaryDir folder;
+    const QString landed = folder.filePath(QStringLiteral("landed"));
+    QProcess field;
+    field.start(QStringLiteral(QUILLANE_LINE_EDIT_PEER), {landed});
+    ASSERT_TRUE(field.waitForStarted());
+    const auto fieldInFront = [] {
+        const auto front = ActiveWindow::shared().refresh();
+        return front && front->name == QStringLiteral("LineEditPeer");
+    };
+    ASSERT_TRUE(waitUntil([&] { return fieldInFront() && QFileInfo::exists(landed); }, 10000));
+
+    ASSERT_TRUE(PasteInto::shared().paste(Payload::text("pasted into a text field"), {}));
+    const auto read = [&] {
+        QFile file(landed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(waitUntil([&] { return read() == "pasted into a text field"; }, 5000)) << read().toStdString();
+    field.kill();
+    field.waitForFinished(5000);
+}
+
 TEST(TerminalWindows, TheListKnowsTheCommonTerminalsWhateverTheCase) {
     for (const char* name : {"XTerm", "URxvt", "kitty", "Alacritty", "konsole", "Gnome-terminal", "Xfce4-terminal"})
         EXPECT_TRUE(TerminalWindows::isTerminal(QString::fromLatin1(name))) << name;
