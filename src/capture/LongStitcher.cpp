@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace quillane {
 
@@ -92,6 +93,8 @@ double LongStitcher::sharedRowsDifference(const QImage& a, const QImage& b, int 
     for (int y = 0; y < overlap; ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(rowA + y));
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(rowB + y));
+        if (std::memcmp(p, q, size_t(a.width()) * sizeof(QRgb)) == 0)
+            continue;
         for (int x = 0; x < a.width(); ++x)
             sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x])) +
                    std::abs(qBlue(p[x]) - qBlue(q[x])) + std::abs(qAlpha(p[x]) - qAlpha(q[x]));
