@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace quillane {
 
@@ -82,6 +83,25 @@ LongStitcher::Step LongStitcher::append(const QImage& frame) {
     return Advanced{*shift};
 }
 
+// The mean difference of every channel of every pixel on the rows `a` and `b` share when `b`
+// shows `a` moved by `shift` rows; both 32-bit pictures of one size.
+double LongStitcher::sharedRowsDifference(const QImage& a, const QImage& b, int shift) {
+    const int overlap = a.height() - std::abs(shift);
+    const int rowA = shift > 0 ? shift : 0;
+    const int rowB = shift > 0 ? 0 : -shift;
+    qint64 sum = 0;
+    for (int y = 0; y < overlap; ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(rowA + y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(rowB + y));
+        if (std::memcmp(p, q, size_t(a.width()) * sizeof(QRgb)) == 0)
+            continue;
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x])) +
+                   std::abs(qBlue(p[x]) - qBlue(q[x])) + std::abs(qAlpha(p[x]) - qAlpha(q[x]));
+    }
+    return double(sum) / (double(overlap) * a.width() * 4 * 255);
+}
+
 std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
     const int w = std::min(a.width(), b.width());
     const int h = std::min(a.height(), b.height());
@@ -94,21 +114,28 @@ std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
     if (cutA == cutB)
         return 0;
     const QList<int> peaks = registration_.verticalPeaks(cutA, cutB);
-    if (peaks.isEmpty())
-        return std::nullopt;
-    if (peaks.first() == 0)
-        return 0;
-    // A peak only tells the shift modulo the height: each one is tried as it comes and
-    // wrapped, and the first whose shared rows agree is the move.
+    // A peak only tells the shift modulo the height: each one is tried as it is and wrapped.
+    // Lines alike but for a number (a terminal's) correlate about as well unmoved, or moved by
+    // the wrong number of lines, as moved by the right one, so the strongest peak is not
+    // trusted: of the shifts whose shared rows agree, the one closest pixel for pixel wins.
+    std::optional<int> best;
+    double bestDifference = 0;
     for (const int peak : peaks) {
         for (const int shift : {peak, peak - h}) {
-            if (shift == 0 || std::abs(shift) >= h || h - std::abs(shift) < h / 6)
+            if (std::abs(shift) >= h || h - std::abs(shift) < h / 6)
                 continue;
-            if (bandMatches(cutA, cutB, shift))
-                return shift;
+            if (shift != 0 && !bandMatches(cutA, cutB, shift))
+                continue;
+            const double difference = sharedRowsDifference(cutA, cutB, shift);
+            if (!best || difference < bestDifference) {
+                best = shift;
+                bestDifference = difference;
+            }
+            if (bestDifference == 0)
+                return best;
         }
     }
-    return std::nullopt;
+    return best;
 }
 
 bool LongStitcher::bandMatches(const QImage& a, const QImage& b, int shift) const {

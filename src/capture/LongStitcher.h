@@ -51,6 +51,7 @@ public:
 
 private:
     bool bandMatches(const QImage& a, const QImage& b, int shift) const;
+    static double sharedRowsDifference(const QImage& a, const QImage& b, int shift);
     void paintIn(const QImage& frame, int top);
 
     ImageRegistration registration_;

@@ -67,6 +67,8 @@ protected:
     void TearDown() override {
         CaptureController::shared().close();
         ScreenGrab::setRefusalForTesting(std::nullopt);
+        terminal.kill();
+        terminal.waitForFinished();
         page.reset();
         SurfaceFixture::TearDown();
     }
@@ -83,15 +85,48 @@ protected:
         ASSERT_EQ(surface.state().mode, CaptureState::Mode::long_);
     }
 
-    void wheelDown(int clicks) {
-        test::movePointer(450, 400);
+    void wheelDown(int clicks) { wheel(QPoint(450, 400), "5", clicks); }
+
+    static void wheel(QPoint at, const char* button, int clicks) {
+        test::movePointer(at.x(), at.y());
         for (int i = 0; i < clicks; ++i) {
-            QProcess::execute("xdotool", {"click", "5"});
+            QProcess::execute("xdotool", {"click", button});
             QTest::qWait(350);
         }
     }
 
+    // An xterm of another process beside the page, showing the last of 400 lines alike but for
+    // their numbers; true once `area` (Qt points) shows its text and has stopped changing.
+    bool openTerminal(const QRect& area) {
+        terminal.start("xterm", {"-geometry", "90x50+900+100", "-bg", "white", "-fg", "black", "-sl",
+                                 "2000", "-e", "sh", "-c",
+                                 "for i in $(seq 1 400); do echo line $i of the terminal; done; "
+                                 "sleep 120"});
+        if (!terminal.waitForStarted())
+            return false;
+        const QRectF rect = ScreenSpace::fromQt(QRectF(area));
+        std::optional<QImage> last;
+        return test::waitUntil([&] {
+            const ScreenGrab::Answer answer = ScreenGrab::areaImage(rect, screen, true);
+            const auto* picture = std::get_if<QImage>(&answer);
+            const bool settled = picture && last && *picture == *last && hasText(*picture);
+            last = picture ? std::optional<QImage>(*picture) : std::nullopt;
+            if (!settled)
+                QTest::qWait(100);
+            return settled;
+        }, 10000);
+    }
+
+    static bool hasText(const QImage& picture) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 64)
+                    return true;
+        return false;
+    }
+
     std::unique_ptr<QPlainTextEdit> page;
+    QProcess terminal;
     QStringList accepted;
 };
 
@@ -114,6 +149,30 @@ TEST_F(LongCaptureTest, scrolling_under_the_overlay_grows_a_taller_picture_and_r
     EXPECT_EQ(LastCapture::stored()->kind, LastCapture::Kind::long_);
     EXPECT_FALSE(controller().doneBar());
     EXPECT_TRUE(log.lines().filter(QRegularExpression("Capture long: Done with \\d+ frame\\(s\\) → picture")).size() == 1);
+}
+
+// The terminal is another X client: it redraws only on what the X server tells it, and the
+// wheel reaches it only through the X server, never through this program.
+TEST_F(LongCaptureTest, scrolling_a_terminal_under_the_overlay_grows_a_taller_picture) {
+    const QRect area(902, 160, 400, 400);
+    ASSERT_TRUE(openTerminal(area));
+    test::movePointer(area.center().x(), area.center().y());
+    controller().begin();
+    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
+    CaptureSurface& surface = *controller().surface();
+    surface.setSelection(ScreenSpace::fromQt(QRectF(area)));
+    SurfaceControl::keyDown(surface, Qt::Key_L);
+    ASSERT_EQ(surface.state().mode, CaptureState::Mode::long_);
+    QTest::qWait(400);
+    wheel(area.center(), "4", 4);
+    QTest::qWait(400);
+    EXPECT_GE(surface.stitcher().frameCount(), 2);
+    QProcess::execute("xdotool", {"key", "Return"});
+    ASSERT_TRUE(test::waitUntil([] { return !controller().isUp(); }));
+    ASSERT_EQ(accepted.size(), 1);
+    const QImage picture(accepted[0]);
+    EXPECT_EQ(picture.width(), area.width());
+    EXPECT_GT(picture.height(), area.height());
 }
 
 TEST_F(LongCaptureTest, done_before_any_scroll_is_an_ordinary_capture) {

@@ -1,6 +1,7 @@
 #include "capture/LongStitcher.h"
 #include "core/Localization.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -23,6 +24,20 @@ QImage page(int width, int height) {
             x += word + 8;
         }
     }
+    return image;
+}
+
+// A terminal's page: lines 13 pixels apart, alike but for their numbers.
+QImage terminalPage(int width, int lines) {
+    QImage image(width, lines * 13, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int line = 0; line < lines; ++line)
+        painter.drawText(2, line * 13 + 10, QStringLiteral("line %1 of the terminal").arg(line + 1));
     return image;
 }
 
@@ -58,6 +73,18 @@ TEST(LongStitcher, frames_scrolled_down_join_into_the_page) {
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->size(), QSize(300, 1000));
     EXPECT_EQ(*joined, rowsOf(source, 0, 1000).convertToFormat(joined->format()));
+}
+
+TEST(LongStitcher, lines_alike_but_for_their_numbers_join_where_they_moved) {
+    // A wheel click moves a terminal five lines.
+    const QImage terminal = terminalPage(300, 100);
+    LongStitcher stitcher;
+    stitcher.start(rowsOf(terminal, 10 * 13));
+    EXPECT_EQ(advanced(stitcher.append(rowsOf(terminal, 5 * 13))), -5 * 13);
+    EXPECT_EQ(advanced(stitcher.append(rowsOf(terminal, 0))), -5 * 13);
+    const std::optional<QImage> joined = stitcher.image();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(*joined, rowsOf(terminal, 0, 10 * 13 + 400).convertToFormat(joined->format()));
 }
 
 TEST(LongStitcher, a_frame_above_the_first_has_a_negative_top) {
