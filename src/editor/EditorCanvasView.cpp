@@ -485,8 +485,9 @@ void EditorCanvasView::wheelEvent(QWheelEvent* event) {
     const bool precise = !event->pixelDelta().isNull();
     const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0;
     // Scrolling up (away from the user) is a negative delta, as the pan's numbers count down.
-    const double dy = -delta.y();
-    const double dx = -delta.x();
+    // (Adding 0 turns a negated zero into zero.)
+    const double dy = -delta.y() + 0.0;
+    const double dx = -delta.x() + 0.0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (lastWheelLog_.msecsTo(now) > 350 && wheelBurstCount_ > 0) {
         QuillaneLog::write(QStringLiteral("Editor wheel burst: %1 event(s), travel=%2")
