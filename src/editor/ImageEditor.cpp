@@ -69,7 +69,7 @@ void ImageEditor::open(const QUrl& url) {
 void ImageEditor::place(EditorWindowController& controller) {
     QWidget* window = controller.window();
     const QSize decorations = window->frameGeometry().size() - window->geometry().size();
-    const std::optional<QRect> frame = underTheLineFrame(window->size() + decorations, window->minimumHeight());
+    const std::optional<QRect> frame = underTheLineFrame(window->size() + decorations, window->minimumHeight() + decorations.height());
     if (!frame) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window->move(screen->availableGeometry().center() - window->rect().center());

@@ -1,6 +1,7 @@
 #include "EditorWindowFixture.h"
 
 #include "editor/EditorAlerts.h"
+#include "editor/EditorGroup.h"
 #include "editor/EditorStyleStore.h"
 #include "editor/EditorToolbar.h"
 #include "editor/Markup.h"
@@ -49,8 +50,13 @@ TEST_F(Window, title_size_and_place_under_the_line) {
     EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("picture.png  \u00B7  800 \u00D7 600"));
     EXPECT_EQ(controller->window()->minimumSize(), QSize(780, 440));
     const QRect visible = controller->window()->screen()->availableGeometry();
-    // Without a line panel the window's frame starts 222 pt under the top of the screen's room.
-    EXPECT_EQ(controller->window()->frameGeometry().top(), visible.top() + 222);
+    // Without a line panel the window's frame starts 222 pt under the top of the screen's room,
+    // unless it would then reach lower than 12 pt above its bottom.
+    const QRect frame = controller->window()->frameGeometry();
+    // (A window placed before its first showing cannot know its title bar's height yet.)
+    const int titleBar = frame.height() - controller->window()->geometry().height();
+    EXPECT_NEAR(frame.top(), std::min(visible.top() + 222, visible.bottom() + 1 - 12 - frame.height()), titleBar);
+    EXPECT_NEAR(frame.left() + frame.width() / 2.0, visible.left() + visible.width() / 2.0, 1);
     EXPECT_TRUE(canvas->hasFocus());
 }
 
@@ -250,8 +256,38 @@ TEST_F(Window, eyedropper_motion_repaints_only_the_loupe) {
     canvas->removeEventFilter(&spy);
     const QRegion expected = QRegion(ColourLoupe::area(ColourLoupe::centre(from, canvas->rect())).toAlignedRect().adjusted(-1, -1, 1, 1)) +
                              QRegion(ColourLoupe::area(ColourLoupe::centre(to, canvas->rect())).toAlignedRect().adjusted(-1, -1, 1, 1));
-    EXPECT_TRUE((painted - expected).isEmpty());
+    // (A scaled screen may round a repainted rectangle out to the next whole pixel.)
+    QRegion grown;
+    for (const QRect& r : expected)
+        grown += r.adjusted(-1, -1, 1, 1);
+    EXPECT_TRUE((painted - grown).isEmpty());
     EXPECT_LT(painted.boundingRect().width() * painted.boundingRect().height(), canvas->width() * canvas->height() / 4);
+}
+
+} // namespace
+} // namespace quillane::test
+
+namespace quillane::test {
+namespace {
+
+TEST_F(EditorWindowTest, the_islands_follow_a_dark_palette_without_reopening) {
+    const QPalette light = QApplication::palette();
+    controller->select(EditorTool::pen);
+    const auto islandColour = [&] {
+        const QImage shot = controller->window()->grab().toImage();
+        const QRect body = controller->toolbar().rightIsland->geometry();
+        return shot.pixelColor(body.center().x(), body.top() + EditorGroup::shadowRoom + 2);
+    };
+    EXPECT_GT(islandColour().lightness(), 200);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("QUILLANE_EDITOR_LOOK"))
+        controller->window()->grab().save(qEnvironmentVariable("QUILLANE_EDITOR_LOOK"));
+    EXPECT_LT(islandColour().lightness(), 80);
+    QApplication::setPalette(light);
 }
 
 } // namespace
