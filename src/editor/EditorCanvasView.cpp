@@ -451,6 +451,7 @@ void EditorCanvasView::release() {
     }
     if (document && draft && isWorthKeeping(draft)) {
         document->add(draft);
+        marksDirty_ = true;
         if (onChange)
             onChange();
     }
@@ -573,6 +574,7 @@ void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && selected && document) {
         document->remove(selected);
+        marksDirty_ = true;
         setSelected(nullptr);
         update();
         if (onChange)
@@ -650,9 +652,8 @@ void EditorCanvasView::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(black(0.035), 1));
         painter.drawRect(image.adjusted(-i, -i + 2, i, i + 2));
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(image, document->source());
     painter.restore();
+    paintPicture(painter, image);
     paintMarks(painter);
     paintSelection(painter);
     paintCrop(painter);
@@ -679,19 +680,89 @@ void EditorCanvasView::paintGround(QPainter& painter) {
     painter.fillRect(rect(), QBrush(groundTile_));
 }
 
+void EditorCanvasView::marksChanged() {
+    marksDirty_ = true;
+    update();
+}
+
+void EditorCanvasView::paintPicture(QPainter& painter, const QRectF& image) {
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (image.size() * ratio).toSize();
+    const QImage& source = document->source();
+    // Shown at its own pixels or larger, the picture is drawn as it is; smaller, once scaled.
+    if (pixels.width() >= source.width() || pixels.isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(image, source);
+        painter.restore();
+        return;
+    }
+    if (pictureLayerKey_ != source.cacheKey() || pictureLayer_.size() != pixels) {
+        pictureLayer_ = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        pictureLayer_.setDevicePixelRatio(ratio);
+        pictureLayerKey_ = source.cacheKey();
+    }
+    painter.drawImage(image.topLeft(), pictureLayer_);
+}
+
+void EditorCanvasView::drawMarkList(QPainter& painter, const std::vector<MarkPtr>& marks, const MarkPtr& skip) {
+    for (const MarkPtr& mark : marks)
+        if (mark && mark != skip)
+            mark->draw(painter);
+}
+
+namespace {
+constexpr double layerMargin = 64;
+}
+
+bool EditorCanvasView::refreshMarksLayer(const QRectF& image) {
+    const double ratio = devicePixelRatioF();
+    const QRectF area = image.adjusted(-layerMargin, -layerMargin, layerMargin, layerMargin);
+    const QSize pixels = (area.size() * ratio).toSize();
+    // Zoomed far in, a layer around the whole picture would dwarf the screen: drawn directly.
+    if (double(pixels.width()) * pixels.height() > 4.0 * width() * height() * ratio * ratio)
+        return false;
+    if (!marksDirty_ && marksLayer_.size() == pixels && marksLayerScale_ == scale() && layerSelection_ == selected)
+        return true;
+    marksLayer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    marksLayer_.setDevicePixelRatio(ratio);
+    marksLayer_.fill(Qt::transparent);
+    QPainter layer(&marksLayer_);
+    layer.translate(-area.topLeft());
+    layer.setTransform(geometry().pictureToView(), true);
+    // The selected mark is left out: it moves and changes style without the layer being drawn
+    // again, and is drawn over it.
+    std::vector<MarkPtr> kept = document->marks();
+    std::erase(kept, selected);
+    drawMarkList(layer, kept, text_->mark());
+    layerSelection_ = selected;
+    marksLayerScale_ = scale();
+    marksDirty_ = false;
+    return true;
+}
+
 void EditorCanvasView::paintMarks(QPainter& painter) {
-    std::vector<MarkPtr> list = document->marks();
-    if (draft && !text_->isOpen())
-        list.push_back(draft);
     if (scale() <= 0)
         return;
+    std::vector<MarkPtr> list = document->marks();
+    const bool withDraft = draft && !text_->isOpen();
+    if (withDraft)
+        list.push_back(draft);
+    NumberedMark::renumber(list);
+    const QRectF image = imageRect();
+    if (refreshMarksLayer(image)) {
+        painter.drawImage(image.topLeft() - QPointF(layerMargin, layerMargin), marksLayer_);
+        const auto& marks = document->marks();
+        const bool selectedShown = selected && std::find(marks.begin(), marks.end(), selected) != marks.end();
+        list.clear();
+        if (selectedShown)
+            list.push_back(selected);
+        if (withDraft)
+            list.push_back(draft);
+    }
     painter.save();
     painter.setTransform(geometry().pictureToView(), true);
-    NumberedMark::renumber(list);
-    const MarkPtr editing = text_->mark();
-    for (const MarkPtr& mark : list)
-        if (mark != editing)
-            mark->draw(painter);
+    drawMarkList(painter, list, text_->mark());
     painter.restore();
 }
 

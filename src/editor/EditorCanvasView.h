@@ -73,6 +73,9 @@ public:
     std::shared_ptr<TextMark> editingMark() const;
     void restyleEditor();
 
+    // The document's marks changed: the kept picture of them is drawn again.
+    void marksChanged();
+
     // Where the eyedropper's pointer is (view points), driving the loupe.
     std::optional<QPointF> colourHover() const { return colourHover_; }
 
@@ -106,7 +109,10 @@ private:
     void afterGeometryChange();
 
     void paintGround(QPainter& painter);
+    void paintPicture(QPainter& painter, const QRectF& image);
     void paintMarks(QPainter& painter);
+    void drawMarkList(QPainter& painter, const std::vector<MarkPtr>& marks, const MarkPtr& skip);
+    bool refreshMarksLayer(const QRectF& image);
     void paintSelection(QPainter& painter);
     void paintCrop(QPainter& painter);
     void paintLoupe(QPainter& painter);
@@ -124,6 +130,14 @@ private:
     int wheelBurstCount_ = 0;
     double wheelBurstTravel_ = 0;
     QPixmap groundTile_;
+    // Kept pictures: the picture scaled to the screen while it shows smaller than its pixels,
+    // and the document's marks around it at the current scale (drafts are drawn over them).
+    QImage pictureLayer_;
+    qint64 pictureLayerKey_ = 0;
+    QImage marksLayer_;
+    double marksLayerScale_ = 0;
+    bool marksDirty_ = true;
+    MarkPtr layerSelection_;
     std::unique_ptr<CanvasTextEditing> text_;
 };
 

@@ -118,6 +118,7 @@ bool EditorWindowController::load(const QString& file) {
     canvas_->document = document;
     canvas_->selected.reset();
     canvas_->draft.reset();
+    canvas_->marksChanged();
     canvas_->clampPan();
     if (canvas_->onZoom)
         canvas_->onZoom(canvas_->scale());
@@ -181,7 +182,7 @@ void EditorWindowController::perform(EditorCanvasView::Command command) {
         saved = false;
         pruneSelection();
         updateTitle();
-        canvas_->update();
+        canvas_->marksChanged();
         drawer_->refreshControls();
         break;
     case EditorCanvasView::Command::copyImage:
@@ -201,6 +202,7 @@ void EditorWindowController::perform(EditorCanvasView::Command command) {
             pruneSelection();
             saved = false;
             updateTitle();
+            canvas_->marksChanged();
             canvas_->clampPan();
             if (canvas_->onZoom)
                 canvas_->onZoom(canvas_->scale());

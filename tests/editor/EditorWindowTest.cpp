@@ -292,3 +292,38 @@ TEST_F(EditorWindowTest, the_islands_follow_a_dark_palette_without_reopening) {
 
 } // namespace
 } // namespace quillane::test
+
+namespace quillane::test {
+namespace {
+
+// The canvas keeps a picture of its marks; every way a mark changes must show on screen.
+TEST_F(EditorWindowTest, what_the_canvas_shows_follows_every_change_of_the_marks) {
+    const auto shows = [&](double x, double y) {
+        const QImage shot = canvas->grab().toImage();
+        const QColor c = shot.pixelColor(at(x, y));
+        return c.red() > 180 && c.green() > 30 && c.blue() < 90;  // the pen's red, not the picture's
+    };
+    controller->select(EditorTool::pen);
+    canvas->style.width = 10;
+    drag(at(100, 100), at(300, 100));
+    EXPECT_TRUE(shows(200, 100));
+    controller->perform(EditorCanvasView::Command::undo);
+    EXPECT_FALSE(shows(200, 100));
+    controller->perform(EditorCanvasView::Command::redo);
+    EXPECT_TRUE(shows(200, 100));
+
+    QTest::keyClick(canvas, Qt::Key_V);
+    click(at(200, 100));
+    ASSERT_TRUE(canvas->selected);
+    drag(at(200, 100), at(200, 200));
+    EXPECT_FALSE(shows(200, 100));
+    EXPECT_TRUE(shows(200, 200));
+    QTest::keyClick(canvas, Qt::Key_Escape);  // deselected: back among the kept marks
+    EXPECT_TRUE(shows(200, 200));
+    click(at(200, 200));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_FALSE(shows(200, 200));
+}
+
+} // namespace
+} // namespace quillane::test
