@@ -17,9 +17,11 @@ endfunction()
 # One GoogleTest executable per test folder; every .cpp in the folder belongs to it.
 # Each test runs in its own process (ctest -j), with its own temporary home. Folders whose
 # tests use the shared X desktop (clipboard, pointer, keyboard grabs, focus) pass
-# SHARES_DESKTOP so that their tests never run at the same time as each other.
+# SHARES_DESKTOP so that their tests never run at the same time as each other; folders whose
+# tests record from or play into the session's PulseAudio (and set its source's volume) pass
+# SHARES_AUDIO for the same reason.
 function(quillane_tests target)
-  cmake_parse_arguments(ARG "SHARES_DESKTOP" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARES_DESKTOP;SHARES_AUDIO" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -36,6 +38,8 @@ function(quillane_tests target)
   endif()
   if(ARG_SHARES_DESKTOP)
     list(APPEND properties RESOURCE_LOCK x11desktop)
+  elseif(ARG_SHARES_AUDIO)
+    list(APPEND properties RESOURCE_LOCK pulseaudio)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -11,10 +11,11 @@ QUILLANE_BUILD_PACKAGES=(
   libxcb-xfixes0-dev libxcb-xinput-dev libxi-dev libglib2.0-dev
   libtesseract-dev libzxing-dev libcld2-dev libicu-dev qtkeychain-qt6-dev libsecret-1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libfftw3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libpulse-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpoppler-qt6-dev
 )
 QUILLANE_RUN_PACKAGES=(
-  xvfb openbox x11-utils xdotool xclip trayer procps dbus gnome-keyring libsecret-1-0
+  xvfb openbox x11-utils x11-xserver-utils xdotool xclip trayer procps dbus gnome-keyring libsecret-1-0
   pulseaudio pulseaudio-utils python3-dbusmock tesseract-ocr-eng tesseract-ocr-chi-sim
   fonts-noto-cjk fonts-dejavu-core apertium apertium-eng-spa ffmpeg gnome-screenshot
   libglib2.0-bin qt6-image-formats-plugins xdg-utils

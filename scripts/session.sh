@@ -25,11 +25,22 @@ quillane_session_start() {
 
   # X server: -displayfd picks a free display number and tells us which.
   local displayfile="$QUILLANE_SESSION_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$QUILLANE_SESSION_DIR/xvfb.log" &
+  # Two shapes: one 1920x1080 screen, or (QUILLANE_SESSION_SHAPE=two-screens) two monitors
+  # side by side on one X screen, LEFT 1920x1080 and RIGHT 1280x1024, which Qt sees as two
+  # screens. A server reset would drop the monitors, hence -noreset.
+  local screensize=1920x1080x24
+  [ "${QUILLANE_SESSION_SHAPE:-}" != two-screens ] || screensize=3200x1080x24
+  Xvfb -displayfd 3 -screen 0 "$screensize" -nolisten tcp -noreset 3>"$displayfile" 2>"$QUILLANE_SESSION_DIR/xvfb.log" &
   QUILLANE_SESSION_PIDS+=($!)
   quillane_wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$displayfile")"
   quillane_wait_for 10 xdpyinfo || { echo "X display $DISPLAY does not answer" >&2; return 1; }
+  if [ "${QUILLANE_SESSION_SHAPE:-}" = two-screens ]; then
+    xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen &&
+      xrandr --setmonitor RIGHT 1280/338x1024/270+1920+0 none ||
+      { echo "xrandr could not make the two monitors" >&2; return 1; }
+    export QUILLANE_SESSION_SHAPE
+  fi
 
   openbox >"$QUILLANE_SESSION_DIR/openbox.log" 2>&1 &
   QUILLANE_SESSION_PIDS+=($!)
@@ -76,6 +87,14 @@ CONF
   QUILLANE_SESSION_PIDS+=($!)
   export PULSE_SERVER="unix:$QUILLANE_SESSION_DIR/pulse/native"
   quillane_wait_for 10 pactl info || { echo "PulseAudio at $PULSE_SERVER does not answer" >&2; return 1; }
+
+  # The keyring, unlocked, on the private bus: the secret store of the translation key.
+  printf 'quillane-session' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+    >"$QUILLANE_SESSION_DIR/keyring.log" 2>&1 &
+  QUILLANE_SESSION_PIDS+=($!)
+  quillane_wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+    /org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner string:org.freedesktop.secrets ||
+    { echo "gnome-keyring does not answer on the session bus" >&2; return 1; }
 
   echo "Test session: DISPLAY=$DISPLAY HOME=$HOME"
 }

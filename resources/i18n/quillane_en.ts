@@ -359,6 +359,30 @@
         <translation>Watch what is pinned</translation>
     </message>
     <message>
+        <source>Keep this open</source>
+        <translation>Keep this open</translation>
+    </message>
+    <message>
+        <source>Let it close</source>
+        <translation>Let it close</translation>
+    </message>
+    <message>
+        <source>Type to search</source>
+        <translation>Type to search</translation>
+    </message>
+    <message>
+        <source>esc to leave</source>
+        <translation>esc to leave</translation>
+    </message>
+    <message>
+        <source>Right-click the card to open the link</source>
+        <translation>Right-click the card to open the link</translation>
+    </message>
+    <message>
+        <source>Right-click the card to copy the contents</source>
+        <translation>Right-click the card to copy the contents</translation>
+    </message>
+    <message>
         <source>Watching recorded notes</source>
         <translation>Watching recorded notes</translation>
     </message>
@@ -547,6 +571,702 @@
         <translation>Size</translation>
     </message>
     <message>
+        <source>One line where what you copy hangs: screenshots, texts and files, ready when you need them again. Notes hang beside them, for a thought or a to-do.</source>
+        <translation>One line where what you copy hangs: screenshots, texts and files, ready when you need them again. Notes hang beside them, for a thought or a to-do.</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>Quillane</source>
+        <translation>Quillane</translation>
+    </message>
+    <message>
+        <source>Quillane is free software under the MIT License. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under its own licence.</source>
+        <translation>Quillane is free software under the MIT License. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under its own licence.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Shortcuts</translation>
+    </message>
+    <message>
+        <source>After a capture</source>
+        <translation>After a capture</translation>
+    </message>
+    <message>
+        <source>Show the line when something new arrives</source>
+        <translation>Show the line when something new arrives</translation>
+    </message>
+    <message>
+        <source>The screenshot folder</source>
+        <translation>The screenshot folder</translation>
+    </message>
+    <message>
+        <source>Capture editor</source>
+        <translation>Capture editor</translation>
+    </message>
+    <message>
+        <source>Show capture editor shortcuts</source>
+        <translation>Show capture editor shortcuts</translation>
+    </message>
+    <message>
+        <source>Each tool shows its letter key in the corner. Copy, Overwrite and the zoom keys use the usual Ctrl combinations and are left plain.</source>
+        <translation>Each tool shows its letter key in the corner. Copy, Overwrite and the zoom keys use the usual Ctrl combinations and are left plain.</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Translation</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <source>The translate button's menu offers exactly these. Which one it uses is chosen there.</source>
+        <translation>The translate button's menu offers exactly these. Which one it uses is chosen there.</translation>
+    </message>
+    <message>
+        <source>Translation API</source>
+        <translation>Translation API</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>The keyring refused the key. The key stored before stays in force.</source>
+        <translation>The keyring refused the key. The key stored before stays in force.</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>If this API key is filled in, translation uses that key's model by default.</source>
+        <translation>If this API key is filled in, translation uses that key's model by default.</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>Did not work</source>
+        <translation>Did not work</translation>
+    </message>
+    <message>
+        <source>Works</source>
+        <translation>Works</translation>
+    </message>
+    <message>
+        <source>Copies &amp; pictures</source>
+        <translation>Copies &amp; pictures</translation>
+    </message>
+    <message>
+        <source>Single click copies and double click pastes with the formatting; a drag always comes out plain. Right-click holds Copy plain text, for the times formatting gets in the way.</source>
+        <translation>Single click copies and double click pastes with the formatting; a drag always comes out plain. Right-click holds Copy plain text, for the times formatting gets in the way.</translation>
+    </message>
+    <message>
+        <source>Single click copies and double click pastes as plain text. Right-click holds Copy formatted, for the times you want it anyway.</source>
+        <translation>Single click copies and double click pastes as plain text. Right-click holds Copy formatted, for the times you want it anyway.</translation>
+    </message>
+    <message>
+        <source>Picture files show as thumbnails</source>
+        <translation>Picture files show as thumbnails</translation>
+    </message>
+    <message>
+        <source>Copy limit</source>
+        <translation>Copy limit</translation>
+    </message>
+    <message>
+        <source>When on, a copied picture file keeps a copy of itself in the app's folder, so the picture does not vanish when the original is deleted. A picture over the limit (1–1024 MB) shows only a file icon and hangs by reference: when the original is deleted the card greys out and can no longer be copied.</source>
+        <translation>When on, a copied picture file keeps a copy of itself in the app's folder, so the picture does not vanish when the original is deleted. A picture over the limit (1–1024 MB) shows only a file icon and hangs by reference: when the original is deleted the card greys out and can no longer be copied.</translation>
+    </message>
+    <message>
+        <source>A copied picture file hangs as a reference to the original, exactly like any other file.</source>
+        <translation>A copied picture file hangs as a reference to the original, exactly like any other file.</translation>
+    </message>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Add Folder…</translation>
+    </message>
+    <message>
+        <source>Add folders to watch</source>
+        <translation>Add folders to watch</translation>
+    </message>
+    <message>
+        <source>Watch a folder and every new picture in it hangs on the line by itself. Add the folder where your screenshot tool saves its pictures — often Pictures or the Desktop.</source>
+        <translation>Watch a folder and every new picture in it hangs on the line by itself. Add the folder where your screenshot tool saves its pictures — often Pictures or the Desktop.</translation>
+    </message>
+    <message>
+        <source>This folder cannot be reached right now. Pick it again to keep watching it.</source>
+        <translation>This folder cannot be reached right now. Pick it again to keep watching it.</translation>
+    </message>
+    <message>
+        <source>Re-pick</source>
+        <translation>Re-pick</translation>
+    </message>
+    <message>
+        <source>Stop Watching</source>
+        <translation>Stop Watching</translation>
+    </message>
+    <message>
+        <source>Watch</source>
+        <translation>Watch</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>This folder can no longer be watched from this row. Remove the row and add the folder again.</source>
+        <translation>This folder can no longer be watched from this row. Remove the row and add the folder again.</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>Same as the system</source>
+        <translation>Same as the system</translation>
+    </message>
+    <message>
+        <source>Appearance &amp; behaviour</source>
+        <translation>Appearance &amp; behaviour</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Changes apply at once.</source>
+        <translation>Changes apply at once.</translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation>Open at login</translation>
+    </message>
+    <message>
+        <source>Swipe the other way</source>
+        <translation>Swipe the other way</translation>
+    </message>
+    <message>
+        <source>Mouse side buttons page</source>
+        <translation>Mouse side buttons page</translation>
+    </message>
+    <message>
+        <source>Off by default. If another app has recorded these buttons as a global shortcut, both will answer at once, and that cannot be prevented from here. The wheel and the arrows page without this.</source>
+        <translation>Off by default. If another app has recorded these buttons as a global shortcut, both will answer at once, and that cannot be prevented from here. The wheel and the arrows page without this.</translation>
+    </message>
+    <message>
+        <source>Sounds</source>
+        <translation>Sounds</translation>
+    </message>
+    <message>
+        <source>Card arrives</source>
+        <translation>Card arrives</translation>
+    </message>
+    <message>
+        <source>Card is taken down</source>
+        <translation>Card is taken down</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>No sound</translation>
+    </message>
+    <message>
+        <source>Another program holds this shortcut.</source>
+        <translation>Another program holds this shortcut.</translation>
+    </message>
+    <message>
+        <source>Already used by another shortcut.</source>
+        <translation>Already used by another shortcut.</translation>
+    </message>
+    <message>
+        <source>Type the new shortcut…</source>
+        <translation>Type the new shortcut…</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Clipboard</translation>
+    </message>
+    <message>
+        <source>How the line comes down</source>
+        <translation>How the line comes down</translation>
+    </message>
+    <message>
+        <source>Left and right of the notch</source>
+        <translation>Left and right of the notch</translation>
+    </message>
+    <message>
+        <source>A modifier key</source>
+        <translation>A modifier key</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Default deck</source>
+        <translation>Default deck</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Flip key</source>
+        <translation>Flip key</translation>
+    </message>
+    <message>
+        <source>Left half</source>
+        <translation>Left half</translation>
+    </message>
+    <message>
+        <source>Right half</source>
+        <translation>Right half</translation>
+    </message>
+    <message>
+        <source>Sensitive</source>
+        <translation>Sensitive</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Relaxed</source>
+        <translation>Relaxed</translation>
+    </message>
+    <message>
+        <source>Rest delay</source>
+        <translation>Rest delay</translation>
+    </message>
+    <message>
+        <source>Rest on the left half of the top edge for one deck, on the right half for the other. No screen here has a notch: resting on the top edge brings the left half's deck.</source>
+        <translation>Rest on the left half of the top edge for one deck, on the right half for the other. No screen here has a notch: resting on the top edge brings the left half's deck.</translation>
+    </message>
+    <message>
+        <source>Resting brings the default deck; holding the flip key brings the other one.</source>
+        <translation>Resting brings the default deck; holding the flip key brings the other one.</translation>
+    </message>
+    <message>
+        <source>Click one, then press the new combination. Esc cancels.</source>
+        <translation>Click one, then press the new combination. Esc cancels.</translation>
+    </message>
+    <message>
+        <source>While the line is down</source>
+        <translation>While the line is down</translation>
+    </message>
+    <message>
+        <source>Show the new note button</source>
+        <translation>Show the new note button</translation>
+    </message>
+    <message>
+        <source>Show the lock button</source>
+        <translation>Show the lock button</translation>
+    </message>
+    <message>
+        <source>The two buttons sit on the rope, in the dip above the cards. A propped line is put away with Esc from anywhere.</source>
+        <translation>The two buttons sit on the rope, in the dip above the cards. A propped line is put away with Esc from anywhere.</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Retention</translation>
+    </message>
+    <message>
+        <source>Cards</source>
+        <translation>Cards</translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation>On disk</translation>
+    </message>
+    <message>
+        <source>Cards older than the window chosen here, and the pictures they came with, are cleared when the app starts.</source>
+        <translation>Cards older than the window chosen here, and the pictures they came with, are cleared when the app starts.</translation>
+    </message>
+    <message>
+        <source>Clean up</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Clipboard pictures</source>
+        <translation>Clipboard pictures</translation>
+    </message>
+    <message>
+        <source>Clipboard cards</source>
+        <translation>Clipboard cards</translation>
+    </message>
+    <message>
+        <source>Pictures are put in the Trash rather than deleted, so anything cleared can be recovered.</source>
+        <translation>Pictures are put in the Trash rather than deleted, so anything cleared can be recovered.</translation>
+    </message>
+    <message>
+        <source>The notes are kept nowhere else, so this cannot be undone.</source>
+        <translation>The notes are kept nowhere else, so this cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Cleaned</source>
+        <translation>Cleaned</translation>
+    </message>
+    <message>
+        <source>Clean up clipboard pictures?</source>
+        <translation>Clean up clipboard pictures?</translation>
+    </message>
+    <message>
+        <source>Clear every note?</source>
+        <translation>Clear every note?</translation>
+    </message>
+    <message>
+        <source>Clear the clipboard?</source>
+        <translation>Clear the clipboard?</translation>
+    </message>
+    <message>
+        <source>Everything on the clipboard comes down. Its pictures are put in the Trash rather than deleted.</source>
+        <translation>Everything on the clipboard comes down. Its pictures are put in the Trash rather than deleted.</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>Granted</source>
+        <translation>Granted</translation>
+    </message>
+    <message>
+        <source>Not granted</source>
+        <translation>Not granted</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message>
+        <source>Logs stay on this computer and rotate on their own. To report a bug, export the diagnostics — the log and the newest crash report in one file.</source>
+        <translation>Logs stay on this computer and rotate on their own. To report a bug, export the diagnostics — the log and the newest crash report in one file.</translation>
+    </message>
+    <message>
+        <source>Open the log folder</source>
+        <translation>Open the log folder</translation>
+    </message>
+    <message>
+        <source>Copy Logs</source>
+        <translation>Copy Logs</translation>
+    </message>
+    <message>
+        <source>Export diagnostics…</source>
+        <translation>Export diagnostics…</translation>
+    </message>
+    <message>
+        <source>Could not export the diagnostics</source>
+        <translation>Could not export the diagnostics</translation>
+    </message>
+    <message>
+        <source>Hide from screenshots and recordings</source>
+        <translation>Hide from screenshots and recordings</translation>
+    </message>
+    <message>
+        <source>The line, notes, previews and search stay out of this program's own captures. This desktop cannot keep them out of other programs' screenshots and recordings.</source>
+        <translation>The line, notes, previews and search stay out of this program's own captures. This desktop cannot keep them out of other programs' screenshots and recordings.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Invocation</source>
+        <translation>Invocation</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <translation>Keeping</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation>Accessibility</translation>
+    </message>
+    <message>
+        <source>Once it is allowed, double-clicking a card copies the content and pastes it into the field your pointer is in. Without it, double-clicking only copies, and you have to press Ctrl+V yourself. On this desktop pasting goes through the X server's XTEST extension. Nothing is read and nothing is recorded.</source>
+        <translation>Once it is allowed, double-clicking a card copies the content and pastes it into the field your pointer is in. Without it, double-clicking only copies, and you have to press Ctrl+V yourself. On this desktop pasting goes through the X server's XTEST extension. Nothing is read and nothing is recorded.</translation>
+    </message>
+    <message>
+        <source>The X server offers no XTEST extension, so pasting into other programs cannot work here.</source>
+        <translation>The X server offers no XTEST extension, so pasting into other programs cannot work here.</translation>
+    </message>
+    <message>
+        <source>Screen recording</source>
+        <translation>Screen recording</translation>
+    </message>
+    <message>
+        <source>Quillane uses it for one thing: taking the picture when you press the capture shortcut. Without it that shortcut does nothing at all. Nothing is recorded, and nothing leaves this computer.</source>
+        <translation>Quillane uses it for one thing: taking the picture when you press the capture shortcut. Without it that shortcut does nothing at all. Nothing is recorded, and nothing leaves this computer.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be read right now: this desktop does not give the program a picture of it.</source>
+        <translation>The screen cannot be read right now: this desktop does not give the program a picture of it.</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>With a notification service on the desktop, a reminder shows as a notification. Without one, a reminder only rings on the line.</source>
+        <translation>With a notification service on the desktop, a reminder shows as a notification. Without one, a reminder only rings on the line.</translation>
+    </message>
+    <message>
+        <source>No notification service is running in this desktop session.</source>
+        <translation>No notification service is running in this desktop session.</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Quillane uses the microphone for one thing: recording a voice memo on a note. The audio stays in a file beside your notes on this computer and is never uploaded.</source>
+        <translation>Quillane uses the microphone for one thing: recording a voice memo on a note. The audio stays in a file beside your notes on this computer and is never uploaded.</translation>
+    </message>
+    <message>
+        <source>No audio input is available on this desktop.</source>
+        <translation>No audio input is available on this desktop.</translation>
+    </message>
+    <message>
+        <source>The screen could not be captured</source>
+        <translation>The screen could not be captured</translation>
+    </message>
+    <message>
+        <source>Quillane may not look at your screen yet. Allow it in the desktop's privacy settings, then open Quillane again.</source>
+        <translation>Quillane may not look at your screen yet. Allow it in the desktop's privacy settings, then open Quillane again.</translation>
+    </message>
+    <message>
+        <source>That screen could not be captured.</source>
+        <translation>That screen could not be captured.</translation>
+    </message>
+    <message>
+        <source>That window had closed before the picture was taken.</source>
+        <translation>That window had closed before the picture was taken.</translation>
+    </message>
+    <message>
+        <source>That area could not be read back from the screen.</source>
+        <translation>That area could not be read back from the screen.</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>The picture could not be encoded.</translation>
+    </message>
+    <message>
+        <source>Drag an edge to adjust · Return to capture</source>
+        <translation>Drag an edge to adjust · Return to capture</translation>
+    </message>
+    <message>
+        <source>Whole screen · Return to capture</source>
+        <translation>Whole screen · Return to capture</translation>
+    </message>
+    <message>
+        <source>Window · Return to capture</source>
+        <translation>Window · Return to capture</translation>
+    </message>
+    <message>
+        <source>Drag out an area · click a window · Space for the whole screen</source>
+        <translation>Drag out an area · click a window · Space for the whole screen</translation>
+    </message>
+    <message>
+        <source>Drag the area that should keep growing</source>
+        <translation>Drag the area that should keep growing</translation>
+    </message>
+    <message>
+        <source>Drag the area whose words you want</source>
+        <translation>Drag the area whose words you want</translation>
+    </message>
+    <message>
+        <source>Drag the area to translate</source>
+        <translation>Drag the area to translate</translation>
+    </message>
+    <message>
+        <source>The colour at that pixel</source>
+        <translation>The colour at that pixel</translation>
+    </message>
+    <message>
+        <source>Scroll up or down · Return when done</source>
+        <translation>Scroll up or down · Return when done</translation>
+    </message>
+    <message>
+        <source>The words in this area</source>
+        <translation>The words in this area</translation>
+    </message>
+    <message>
+        <source>Translating into %@…</source>
+        <translation>Translating into %@…</translation>
+    </message>
+    <message>
+        <source>Translating…</source>
+        <translation>Translating…</translation>
+    </message>
+    <message>
+        <source>The words, in %@</source>
+        <translation>The words, in %@</translation>
+    </message>
+    <message>
+        <source>The words, in the other language</source>
+        <translation>The words, in the other language</translation>
+    </message>
+    <message>
+        <source>Those words could not be translated</source>
+        <translation>Those words could not be translated</translation>
+    </message>
+    <message>
+        <source>Those words are already in this language</source>
+        <translation>Those words are already in this language</translation>
+    </message>
+    <message>
+        <source>Cannot tell which language these words are in</source>
+        <translation>Cannot tell which language these words are in</translation>
+    </message>
+    <message>
+        <source>This computer cannot translate between those two languages</source>
+        <translation>This computer cannot translate between those two languages</translation>
+    </message>
+    <message>
+        <source>The area changed size while it was being captured.</source>
+        <translation>The area changed size while it was being captured.</translation>
+    </message>
+    <message>
+        <source>That is as long as one picture can be.</source>
+        <translation>That is as long as one picture can be.</translation>
+    </message>
+    <message>
+        <source>Now into %@</source>
+        <translation>Now into %@</translation>
+    </message>
+    <message>
+        <source>The language changed</source>
+        <translation>The language changed</translation>
+    </message>
+    <message>
+        <source>%d areas could not be translated</source>
+        <translation>%d areas could not be translated</translation>
+    </message>
+    <message>
+        <source>Side by side</source>
+        <translation>Side by side</translation>
+    </message>
+    <message>
+        <source>In place</source>
+        <translation>In place</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>No text found</source>
+        <translation>No text found</translation>
+    </message>
+    <message>
+        <source>More text — all of it is in the clipboard</source>
+        <translation>More text — all of it is in the clipboard</translation>
+    </message>
+    <message>
+        <source>The translated picture</source>
+        <translation>The translated picture</translation>
+    </message>
+    <message>
+        <source>Both texts · the words and their translation</source>
+        <translation>Both texts · the words and their translation</translation>
+    </message>
+    <message>
+        <source>Leave without taking it</source>
+        <translation>Leave without taking it</translation>
+    </message>
+    <message>
+        <source>Language · which one it translates into</source>
+        <translation>Language · which one it translates into</translation>
+    </message>
+    <message>
+        <source>Ratio · the shape of the frame</source>
+        <translation>Ratio · the shape of the frame</translation>
+    </message>
+    <message>
+        <source>Long · scroll down, Return when done</source>
+        <translation>Long · scroll down, Return when done</translation>
+    </message>
+    <message>
+        <source>Text · the words in the area</source>
+        <translation>Text · the words in the area</translation>
+    </message>
+    <message>
+        <source>Where the translation goes</source>
+        <translation>Where the translation goes</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>Translate</translation>
+    </message>
+    <message>
+        <source>Edit · take it and open the editor</source>
+        <translation>Edit · take it and open the editor</translation>
+    </message>
+    <message>
+        <source>Again · put the last frame back</source>
+        <translation>Again · put the last frame back</translation>
+    </message>
+    <message>
+        <source>Translate · Return, a double-click, or this button · esc leaves</source>
+        <translation>Translate · Return, a double-click, or this button · esc leaves</translation>
+    </message>
+    <message>
+        <source>Capture · Return, a double-click, or this button · esc leaves without one</source>
+        <translation>Capture · Return, a double-click, or this button · esc leaves without one</translation>
+    </message>
+    <message>
         <source>Write the changes back to this picture?</source>
         <translation>Write the changes back to this picture?</translation>
     </message>
@@ -561,6 +1281,42 @@
     <message>
         <source>Discard</source>
         <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>Re-record</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Remove recording</source>
+        <translation>Remove recording</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -645,6 +1401,26 @@
     <message>
         <source>Drag the crop frame's grips, then double-click to apply</source>
         <translation>Drag the crop frame's grips, then double-click to apply</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Re-recording clears the old one</source>
+        <translation>Re-recording clears the old one</translation>
+    </message>
+    <message>
+        <source>Recording removed</source>
+        <translation>Recording removed</translation>
+    </message>
+    <message>
+        <source>Recording failed</source>
+        <translation>Recording failed</translation>
+    </message>
+    <message>
+        <source>Microphone denied</source>
+        <translation>Microphone denied</translation>
     </message>
 </context>
 </TS>

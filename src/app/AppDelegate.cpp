@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/CaptureSupport.h"
 #include "app/DoorKeys.h"
 #include "app/FileAccess.h"
 #include "app/FullScreen.h"
@@ -9,6 +10,7 @@
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
+#include "app/VoicePlayback.h"
 #include "app/SettingsSupport.h"
 #include "app/ShowHideStateMachine.h"
 #include "app/LoginItem.h"
@@ -16,12 +18,23 @@
 #include "app/StatusMenu.h"
 #include "core/Localization.h"
 #include "app/TerminationSignals.h"
+#include "app/WindowPrivacy.h"
+#include "core/Door.h"
+#include "app/HotKey.h"
+#include "settings/SettingsController.h"
+#include "settings/SettingsShell.h"
+#include "platform/Appearance.h"
+#include "platform/GlobalKeys.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
+#include "lineui/GrabArea.h"
 #include "editor/EditorStore.h"
 #include "editor/ImageEditor.h"
 #include "editor/Markup.h"
 #include "lineui/LineView.h"
+#include "lineui/Pager.h"
+#include "lineui/SearchController.h"
+#include "lineui/ZoomController.h"
 #include "intake/CardPasteboard.h"
 #include "platform/FileManager.h"
 #include "platform/SystemSounds.h"
@@ -75,6 +88,9 @@ LineServices AppDelegate::lineServices() {
     services.picturesContain = [](const QString& path) { return Inbox::contains(path); };
     services.sweepPictures = [](const QSet<QString>& keeping) { Inbox::sweep(keeping); };
     services.beep = [] { QApplication::beep(); };
+    services.registerZoom = [](const QList<Tolped>& cards) { ZoomController::shared().registerContentsOf(cards); };
+    services.refreshZoom = [](const Tolped& card) { ZoomController::shared().refresh(card); };
+    services.closeSearch = [] { SearchController::shared().close(); };
     CardPasteboard::install(services, Pasteboard::general());
     TextScanner::install(services);
     QRScanner::install(services);
@@ -97,6 +113,7 @@ LineServices AppDelegate::lineServices() {
             list.append({id, note});
         ReminderScheduler::shared().reconcile(list);
     };
+    VoicePlayback::install(services);
     return services;
 }
 
@@ -185,7 +202,9 @@ void AppDelegate::setUpStatusItem() {
         if (self)
             self->showHide_->refresh();
     };
+    actions.openSettings = [] { SettingsController::shared().open(); };
     actions.quit = [] { QCoreApplication::quit(); };
+    actions.capture = &CaptureSupport::begin;
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
     statusItem_ = new StatusItem(*statusMenu_, this);
     updateStatusIcon();
@@ -193,11 +212,13 @@ void AppDelegate::setUpStatusItem() {
 
 void AppDelegate::applicationDidFinishLaunching() {
     QuillaneLog::write(QStringLiteral("App launched"));
+    Appearance::apply(Appearance::current());
     line_->setOnPropToggle([self = QPointer(this)] {
         if (self)
             self->showHide_->prop(!self->showHide_->propped());
     });
     makePanel();
+    CaptureSupport::install(*this);
     LineKeeper::setLine(line_.get());
     LineKeeper::setFolderWatchSync([self = QPointer(this)] {
         if (self)
@@ -213,6 +234,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     syncFolderWatchers();
     registerHotkeys();
     installInputMonitors();
+    wireSettings();
     subscribeToLine();
     NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
         showHide_->comeDown();
@@ -236,7 +258,14 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     CardServices services;
     services.reminderCaption = [](const Note& note) { return NoteReminder::reminderCaption(note); };
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
+    services.toggleZoom = [](const QUuid& id, QPointF anchor) { ZoomController::shared().toggleZoom(id, anchor); };
+    VoicePlayback::install(services, view);
     view->setCardServices(std::move(services));
+    view->cardMenuHooks.preview = [&line](const QUuid& id) {
+        ZoomController::shared().toggleZoom(id, GrabArea::zoomAnchor(line, id));
+    };
+    SearchController::shared().model().setLine(&line);
+    connect(view->pager(), &Pager::searchRequested, &SearchController::shared(), &SearchController::open);
     view->cardMenuHooks.firstBlocked = [](const QList<QUrl>& urls) {
         return FileAccess::firstBlocked(urls);
     };
@@ -268,10 +297,18 @@ void AppDelegate::makePanel() {
     hooks.pagerRoom = [this] { return pointerTick_->pagerRoom(); };
     hooks.updateSpaceKey = [this] { updatePanelKeys(); };
     hooks.fullScreenActive = [](QScreen* screen) { return FullScreen::isActive(screen); };
+    hooks.lineDidShow = [] { SearchController::shared().lineDidShow(); };
+    hooks.lineDidHide = [] { SearchController::shared().lineDidHide(); };
     showHide_ = std::make_unique<ShowHideStateMachine>(*line_, *panel_, clock_, std::move(hooks));
     pointerTick_ = new PointerTick(*showHide_, *line_, *panel_, clock_, this);
     pointerTick_->switchDeck = [this](Line::Deck deck) { line_->setDeck(deck); };
     pointerTick_->bringDown = [this] { showHide_->restBringsDown(); };
+    pointerTick_->openSearchField = []() -> std::optional<QRectF> {
+        const SearchController& search = SearchController::shared();
+        if (!search.model().isOpen())
+            return std::nullopt;
+        return search.lastFieldRect();
+    };
     connect(pointerTick_, &PointerTick::inputRegionChanged, panel_.get(), &LinePanel::setInputRegion);
 }
 
@@ -279,8 +316,46 @@ void AppDelegate::registerHotkeys() {
     DoorKeys::Actions actions;
     actions.showDeck = [this](Line::Deck deck) { showHide_->showDeck(deck); };
     actions.updatePanelKeys = [this] { updatePanelKeys(); };
+    actions.beginCapture = &CaptureSupport::begin;
     doorKeys_ = std::make_unique<DoorKeys>(std::move(actions));
     doorKeys_->registerHotkeys();
+}
+
+void AppDelegate::installSettingsShell() {
+    SettingsShell& shell = SettingsShell::shared();
+    shell.peeksAtNew = [] { return peeksAtNew(); };
+    shell.setPeeksAtNew = [](bool peeks) { setPeeksAtNew(peeks); };
+    shell.isLoginEnabled = [] { return LoginItem::isEnabled(); };
+    shell.toggleLaunchAtLogin = [] { toggleLaunchAtLogin(); };
+    shell.isHiddenFromCapture = [] { return WindowPrivacy::isHidden(); };
+    shell.setHiddenFromCapture = [](bool hidden) { WindowPrivacy::set(hidden); };
+}
+
+void AppDelegate::wireSettings() {
+    SettingsController::shared().setLine(line_.get());
+    SettingsShell& shell = SettingsShell::shared();
+    const QPointer self(this);
+    shell.setScreenshotInbox = [self](bool on) {
+        if (self)
+            self->setScreenshotInbox(on);
+    };
+    shell.releaseHotkeys = [self] {
+        if (self && self->doorKeys_)
+            self->doorKeys_->releaseHotkeys();
+    };
+    shell.registerHotkeys = [self] {
+        if (self && self->doorKeys_)
+            self->doorKeys_->registerHotkeys();
+    };
+    shell.registrationStatus = [self](const Door& door) {
+        const HotKey* key = nullptr;
+        if (self && self->doorKeys_)
+            key = door == Door::clipboard ? self->doorKeys_->clipboardKey()
+                  : door == Door::notes   ? self->doorKeys_->notesKey()
+                  : door == Door::capture ? self->doorKeys_->captureKey()
+                                          : nullptr;
+        return key ? key->registerStatus() : int(GlobalKeys::ok);
+    };
 }
 
 void AppDelegate::installInputMonitors() {
@@ -288,6 +363,11 @@ void AppDelegate::installInputMonitors() {
     hooks.cardFrame = [this](const QUuid& id) { return pointerTick_->cardFrame(id); };
     hooks.pointerOnScrollableCard = [this] {
         return pointerTick_->pointerOnScrollableCard(QCursor::pos());
+    };
+    hooks.zoomIsShowingAny = [] { return ZoomController::shared().isShowingAny(); };
+    hooks.dismissZoom = [] { ZoomController::shared().dismiss(); };
+    hooks.toggleZoom = [](const Tolped& card, const QPointF& anchor, QScreen* screen) {
+        ZoomController::shared().toggle(card, anchor, screen);
     };
     inputMonitors_ = new InputMonitors(*line_, *showHide_, *panel_, std::move(hooks), this);
     connect(inputMonitors_, &InputMonitors::menuBarClicked, pointerTick_,

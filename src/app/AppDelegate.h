@@ -71,6 +71,9 @@ public:
     static bool panReversed();
     // Switches starting with the desktop session; a failure is told in an alert.
     static void toggleLaunchAtLogin();
+    // Fills the settings window's hooks that need no running application; main() does this
+    // before any harness runs, so the settings renderer has them too.
+    static void installSettingsShell();
 
     static constexpr int statusItemDelayMs = 500;
     // Stores "clipboardEnabled", starts or stops the clipboard watcher and updates the icon.
@@ -105,6 +108,7 @@ private:
     void placeUnderPointer();
     void welcomeOnFirstLaunch();
     void setUpStatusItem();
+    void wireSettings();
 
     std::unique_ptr<Line> line_;
     SteadyClock clock_;

@@ -7,11 +7,15 @@ namespace quillane {
 
 DoorKeys::DoorKeys(Actions actions) : actions_(std::move(actions)) {}
 
-void DoorKeys::registerHotkeys() {
-    // A combination stays held by its old key until that key is gone.
+void DoorKeys::releaseHotkeys() {
     clipboardKey_.reset();
     notesKey_.reset();
     captureKey_.reset();
+}
+
+void DoorKeys::registerHotkeys() {
+    // A combination stays held by its old key until that key is gone.
+    releaseHotkeys();
     clipboardKey_ = makeKey(Door::clipboard, HotKey::clipboardID,
                             deckAction(Door::clipboard, Line::Deck::clipboard));
     notesKey_ = makeKey(Door::notes, HotKey::notesID, deckAction(Door::notes, Line::Deck::notes));

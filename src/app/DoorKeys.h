@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Door.h"
+#include "core/Door.h"
 #include "app/HotKey.h"
 #include "core/Line.h"
 
@@ -27,6 +27,9 @@ public:
     // Gives back the three keys, then grabs each door that has a shortcut again and logs
     // the outcome of each.
     void registerHotkeys();
+    // Gives back the three keys until the next registerHotkeys() (while a shortcut is
+    // recorded, so that its keys reach the settings window).
+    void releaseHotkeys();
 
     const HotKey* clipboardKey() const { return clipboardKey_.get(); }
     const HotKey* notesKey() const { return notesKey_.get(); }

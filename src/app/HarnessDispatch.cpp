@@ -25,6 +25,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QStandardPaths>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -147,13 +148,20 @@ bool renderSettings() {
                                          V::text("QUILLANE_SETTINGS_PAGE"));
 }
 
+// Sizes and the opacity end up as whole numbers in the lines printed: a value that is no
+// finite number counts as absent.
+std::optional<double> finiteNumber(const char* name) {
+    const std::optional<double> value = V::number(name);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
 bool renderZoom() {
-    const QSizeF size(V::number("QUILLANE_ZOOM_WIDTH").value_or(640),
-                      V::number("QUILLANE_ZOOM_HEIGHT").value_or(440));
+    const QSizeF size(finiteNumber("QUILLANE_ZOOM_WIDTH").value_or(640),
+                      finiteNumber("QUILLANE_ZOOM_HEIGHT").value_or(440));
     return EditorPreview::renderZoom(
         V::text("QUILLANE_ZOOM_SHOT").value_or(QString()), size, V::isPresent("QUILLANE_ZOOM_PIN"),
         V::isPresent("QUILLANE_ZOOM_DARK"), V::isPresent("QUILLANE_ZOOM_HOVER"),
-        V::number("QUILLANE_ZOOM_OPACITY").value_or(1.0));
+        finiteNumber("QUILLANE_ZOOM_OPACITY").value_or(1.0));
 }
 
 Report menuProbe() {
@@ -167,9 +175,8 @@ Report translateProbe() {
 }
 
 Report inPlaceProbe() {
-    return InPlaceProbe::run(
-        V::text("QUILLANE_INPLACE_IMAGE").value_or(QStringLiteral("/tmp/quillane-b-original.png")),
-        V::text("QUILLANE_INPLACE_OUT").value_or(QStringLiteral("/tmp/quillane-inplace.png")));
+    return InPlaceProbe::run(V::text("QUILLANE_INPLACE_IMAGE").value_or(InPlaceProbe::defaultImage()),
+                             V::text("QUILLANE_INPLACE_OUT").value_or(InPlaceProbe::defaultPicture()));
 }
 
 Report translateAPIProbe() {

@@ -28,7 +28,12 @@ constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint |
 } // namespace
 
 LinePanel::LinePanel(QWidget* content) : QWidget(nullptr, panelFlags), content_(content) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the panel paints what lay beneath it, so it can be opaque: no
+    // clearing to transparent before every frame.
+    if (Compositor::isRunning())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
@@ -95,7 +100,8 @@ void LinePanel::orderFront() {
 void LinePanel::takeBackdrop() {
     backdrop_ = QPixmap();
     QScreen* screen = placedScreen_ ? placedScreen_.data() : this->screen();
-    if (!screen || Compositor::isRunning())
+    // An opaque panel (made while no compositor ran) needs the picture even if one runs now.
+    if (!screen || (testAttribute(Qt::WA_TranslucentBackground) && Compositor::isRunning()))
         return;
     // Deep enough for either deck, so a deck switch while the line is down stays covered.
     const QRect area(geometry().topLeft(), QSize(width(), std::max(height(), notesDepth)));
@@ -104,9 +110,14 @@ void LinePanel::takeBackdrop() {
 }
 
 void LinePanel::paintEvent(QPaintEvent* event) {
-    if (backdrop_.isNull())
-        return;
     QPainter painter(this);
+    if (backdrop_.isNull()) {
+        // Nothing could be read beneath an opaque panel: black, as a see-through window
+        // shows without a compositor.
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : event->region())
         painter.drawPixmap(rect, backdrop_, rect);

@@ -1,7 +1,8 @@
 #include "app/PointerTick.h"
 
-#include "app/DropDeck.h"
 #include "app/FullScreen.h"
+#include "app/TriggerBand.h"
+#include "core/DropDeck.h"
 #include "core/NoteCardLayout.h"
 #include "core/PayloadCard.h"
 #include "core/QuillaneLog.h"
@@ -59,7 +60,8 @@ PointerTickLogic::Probes PointerTick::probes() {
         return FullScreen::isActive(screenObjects_.value(screen));
     };
     probes.deckAt = [this](const QPoint& pointer, qsizetype screen) {
-        return DropDeck::at(pointer, screenObjects_.value(screen));
+        return DropDeck::pick(pointer, TriggerBand::notch(screenObjects_.value(screen)), DropDeck::choice(),
+                              QGuiApplication::queryKeyboardModifiers());
     };
     return probes;
 }

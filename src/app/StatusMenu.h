@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Door.h"
+#include "core/Door.h"
 #include "core/Line.h"
 
 #include <QAction>

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillane"));
+    AppDelegate::installSettingsShell();
     HarnessDispatch::run();
     PaintThreads::keepToOne();
 

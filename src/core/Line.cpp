@@ -221,6 +221,15 @@ QList<Attic::Entry> Line::sweepNow() {
     }
     for (const Attic::Entry& entry : loaded.dropped)
         letGo(entry, claimed);
+    // Expired cards still on the line would come back with its next save, their pictures gone.
+    const QDateTime cutoff = Attic::cutoff(QDate::currentDate(), Attic::retentionDays());
+    QList<QUuid> expired;
+    for (const Tolped& card : std::as_const(items_)) {
+        if (!card.pinned && !card.falling && card.origin.at < cutoff)
+            expired.append(card.id);
+    }
+    for (const QUuid& id : expired)
+        drop(id, true);
     for (const Tolped& card : std::as_const(items_))
         if (const Payload::Image* image = card.payload.asImage(); image && !card.falling)
             keeping.insert(image->url.toLocalFile());

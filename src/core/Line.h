@@ -76,6 +76,8 @@ public:
     // pictures and sweeping the pictures folder) and the notes, installs the markup save hook
     // and starts the gust.
     explicit Line(LineServices services = {}, QObject* parent = nullptr);
+    // The hooks the app filled in (the capture's Edit opens the editor through them).
+    const LineServices& services() const { return services_; }
     ~Line() override;
 
     // --- State ---

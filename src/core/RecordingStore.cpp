@@ -40,10 +40,14 @@ std::optional<QString> RecordingStore::pathOf(const QString& name) {
     return folder() + QLatin1Char('/') + name;
 }
 
+QString RecordingStore::playbackFolder() {
+    return AppPaths::cacheFolder() + QStringLiteral("/Playback");
+}
+
 std::optional<QString> RecordingStore::playbackCopyOf(const QString& name) {
     if (!isTakeName(name))
         return std::nullopt;
-    return AppPaths::cacheFolder() + QStringLiteral("/Playback/") + name + QStringLiteral(".wav");
+    return playbackFolder() + QLatin1Char('/') + name + QStringLiteral(".wav");
 }
 
 bool RecordingStore::makeFolders(const QString& path, QString* error) {

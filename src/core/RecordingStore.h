@@ -26,6 +26,9 @@ public:
     // The take's path inside the recordings folder; nothing for a name the app does not make.
     static std::optional<QString> pathOf(const QString& name);
 
+    // The playback cache: "Playback" in the cache folder.
+    static QString playbackFolder();
+
     // The boosted WAV copy of a take in the playback cache ("Playback" in the cache folder);
     // nothing for a name the app does not make.
     static std::optional<QString> playbackCopyOf(const QString& name);

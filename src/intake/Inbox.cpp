@@ -206,22 +206,51 @@ QString Inbox::stamp(const QDateTime& at) {
 }
 
 std::optional<QString> Inbox::saveCapture(const QImage& picture, const QDateTime& takenAt) {
+    const CaptureFile file = writeCapture(picture, takenAt);
+    if (file.failure == CaptureFile::Failure::encoding)
+        qCWarning(lineLog, "Could not save a capture: the picture could not be encoded as PNG");
+    else if (file.failure == CaptureFile::Failure::writing)
+        qCWarning(lineLog, "Could not save a capture: %s", qPrintable(file.error));
+    if (file.failure != CaptureFile::Failure::none)
+        return std::nullopt;
+    return file.path;
+}
+
+QString Inbox::captureFileName(const QDateTime& takenAt) {
+    return screenshotPrefix + stamp(takenAt) + QStringLiteral(".png");
+}
+
+Inbox::CaptureFile Inbox::writeCapture(const QImage& picture, const QDateTime& takenAt) {
     prepare();
+    CaptureFile file;
     const std::optional<QByteArray> png = pngBytes(picture);
     if (!png) {
-        qCWarning(lineLog, "Could not save a capture: the picture could not be encoded as PNG");
-        return std::nullopt;
+        file.failure = CaptureFile::Failure::encoding;
+        return file;
     }
-    // Two captures within one second get the numbered name instead of replacing each other.
-    const QString path = uniqueURL(screenshotPrefix + stamp(takenAt) + QStringLiteral(".png"));
-    QString error;
-    if (!AtomicFile::write(path, *png, 0600, &error)) {
-        qCWarning(lineLog, "Could not save a capture: %s", qPrintable(error));
-        return std::nullopt;
+    file.png = *png;
+    // Two captures within one second get the numbered name instead of replacing each other;
+    // another writer taking the name between the look and the rename moves us on.
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString path = uniqueURL(captureFileName(takenAt));
+        bool exists = false;
+        QString error;
+        if (AtomicFile::create(path, *png, 0600, &error, &exists)) {
+            markAsScreenCapture(path);
+            announceOwnWrite(path);
+            file.path = path;
+            return file;
+        }
+        if (!exists) {
+            file.failure = CaptureFile::Failure::writing;
+            file.error = error;
+            return file;
+        }
     }
-    markAsScreenCapture(path);
-    announceOwnWrite(path);
-    return path;
+    file.failure = CaptureFile::Failure::writing;
+    file.error = QStringLiteral("every name for the capture is taken");
+    return file;
 }
 
 // --- The sweep ---

@@ -50,6 +50,22 @@ public:
     static std::optional<QString> saveCapture(const QImage& picture,
                                               const QDateTime& takenAt = QDateTime::currentDateTime());
 
+    // What writing a capture came to: the file and its bytes, or why there is none.
+    struct CaptureFile {
+        enum class Failure { none, encoding, writing };
+        QString path;
+        QByteArray png;
+        Failure failure = Failure::none;
+        // The file system's own words for a failed write.
+        QString error;
+    };
+    // saveCapture with the reason of a failure. The final rename never replaces a file: a
+    // name taken meanwhile moves on to the next numbered one.
+    static CaptureFile writeCapture(const QImage& picture,
+                                    const QDateTime& takenAt = QDateTime::currentDateTime());
+    // "Screenshot yyyy-MM-dd at HH.mm.ss.png" for a moment, in the local time.
+    static QString captureFileName(const QDateTime& takenAt);
+
     // Moves to the Trash the pictures that no kept card claims: pasteboard pictures
     // ("Clipboard ...") at once, screen captures ("Screenshot ..." or marked) once a minute
     // old. Other files stay, and so does anything that arrived after the history was last

@@ -7,10 +7,12 @@
 #include "lineui/LinePalette.h"
 #include "lineui/PagerButton.h"
 #include "lineui/PagerStep.h"
+#include "lineui/SearchController.h"
 #include "lineui/TintDot.h"
 #include "platform/Appearance.h"
 #include "platform/NotificationBus.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -79,6 +81,13 @@ Pager::Pager(Line& line, QWidget* parent) : QWidget(parent), line_(line) {
         });
     for (auto signal : {&Line::panOffsetChanged, &Line::dateRangeChanged, &Line::queryChanged})
         connect(&line_, signal, this, &Pager::updateCount);
+    SearchModel& search = SearchController::shared().model();
+    const auto followSearch = [this] {
+        if (toolsKey() != builtTools_)
+            rebuildTools();
+    };
+    connect(&search, &SearchModel::isOpenChanged, this, followSearch);
+    connect(&search, &SearchModel::textChanged, this, followSearch);
     NotificationBus::shared().observe(Line::filterCollapsed, this,
                                       [this](const QVariant&, const QVariantMap&) { collapseFilters(); });
     rebuildTools();
@@ -162,10 +171,13 @@ void Pager::addDivider() { toolRow_->addWidget(hairline(5)); }
 QString Pager::toolsKey() const {
     QString key = Line::rawValue(line_.deck());
     if (line_.deck() == Line::Deck::clipboard) {
-        key += QStringLiteral("|%1|%2|%3")
+        const SearchModel& search = SearchController::shared().model();
+        key += QStringLiteral("|%1|%2|%3|%4|%5")
                    .arg(line_.filterHidesSomething() || expanded_)
                    .arg(Line::rawValue(line_.showing()))
-                   .arg(line_.showingPinned());
+                   .arg(line_.showingPinned())
+                   .arg(search.isOpen())
+                   .arg(search.text().isEmpty());
         return key;
     }
     for (const NoteTintChoice choice : line_.pillTints())
@@ -176,6 +188,7 @@ QString Pager::toolsKey() const {
 
 void Pager::rebuildTools() {
     builtTools_ = toolsKey();
+    searchField_ = nullptr;
     toolRow_->removeWidget(dates_);
     while (QLayoutItem* item = toolRow_->takeAt(0)) {
         if (QWidget* widget = item->widget(); widget && widget != dates_)
@@ -201,8 +214,7 @@ void Pager::addClipboardTools() {
     else
         addCollapsedFilter();
     addDivider();
-    addTool(QStringLiteral("search"), new PagerButton(PagerButton::Look::symbol, QStringLiteral("magnifyingglass")),
-            [this] { emit searchRequested(); });
+    addSearchTools();
     addDivider();
     const bool pinnedOnly = line_.showingPinned();
     PagerButton* pin = addTool(
@@ -214,6 +226,49 @@ void Pager::addClipboardTools() {
                                                     : QStringLiteral("Watch what is pinned")));
     addDivider();
     toolRow_->addWidget(dates_);
+}
+
+// While the search is open: the close mark and the clear area the search panel lies over;
+// else the magnifying glass, in clay while a search keeps its text.
+void Pager::addSearchTools() {
+    const SearchModel& search = SearchController::shared().model();
+    searchField_ = nullptr;
+    if (!search.isOpen()) {
+        PagerButton* glass = addTool(QStringLiteral("search"),
+                                     new PagerButton(PagerButton::Look::symbol, QStringLiteral("magnifyingglass")),
+                                     [this] { emit searchRequested(); });
+        glass->setLit(!search.text().isEmpty());
+        return;
+    }
+    PagerButton* close = addTool(QStringLiteral("searchClose"),
+                                 new PagerButton(PagerButton::Look::symbol, QStringLiteral("xmark")),
+                                 [] { SearchController::shared().close(); });
+    close->setLit(true);
+    searchField_ = new QWidget;
+    searchField_->setObjectName(QStringLiteral("searchField"));
+    searchField_->setFixedSize(int(SearchController::fieldWidth), int(SearchController::fieldHeight));
+    searchField_->setAttribute(Qt::WA_TranslucentBackground);
+    searchField_->installEventFilter(this);
+    toolRow_->addWidget(searchField_);
+}
+
+bool Pager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchField_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                    event->type() == QEvent::Show))
+        reportSearchField();
+    return QWidget::eventFilter(watched, event);
+}
+
+QRectF Pager::searchFieldRect() const {
+    if (!searchField_ || !parentWidget())
+        return {};
+    return QRectF(QRect(searchField_->mapTo(parentWidget(), QPoint(0, 0)), searchField_->size()));
+}
+
+void Pager::reportSearchField() {
+    const QRectF field = searchFieldRect();
+    if (!field.isNull())
+        SearchController::shared().fieldDidMove(field, line_.panelFrame());
 }
 
 void Pager::addFilterPills() {
@@ -291,8 +346,10 @@ void Pager::leaveEvent(QEvent* event) {
 
 void Pager::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (isVisible())
+    if (isVisible()) {
         emit frameChanged(QRectF(geometry()));
+        reportSearchField();
+    }
 }
 
 void Pager::resizeEvent(QResizeEvent* event) {

@@ -35,6 +35,9 @@ public:
     QString countText() const { return count_->text(); }
     bool isExpanded() const { return expanded_; }
     DateButton& dateButton() const { return *dates_; }
+    // The area the open search panel lies over, in the line view's coordinates; none while
+    // the search is closed.
+    QRectF searchFieldRect() const;
 
 signals:
     // The search button was pressed: the search window should open over the bar.
@@ -49,6 +52,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString toolsKey() const;
@@ -58,6 +62,8 @@ private:
     void addDivider();
     void addFilterPills();
     void addCollapsedFilter();
+    void addSearchTools();
+    void reportSearchField();
     PagerButton* addTool(const QString& name, PagerButton* button, std::function<void()> press);
     void collapseFilters();
     void updateCount();
@@ -75,6 +81,7 @@ private:
     QWidget* tools_;
     QHBoxLayout* toolRow_;
     DateButton* dates_;
+    QWidget* searchField_ = nullptr;
 };
 
 } // namespace quillane

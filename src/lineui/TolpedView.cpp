@@ -38,6 +38,8 @@ constexpr double badgeInset = 3;
 constexpr double bodyMargin = 2;
 // Card pictures are drawn at twice the screen's density so that they stay sharp when turned.
 constexpr double oversampling = 2;
+// Below this the card hangs still at its tilt: a sway of a hundredth of a degree moves no pixel.
+constexpr double restingSwing = 0.01;
 // The shadow of a card at rest.
 constexpr double shadowAlpha = 0.18;
 constexpr double shadowRadius = 10;
@@ -315,9 +317,19 @@ void TolpedView::paint(QPainter& painter, double now, bool dark) const {
     const double arrival = arrived_.value(now);
     painter.save();
     painter.translate(hangingPoint(now) + QPointF(0, -arrivalDrop * (1 - arrival)));
-    painter.rotate(swing_.value(now) + item_.tilt);
     painter.setOpacity(std::clamp(arrival, 0.0, 1.0));
     const double pixelRatio = oversampling * (painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    const double swing = swing_.value(now);
+    if (atRest(now) && std::abs(swing) < restingSwing && TurnedLayer::canPlace(painter)) {
+        const QRectF bounds = restingBounds();
+        const QImage& picture = resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {
+            paintResting(into, isDark);
+        });
+        turned_.draw(painter, picture, bounds, item_.tilt);
+        painter.restore();
+        return;
+    }
+    painter.rotate(swing + item_.tilt);
     if (atRest(now)) {
         // The picture has a clear margin, so its turned edges need no antialiasing.
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -336,6 +348,7 @@ void TolpedView::paint(QPainter& painter, double now, bool dark) const {
 void TolpedView::forgetPictures() {
     body_.forget();
     resting_.forget();
+    turned_.forget();
 }
 
 // Nothing about the card but its place and turn differs from how it rests.

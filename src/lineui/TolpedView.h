@@ -2,6 +2,7 @@
 
 #include "core/Tolped.h"
 #include "lineui/CachedLayer.h"
+#include "lineui/TurnedLayer.h"
 #include "lineui/GrabView.h"
 #include "lineui/Motion.h"
 #include "lineui/NoteCardFace.h"
@@ -150,6 +151,7 @@ private:
     // and redrawn only when the card, the appearance or the screen's pixel ratio changes.
     mutable CachedLayer body_;
     mutable CachedLayer resting_;
+    mutable TurnedLayer turned_;  // the resting picture at the card's tilt
 };
 
 } // namespace quillane

@@ -198,4 +198,21 @@ std::optional<ActiveWindow::Front> ActiveWindow::describe(quint32 window) const 
     return front;
 }
 
+bool ActiveWindow::activate(quint32 window) {
+    if (!connection_ || window == 0)
+        return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atoms_->activeWindow;
+    message.data.data32[0] = 2; // from a pager: window managers honour it without a user time
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    return true;
+}
+
 } // namespace quillane

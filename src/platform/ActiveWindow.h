@@ -41,6 +41,10 @@ public:
     // Asks the X server now, updates front() and reports a change like an event would.
     std::optional<Front> refresh();
 
+    // Asks the window manager to bring the window to the front and give it the keyboard
+    // (an EWMH _NET_ACTIVE_WINDOW request, as a pager makes it). False without a connection.
+    bool activate(quint32 window);
+
     // The name of the last application other than this process that was in front;
     // nothing until one has been seen.
     const std::optional<QString>& lastOtherName() const { return lastOtherName_; }

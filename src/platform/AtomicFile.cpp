@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,10 +34,35 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// renameat2's RENAME_NOREPLACE; where the file system cannot, a hard link does the same
+// (it fails on an existing name) and the temporary name is then removed.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::link(from.constData(), to.constData()) != 0)
+        return -1;
+    ::unlink(from.constData());
+    return 0;
+}
+
 } // namespace
 
 bool AtomicFile::write(const QString& path, const QByteArray& bytes, int permissions,
                        QString* error) {
+    return store(path, bytes, permissions, error, true, nullptr);
+}
+
+bool AtomicFile::create(const QString& path, const QByteArray& bytes, int permissions,
+                        QString* error, bool* exists) {
+    return store(path, bytes, permissions, error, false, exists);
+}
+
+bool AtomicFile::store(const QString& path, const QByteArray& bytes, int permissions,
+                       QString* error, bool replacing, bool* exists) {
+    if (exists)
+        *exists = false;
     const QFileInfo target(path);
     const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                               QStringLiteral(".") +
@@ -59,11 +85,17 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, int permiss
         errno = savedErrno;
         return fail(error, QStringLiteral("cannot write ") + temporary);
     }
-    if (::rename(tmpName.constData(), QFile::encodeName(path).constData()) != 0) {
+    const QByteArray targetName = QFile::encodeName(path);
+    const int renamed = replacing ? ::rename(tmpName.constData(), targetName.constData())
+                                  : renameWithoutReplacing(tmpName, targetName);
+    if (renamed != 0) {
         const int renameErrno = errno;
         ::unlink(tmpName.constData());
         errno = renameErrno;
-        return fail(error, QStringLiteral("cannot replace ") + path);
+        if (exists)
+            *exists = renameErrno == EEXIST;
+        return fail(error, (replacing ? QStringLiteral("cannot replace ")
+                                      : QStringLiteral("cannot create ")) + path);
     }
     return true;
 }

@@ -14,6 +14,14 @@ public:
     // On failure the old file stays as it was; `error` (when given) receives the reason.
     static bool write(const QString& path, const QByteArray& bytes, int permissions = 0600,
                       QString* error = nullptr);
+    // The same, but the final rename refuses to replace anything at `path` (a file, a link):
+    // false then, with `exists` (when given) set.
+    static bool create(const QString& path, const QByteArray& bytes, int permissions = 0600,
+                       QString* error = nullptr, bool* exists = nullptr);
+
+private:
+    static bool store(const QString& path, const QByteArray& bytes, int permissions,
+                      QString* error, bool replacing, bool* exists);
 };
 
 } // namespace quillane

@@ -1,10 +1,6 @@
 #include "platform/VideoFrame.h"
 
-#include "platform/SystemLog.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
+#include "platform/FFmpegModule.h"
 
 namespace quillane {
 
@@ -12,25 +8,10 @@ namespace {
 
 using FirstFrame = bool (*)(const QString& path, int maxPixels, QImage* frame);
 
-// Beside the program (or the built tree's module folder, where the build put it).
-QString modulePath() {
-    const QString name = QStringLiteral("libquillane_ffmpeg.so");
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-        if (QFileInfo::exists(beside))
-            return beside;
-    }
-    return QStringLiteral(QUILLANE_FFMPEG_MODULE);
-}
-
 // Loaded once, by whichever thread asks first.
 FirstFrame firstFrameFunction() {
     static const FirstFrame function = [] {
-        QLibrary module(modulePath());
-        const auto found = reinterpret_cast<FirstFrame>(module.resolve("quillane_first_video_frame"));
-        if (!found)
-            qCWarning(lineLog, "Movie pictures unavailable: %s", qPrintable(module.errorString()));
-        return found;
+        return reinterpret_cast<FirstFrame>(FFmpegModule::resolve("quillane_first_video_frame"));
     }();
     return function;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "intake/TextBlock.h"
+
+#include <QImage>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
+
+class QScreen;
 
 namespace quillane {
 
@@ -38,6 +45,17 @@ public:
     // Draws the preview and answers its one-line message; none while this build carries no
     // such preview.
     static std::optional<QString> render(const PreviewOptions& options);
+
+    // The two synthetic backdrops: blocks of colour at twice the screen's size, and an even
+    // near-white at its size. None for a screen whose size rounds to nothing.
+    static std::optional<QImage> previewPicture(const QScreen* screen);
+    static std::optional<QImage> nearWhiteImage(const QScreen* screen);
+
+    // Paints translations over the blocks of a picture; the in-place preview is drawn only
+    // where the build fills this.
+    static std::function<std::optional<QImage>(const QImage& base, const QList<TextBlock>& blocks,
+                                               const QStringList& translations)>
+        inPlaceRenderer;
 };
 
 } // namespace quillane

@@ -1,19 +1,37 @@
 #include "probes/EditorPreview.h"
 
+#include "probes/SettingsRenderer.h"
+#include "probes/ZoomRenderer.h"
+
+#include <cstdio>
+
 namespace quillane {
 
-// The image editor and the settings window are not part of this build yet.
+// The image editor is not part of this build yet.
 
 bool EditorPreview::render(const QString&, const QString&, QSizeF) {
     return false;
 }
 
-bool EditorPreview::renderSettings(const QString&, const std::optional<QString>&) {
-    return false;
+bool EditorPreview::renderSettings(const QString& to, const std::optional<QString>& page) {
+    SettingsRenderer::Request request{to, page, std::nullopt, qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_DARK")};
+    if (qEnvironmentVariableIsSet("QUILLANE_SETTINGS_FLIP"))
+        request.flip = qEnvironmentVariable("QUILLANE_SETTINGS_FLIP");
+    for (const QString& line : SettingsRenderer::render(request))
+        std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    return true;
 }
 
-bool EditorPreview::renderZoom(const QString&, QSizeF, bool, bool, bool, double) {
-    return false;
+bool EditorPreview::renderZoom(const QString& to, QSizeF size, bool pinned, bool dark, bool hovering,
+                               double opacity) {
+    ZoomRenderer::Request request{to, size, pinned, dark, hovering, opacity, std::nullopt};
+    if (qEnvironmentVariableIsSet("QUILLANE_ZOOM_IMAGE"))
+        request.image = qEnvironmentVariable("QUILLANE_ZOOM_IMAGE");
+    for (const QString& line : ZoomRenderer::render(request))
+        std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace quillane

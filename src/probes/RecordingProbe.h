@@ -5,8 +5,7 @@
 
 namespace quillane {
 
-// Self-tests of recording and playback (lines begin "rec probe: "). Each answers its report,
-// or none while this build carries no such probe.
+// Self-tests of recording and playback on the real sound server. Each answers its report.
 class RecordingProbe {
 public:
     // A short take on a raw recorder: permission, timing, metering.
@@ -23,6 +22,9 @@ public:
     static std::optional<QString> runSeek();
     // A press on a card's wave reaching the player.
     static std::optional<QString> runHit();
+
+    // "<bytes> bytes, duration=<seconds>s" of an audio file (-1 s when it will not open).
+    static QString describe(const QString& path);
 };
 
 } // namespace quillane

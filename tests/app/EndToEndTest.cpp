@@ -1,4 +1,5 @@
 #include "app/RunningApp.h"
+#include "platform/Compositor.h"
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
@@ -58,7 +59,9 @@ TEST_F(RunningProgram, ACopyHangsAsACardAndTheLinePeeksAtTheTopOfTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(info.geometry, QRect(screen.left(), screen.top(), screen.width(), 210));
     EXPECT_TRUE(info.overrideRedirect) << "kept out of the window manager's hands";
-    EXPECT_EQ(info.depth, 32) << "a visual with alpha, see-through where a compositor runs";
+    // Where a compositor runs the panel is see-through; without one it paints what lay
+    // beneath it and needs no alpha.
+    EXPECT_EQ(info.depth, quillane::Compositor::isRunning() ? 32 : 24);
     EXPECT_EQ(inputRectangles(panel), 0) << "clicks away from the cards go through";
 
     EXPECT_TRUE(QTest::qWaitFor(

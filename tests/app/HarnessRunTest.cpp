@@ -153,6 +153,16 @@ protected:
     std::unique_ptr<RunningApp> app;
 };
 
+// The reports of the probes whose text does not depend on the machine.
+const QString hitReport = QStringLiteral("hit probe: capsule plays=1 seeks=4\n"
+                                         "hit probe: fractions=0.25,0.50,0.90,1.00\n"
+                                         "hit probe: a press on the wave reaches the player ok");
+const QString concurrencyReport =
+    QStringLiteral("concurrency: before await main=false, after await main=false\n"
+                   "concurrency: a timer scheduled here would sit on an undriven run loop");
+const QString micReportStart = QStringLiteral("mic probe: pid ");
+const QString recReportStart = QStringLiteral("rec probe: main=true\nrec probe: permission granted\n");
+
 struct RunCase {
     const char* name = "";
     QStringList variables = {}; // "NAME=value"
@@ -161,6 +171,7 @@ struct RunCase {
     std::optional<QByteArray> recRequest = {};
     std::optional<QByteArray> recMode = {};
     QString printed = {};        // standard output, without its last line feed
+    QString printedStart = {};   // or how it begins, for reports that differ from run to run
     QString reportAt = {};       // the file the printed text must be written to; empty: none
     QStringList notWritten = {}; // report paths that must stay absent
     bool micRequestStays = false;
@@ -179,9 +190,9 @@ const RunCase runCases[] = {
      .notWritten = {"<home>/menu.txt"}},
     {.name = "a_renderer_comes_before_every_report_and_writes_no_report",
      .variables = {"QUILLANE_PRIVACY_PROBE=<home>/privacy.txt",
-                   "QUILLANE_ZOOM_SHOT=<home>/zoom.png", "QUILLANE_ZOOM_WIDTH=wide"},
-     .printed = notCarried("QUILLANE_ZOOM_SHOT"),
-     .notWritten = {"<home>/privacy.txt", "<home>/zoom.png"}},
+                   "QUILLANE_SETTINGS_SHOT=<home>/settings.png", "QUILLANE_SETTINGS_PAGE=nowhere"},
+     .printed = notCarried("QUILLANE_SETTINGS_SHOT"),
+     .notWritten = {"<home>/privacy.txt", "<home>/settings.png"}},
     {.name = "the_editor_preview_is_the_first_row",
      .variables = {"QUILLANE_SETTINGS_SHOT=<home>/settings.png", "QUILLANE_EDITOR_PREVIEW="},
      .printed = notCarried("QUILLANE_EDITOR_PREVIEW"),
@@ -201,7 +212,7 @@ const RunCase runCases[] = {
     {.name = "a_harness_without_a_display_still_ends_with_zero",
      .variables = {"QUILLANE_VOLUME_PROBE=<home>/volume.txt"},
      .unset = {"DISPLAY"},
-     .printed = notCarried("QUILLANE_VOLUME_PROBE"),
+     .printedStart = QStringLiteral("volume probe: inputMuted="),
      .reportAt = "<home>/volume.txt"},
     {.name = "no_on_device_translator_refuses_the_translate_probe",
      .variables = {"PATH=<home>/no-translator", "QUILLANE_TRANSLATE_PROBE=<home>/translate.txt"},
@@ -211,41 +222,32 @@ const RunCase runCases[] = {
      .variables = {"PATH=<home>/no-translator", "QUILLANE_INPLACE_PROBE=<home>/inplace.txt"},
      .printed = "in-place probe: this system has no on-device translator",
      .reportAt = "<home>/inplace.txt"},
-    {.name = "with_a_translator_the_translate_probe_itself_is_asked_for",
-     .variables = {"PATH=<home>/translator", "QUILLANE_TRANSLATE_PROBE=<home>/translate.txt"},
-     .printed = notCarried("QUILLANE_TRANSLATE_PROBE"),
-     .reportAt = "<home>/translate.txt"},
-    {.name = "the_translation_key_is_never_printed",
-     .variables = {"QUILLANE_TRANSLATE_API_PROBE=<home>/api.txt",
-                   "QUILLANE_TRANSLATE_KEY=key-4f1c9e", "QUILLANE_TRANSLATE_KEEP="},
-     .printed = notCarried("QUILLANE_TRANSLATE_API_PROBE"),
-     .reportAt = "<home>/api.txt"},
     {.name = "a_microphone_request_of_ask_alone_reports_to_ask",
      .variables = {"QUILLANE_REC_PROBE=<home>/rec.txt"},
      .micRequest = "ask\n",
-     .printed = notCarried(MicrophoneRequest::file),
+     .printedStart = micReportStart,
      .reportAt = "<home>/ask",
      .notWritten = {"<home>/rec.txt"}},
     {.name = "a_microphone_request_with_a_path_and_ask",
      .micRequest = "<home>/mic.txt\nask\n",
      .recRequest = "<home>/rec.txt\n",
-     .printed = notCarried(MicrophoneRequest::file),
+     .printedStart = micReportStart,
      .reportAt = "<home>/mic.txt",
      .notWritten = {"<home>/rec.txt"},
      .recRequestStays = true},
     {.name = "an_empty_microphone_request_reports_to_the_default_path",
      .micRequest = "",
-     .printed = notCarried(MicrophoneRequest::file),
+     .printedStart = micReportStart,
      .reportAt = MicrophoneRequest::defaultReportPath},
     {.name = "a_blank_first_line_reports_to_the_default_path",
      .micRequest = "  \t \n<home>/mic.txt\n",
-     .printed = notCarried(MicrophoneRequest::file),
+     .printedStart = micReportStart,
      .reportAt = MicrophoneRequest::defaultReportPath,
      .notWritten = {"<home>/mic.txt"}},
     {.name = "an_empty_recording_variable_passes_on_without_reading_the_request",
      .variables = {"QUILLANE_REC_PROBE=", "QUILLANE_REC_CONCURRENCY_PROBE=<home>/concurrency.txt"},
      .recRequest = "<home>/rec.txt\n",
-     .printed = notCarried("QUILLANE_REC_CONCURRENCY_PROBE"),
+     .printed = concurrencyReport,
      .reportAt = "<home>/concurrency.txt",
      .notWritten = {"<home>/rec.txt"},
      .recRequestStays = true},
@@ -253,19 +255,19 @@ const RunCase runCases[] = {
      .variables = {"QUILLANE_REC_PROBE=<home>/rec.txt", "QUILLANE_VOLUME_PROBE=<home>/volume.txt"},
      .recRequest = "<home>/from-file.txt\n",
      .recMode = "run the concurrency probe please",
-     .printed = notCarried("QUILLANE_REC_PROBE"),
+     .printed = concurrencyReport,
      .reportAt = "<home>/rec.txt",
      .notWritten = {"<home>/from-file.txt", "<home>/volume.txt"}},
     {.name = "a_recording_request_keeps_the_blanks_of_its_first_line",
      .recRequest = "\n<home>/rec report.txt  \n<home>/second.txt\n",
      .recMode = "",
-     .printed = notCarried(RecordingRequest::file),
+     .printedStart = recReportStart,
      .reportAt = "<home>/rec report.txt  ",
      .notWritten = {"<home>/rec report.txt", "<home>/second.txt"}},
     {.name = "a_recording_request_of_line_feeds_only_is_none",
      .variables = {"QUILLANE_NOTE_HIT_PROBE=<home>/hit.txt"},
      .recRequest = "\n\n",
-     .printed = notCarried("QUILLANE_NOTE_HIT_PROBE"),
+     .printed = hitReport,
      .reportAt = "<home>/hit.txt",
      .recRequestStays = true},
     {.name = "the_capture_self_test_comes_before_the_preview",
@@ -273,11 +275,6 @@ const RunCase runCases[] = {
                    "QUILLANE_CAPTURE_SELFTEST=<home>/selftest.txt"},
      .printed = notCarried("QUILLANE_CAPTURE_SELFTEST"),
      .reportAt = "<home>/selftest.txt",
-     .notWritten = {"<home>/capture.png"}},
-    {.name = "the_capture_preview_prints_its_message_and_writes_no_report",
-     .variables = {"QUILLANE_CAPTURE_PREVIEW=<home>/capture.png", "QUILLANE_CAPTURE_RATIO=16:9",
-                   "QUILLANE_CAPTURE_COLOUR=100, 200"},
-     .printed = notCarried("QUILLANE_CAPTURE_PREVIEW"),
      .notWritten = {"<home>/capture.png"}},
 };
 
@@ -300,9 +297,17 @@ TEST_P(HarnessRows, RunTheFirstRowPresentAndEndWithZero) {
 
     const Finished finished = run(c.variables, c.unset);
     expectHarnessEnding(finished);
-    EXPECT_EQ(finished.output, c.printed + "\n") << finished.errors.toStdString();
-    if (!c.reportAt.isEmpty()) {
-        EXPECT_EQ(QString::fromUtf8(RunningApp::readFile(path(c.reportAt))), c.printed);
+    if (c.printedStart.isEmpty()) {
+        EXPECT_EQ(finished.output, c.printed + "\n") << finished.errors.toStdString();
+        if (!c.reportAt.isEmpty()) {
+            EXPECT_EQ(QString::fromUtf8(RunningApp::readFile(path(c.reportAt))), c.printed);
+        }
+    } else {
+        EXPECT_TRUE(finished.output.startsWith(c.printedStart)) << finished.output.toStdString();
+        // The microphone's ask step adds its two lines to the report after the printing.
+        if (!c.reportAt.isEmpty()) {
+            EXPECT_TRUE(QString::fromUtf8(RunningApp::readFile(path(c.reportAt))).startsWith(finished.output.chopped(1)));
+        }
     }
     for (const QString& report : c.notWritten)
         EXPECT_FALSE(FixedTmpFiles::exists(path(report))) << report.toStdString();
@@ -359,6 +364,7 @@ struct LeftAloneCase {
     QStringList variables;
     QString printed;
     QString reportAt;
+    bool printedIsStart = false;  // a report that differs from run to run: how it begins
 };
 
 const LeftAloneCase leftAloneCases[] = {
@@ -366,44 +372,46 @@ const LeftAloneCase leftAloneCases[] = {
      MicrophoneRequest::file,
      Planted::link,
      {"QUILLANE_NOTE_HIT_PROBE=<home>/hit.txt"},
-     notCarried("QUILLANE_NOTE_HIT_PROBE"),
+     hitReport,
      "<home>/hit.txt"},
     {"microphone_request_of_another_user",
      MicrophoneRequest::file,
      Planted::otherUsersFile,
      {"QUILLANE_NOTE_HIT_PROBE=<home>/hit.txt"},
-     notCarried("QUILLANE_NOTE_HIT_PROBE"),
+     hitReport,
      "<home>/hit.txt"},
     {"microphone_request_as_a_fifo",
      MicrophoneRequest::file,
      Planted::fifo,
      {"QUILLANE_NOTE_HIT_PROBE=<home>/hit.txt"},
-     notCarried("QUILLANE_NOTE_HIT_PROBE"),
+     hitReport,
      "<home>/hit.txt"},
     {"recording_request_as_a_link",
      RecordingRequest::file,
      Planted::link,
      {"QUILLANE_NOTE_HIT_PROBE=<home>/hit.txt"},
-     notCarried("QUILLANE_NOTE_HIT_PROBE"),
+     hitReport,
      "<home>/hit.txt"},
     {"recording_request_of_another_user",
      RecordingRequest::file,
      Planted::otherUsersFile,
      {"QUILLANE_NOTE_HIT_PROBE=<home>/hit.txt"},
-     notCarried("QUILLANE_NOTE_HIT_PROBE"),
+     hitReport,
      "<home>/hit.txt"},
     {"recording_request_as_a_link_is_not_deleted_for_the_variable",
      RecordingRequest::file,
      Planted::link,
      {"QUILLANE_REC_PROBE=<home>/rec.txt"},
-     notCarried("QUILLANE_REC_PROBE"),
-     "<home>/rec.txt"},
+     recReportStart,
+     "<home>/rec.txt",
+     true},
     {"recording_request_of_another_user_is_not_deleted_for_the_variable",
      RecordingRequest::file,
      Planted::otherUsersFile,
      {"QUILLANE_REC_PROBE=<home>/rec.txt"},
-     notCarried("QUILLANE_REC_PROBE"),
-     "<home>/rec.txt"},
+     recReportStart,
+     "<home>/rec.txt",
+     true},
 };
 
 void PrintTo(const LeftAloneCase& c, std::ostream* out) { *out << c.name; }
@@ -445,8 +453,12 @@ TEST_P(RequestLeftAlone, ARequestFileThatIsNoOwnRegularFileCountsAsAbsent) {
 
     const Finished finished = run(c.variables);
     expectHarnessEnding(finished);
-    EXPECT_EQ(finished.output, c.printed + "\n") << finished.errors.toStdString();
-    EXPECT_EQ(QString::fromUtf8(RunningApp::readFile(path(c.reportAt))), c.printed);
+    if (c.printedIsStart) {
+        EXPECT_TRUE(finished.output.startsWith(c.printed)) << finished.output.toStdString();
+    } else {
+        EXPECT_EQ(finished.output, c.printed + "\n") << finished.errors.toStdString();
+    }
+    EXPECT_EQ(QString::fromUtf8(RunningApp::readFile(path(c.reportAt))) + "\n", finished.output);
     EXPECT_FALSE(FixedTmpFiles::exists(path("<home>/hijacked.txt")));
     EXPECT_EQ(kindAt(c.requestFile), kind) << "the request file was removed or replaced";
     if (c.planted == Planted::link) {

@@ -1,4 +1,4 @@
-#include "app/Door.h"
+#include "core/Door.h"
 #include "app/DoorKeys.h"
 #include "app/HotKey.h"
 #include "core/QuillaneLog.h"
@@ -86,22 +86,26 @@ protected:
 
 } // namespace
 
-TEST_F(DoorSettings, EmptySettingsGiveCtrlAltCNS) {
+TEST_F(DoorSettings, EmptySettingsGiveCtrlAltCNSAndBareNDForTheNoteAndTheLock) {
     struct Case {
         Door door;
         qint64 keysym;
         QString character;
         QString display;
+        qint64 modifiers;
     };
     const Case cases[] = {
-        {Door::clipboard, 0x63, "C", QStringLiteral("Ctrl+Alt+C")},
-        {Door::notes, 0x6e, "N", QStringLiteral("Ctrl+Alt+N")},
-        {Door::capture, 0x73, "S", QStringLiteral("Ctrl+Alt+S")},
+        {Door::clipboard, 0x63, "C", QStringLiteral("Ctrl+Alt+C"), ctrlAlt},
+        {Door::notes, 0x6e, "N", QStringLiteral("Ctrl+Alt+N"), ctrlAlt},
+        {Door::capture, 0x73, "S", QStringLiteral("Ctrl+Alt+S"), ctrlAlt},
+        {Door::note, 0x6e, "N", QStringLiteral("N"), 0},
+        {Door::prop, 0x64, "D", QStringLiteral("D"), 0},
     };
+    ASSERT_EQ(std::size(cases), Door::everySlot().size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.door.rawValue().toStdString());
         EXPECT_EQ(c.door.keyCode(), c.keysym);
-        EXPECT_EQ(c.door.carbonModifiers(), ctrlAlt);
+        EXPECT_EQ(c.door.carbonModifiers(), c.modifiers);
         EXPECT_EQ(c.door.displayCharacter(), c.character);
         EXPECT_EQ(c.door.display(), c.display);
     }

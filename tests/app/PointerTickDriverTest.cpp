@@ -1,4 +1,4 @@
-#include "app/DropDeck.h"
+#include "core/DropDeck.h"
 #include "app/LinePanel.h"
 #include "app/PointerTick.h"
 #include "app/ShowHideStateMachine.h"

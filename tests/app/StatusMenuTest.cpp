@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/Door.h"
+#include "core/Door.h"
 #include "app/LoginItem.h"
 #include "app/PointerTick.h"
 #include "app/ShowHideStateMachine.h"

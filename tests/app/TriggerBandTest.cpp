@@ -1,4 +1,4 @@
-#include "app/DropDeck.h"
+#include "core/DropDeck.h"
 #include "app/TriggerBand.h"
 #include "platform/Defaults.h"
 
@@ -99,16 +99,18 @@ TEST(DropDeckPick, TheFlipKeyHeldAtTheRestBringsTheOtherDeck) {
     }
 }
 
-TEST(DropDeckPick, HalvesSplitsAtTheNotchsMiddleAndActsAsModifierWithoutOne) {
+TEST(DropDeckPick, HalvesSplitsAtTheNotchsMiddleAndBringsTheLeftHalfsDeckWithoutOne) {
     DropDeck::Choice choice;
     choice.style = DropDeck::Style::halves;
-    choice.left = Deck::clipboard;
-    choice.right = Deck::notes;
+    choice.left = Deck::notes;
+    choice.right = Deck::clipboard;
+    choice.defaultDeck = Deck::clipboard;
     const QRect notch(800, 0, 200, 24);
-    EXPECT_EQ(DropDeck::pick(QPoint(899, 5), notch, choice, {}), Deck::clipboard);
-    EXPECT_EQ(DropDeck::pick(QPoint(900, 5), notch, choice, {}), Deck::notes);
+    EXPECT_EQ(DropDeck::pick(QPoint(899, 5), notch, choice, {}), Deck::notes);
+    EXPECT_EQ(DropDeck::pick(QPoint(900, 5), notch, choice, {}), Deck::clipboard);
+    // No notch: the left half's deck anywhere on the edge, whatever key is held.
+    EXPECT_EQ(DropDeck::pick(QPoint(1900, 5), std::nullopt, choice, {}), Deck::notes);
     EXPECT_EQ(DropDeck::pick(QPoint(1900, 5), std::nullopt, choice, Qt::AltModifier), Deck::notes);
-    EXPECT_EQ(DropDeck::pick(QPoint(1900, 5), std::nullopt, choice, {}), Deck::clipboard);
 }
 
 } // namespace

@@ -168,3 +168,22 @@ TEST_F(LineRestoreTest, TrashReportsWhetherTheFileWentToTheTrash) {
     EXPECT_FALSE(line.trash(text, true));
     EXPECT_EQ(line.liveCount(), 2); // the pinned card and the text
 }
+
+TEST_F(LineRestoreTest, SweepNowTakesCardsThatExpiredOnTheRunningLineOffIt) {
+    Line line(inboxServices());
+    line.hang(Payload::text("kept"), Origin(), true);
+    line.hang(Payload::text("expired"), Origin(std::nullopt, longAgo), true);
+    line.hang(Payload::text("pinned and old"), Origin(std::nullopt, longAgo), true);
+    for (const Tolped& card : line.items()) {
+        if (card.payload.asText()->text == "pinned and old")
+            line.setPinned(card.id, true);
+    }
+    ASSERT_EQ(line.items().size(), 3);
+    line.sweepNow();
+    QTRY_COMPARE(line.items().size(), 2);
+    QStringList texts;
+    for (const Attic::Entry& entry : Attic().load().kept)
+        texts.append(entry.payload.asText()->text);
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"kept", "pinned and old"}));
+}

@@ -1,0 +1,50 @@
+#include "app/CaptureSupport.h"
+
+#include "app/AppDelegate.h"
+#include "app/HotKey.h"
+#include "app/WindowPrivacy.h"
+#include "capture/CaptureController.h"
+#include "capture/CaptureResults.h"
+#include "capture/CaptureSurface.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QUrl>
+
+namespace quillane {
+
+void CaptureSupport::install(AppDelegate& app) {
+    CaptureServices& services = CaptureController::services();
+    const QPointer<AppDelegate> self(&app);
+    services.acceptCapture = [self](const QString& path, const std::optional<QString>& from) {
+        if (self)
+            self->acceptCapture(path, from);
+    };
+    services.hangText = [self](const QString& text) {
+        if (self)
+            self->hang(Payload::text(text, false), Origin(std::nullopt, QDateTime::currentDateTimeUtc()));
+    };
+    services.openInEditor = [self](const QString& path) {
+        if (self && self->line().services().openInEditor)
+            self->line().services().openInEditor(QUrl::fromLocalFile(path));
+    };
+    services.holdKey = [](qint64 keysym, quint32 id, std::function<void()> action, int* status) {
+        auto key = std::make_shared<HotKey>(keysym, 0, id, std::move(action));
+        if (status)
+            *status = key->registerStatus();
+        return key->registerStatus() == 0 ? std::shared_ptr<void>(key) : nullptr;
+    };
+    services.windowsLeftOutOfCapture = [](bool excludingThisApp) {
+        return WindowPrivacy::windowsLeftOutOfCapture(excludingThisApp);
+    };
+    if (!CaptureSurface::untranslated)
+        CaptureSurface::untranslated = [](const QString& answer, const QString& words) {
+            return CaptureResults::sameWords(answer, words);
+        };
+}
+
+void CaptureSupport::begin() {
+    CaptureController::shared().begin();
+}
+
+} // namespace quillane

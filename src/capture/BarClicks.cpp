@@ -1,0 +1,204 @@
+#include "capture/BarClicks.h"
+
+#include "capture/CaptureBar.h"
+#include "capture/CaptureSurface.h"
+#include "capture/SurfaceControl.h"
+#include "core/Localization.h"
+#include "core/QuillaneLog.h"
+#include "editor/ColourSampler.h"
+#include "settings/TranslationCatalogue.h"
+#include "settings/TranslationTargets.h"
+
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+using State = CaptureState;
+
+QString tr(const char* english) {
+    return Localization::string(QString::fromUtf8(english));
+}
+
+QString whole(double number) {
+    return QString::number(qint64(std::trunc(number)));
+}
+
+QString flag(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool takeResultClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF p) {
+    const State& s = surface.state();
+    QuillaneLog::write(BarClicks::pressLine(surface, p));
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(s);
+    if (second && bar.second.contains(p)) {
+        surface.post([&surface, exit = *second] {
+            if (exit.isPicture())
+                surface.requests.onFinishInPlaceImage(*exit.picture);
+            else
+                surface.requests.onFinishTranslation(exit.words + QStringLiteral("\n\n") +
+                                                     exit.translation);
+        });
+    } else if (bar.close.contains(p)) {
+        surface.post([&surface] { surface.requests.onCancel(); });
+    } else if (CaptureBar::pillLive(s) && bar.capsule.contains(p)) {
+        surface.post([&surface] {
+            const State& now = surface.state();
+            if (now.colourResult)
+                surface.requests.onFinishColour(ColourSampler::hex(now.colourResult->colour));
+            else
+                SurfaceControl::finishReading(surface);
+        });
+    }
+    return true;
+}
+
+void takeMenuClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF p) {
+    State& s = surface.state();
+    const State::Panel panel = s.panel;
+    s.panel = State::Panel::none;
+    if (panel == State::Panel::ratio) {
+        for (const auto& [aspect, cell] : bar.options)
+            if (cell.contains(p)) {
+                SurfaceControl::setAspect(surface, aspect);
+                break;
+            }
+    } else if (panel == State::Panel::language) {
+        for (const auto& [code, row] : bar.languageRows)
+            if (row.contains(p)) {
+                s.translationLanguage = code;
+                TranslationTargets::writeTarget(code);
+                QuillaneLog::write(QStringLiteral("Capture: 译成 → %1").arg(code));
+                break;
+            }
+    } else {
+        for (const auto& [way, row] : bar.presentationRows)
+            if (row.contains(p)) {
+                s.presentation = way;
+                CaptureSurface::PresentationSetting::writeSetting(
+                    CaptureSurface::PresentationSetting::rawValue(way));
+                QuillaneLog::write(QStringLiteral("Capture text: translation goes %1")
+                                       .arg(way == State::Presentation::inPlace
+                                                ? QStringLiteral("in place")
+                                                : QStringLiteral("side by side")));
+                break;
+            }
+    }
+    surface.redraw();
+}
+
+bool takeShotClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF p) {
+    State& s = surface.state();
+    if (bar.languageMenu.contains(p) || bar.language.contains(p)) {
+        if (s.mode != State::Mode::long_) {
+            s.panel = State::Panel::language;
+            surface.redraw();
+        }
+    } else if (bar.presentationMenu.contains(p)) {
+        s.panel = State::Panel::presentation;
+        surface.redraw();
+    } else if (bar.presentation.contains(p)) {
+        SurfaceControl::translateNow(surface);
+    } else if (bar.button.contains(p)) {
+        s.panel = State::Panel::ratio;
+        surface.redraw();
+    } else if (bar.long_.contains(p)) {
+        SurfaceControl::longChip(surface);
+    } else if (bar.read.contains(p)) {
+        SurfaceControl::armRead(surface);
+    } else if (bar.colour.contains(p)) {
+        SurfaceControl::armColour(surface);
+    } else if (bar.edit.contains(p)) {
+        surface.post([&surface] { surface.requests.onEdit(SurfaceControl::editTarget(surface)); });
+    } else if (s.againShown && bar.again.contains(p)) {
+        surface.post([&surface] { surface.requests.onAgain(); });
+    } else if (bar.confirm.contains(p)) {
+        if (!s.colourAiming)
+            surface.post([&surface] { SurfaceControl::confirm(surface); });
+    } else {
+        return bar.capsule.contains(p);
+    }
+    return true;
+}
+
+std::optional<QString> collapsedTip(const CaptureSurface& surface, const CaptureBar::Bar& bar,
+                                    QPointF p) {
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface.state());
+    if (second && bar.second.contains(p))
+        return second->isPicture() ? tr("The translated picture")
+                                   : tr("Both texts · the words and their translation");
+    if (bar.close.contains(p))
+        return tr("Leave without taking it");
+    return std::nullopt;
+}
+
+QString presentationName(State::Presentation presentation) {
+    return presentation == State::Presentation::inPlace ? tr("In place") : tr("Side by side");
+}
+
+std::optional<QString> shotTip(const CaptureSurface& surface, const CaptureBar::Bar& bar,
+                               QPointF p) {
+    const State& s = surface.state();
+    const QString joint = QStringLiteral(" · ");
+    if (bar.languageMenu.contains(p))
+        return tr("Language · which one it translates into");
+    if (bar.button.contains(p))
+        return tr("Ratio · the shape of the frame");
+    if (bar.long_.contains(p))
+        return tr("Long · scroll down, Return when done");
+    if (bar.read.contains(p))
+        return tr("Text · the words in the area");
+    if (bar.colour.contains(p))
+        return tr("Colour Picker");
+    if (bar.language.contains(p)) {
+        const auto language = TranslationCatalogue::named(s.translationLanguage);
+        return tr("Language · which one it translates into") + joint +
+               (language ? language->name : s.translationLanguage);
+    }
+    if (bar.presentation.contains(p))
+        return (bar.presentationMenu.contains(p) ? tr("Where the translation goes") : tr("Translate")) +
+               joint + presentationName(s.presentation);
+    if (bar.edit.contains(p))
+        return tr("Edit · take it and open the editor");
+    if (s.againShown && bar.again.contains(p))
+        return tr("Again · put the last frame back");
+    if (bar.confirm.contains(p))
+        return s.translateArmed
+                   ? tr("Translate · Return, a double-click, or this button · esc leaves")
+                   : tr("Capture · Return, a double-click, or this button · esc leaves without one");
+    return std::nullopt;
+}
+
+} // namespace
+
+QString BarClicks::pressLine(const CaptureSurface& surface, QPointF p) {
+    const CaptureBar::Bar bar = CaptureBar::layout(surface);
+    const State& s = surface.state();
+    return QStringLiteral("Capture text: bar press at %1,%2 — pill %3…%4×%5…%6, live %7, translating %8")
+        .arg(whole(p.x()), whole(p.y()), whole(bar.done.left()), whole(bar.done.right()),
+             whole(bar.done.y()), whole(bar.done.y() + bar.done.height()),
+             flag(CaptureBar::pillLive(s)), flag(s.translating));
+}
+
+bool BarClicks::takeClick(CaptureSurface& surface, QPointF p) {
+    const CaptureBar::Bar bar = CaptureBar::layout(surface);
+    const State& s = surface.state();
+    if (s.isReading() || s.colourResult)
+        return takeResultClick(surface, bar, p);
+    if (s.panel != State::Panel::none) {
+        takeMenuClick(surface, bar, p);
+        return true;
+    }
+    return takeShotClick(surface, bar, p);
+}
+
+std::optional<QString> BarClicks::chipName(const CaptureSurface& surface, QPointF p) {
+    const CaptureBar::Bar bar = CaptureBar::layout(surface);
+    if (CaptureBar::collapsed(surface.state()))
+        return collapsedTip(surface, bar, p);
+    return shotTip(surface, bar, p);
+}
+
+} // namespace quillane

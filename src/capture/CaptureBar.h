@@ -1,0 +1,60 @@
+#pragma once
+
+#include "capture/CaptureState.h"
+
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+namespace quillane {
+
+class CaptureSurface;
+
+// The capture overlay's toolbar: a capsule near the bottom of the screen, computed afresh
+// from the overlay's state whenever drawing, presses, tool tips or hover need it, never
+// stored. Rectangles are view points, y-up; an empty rectangle is one that does not apply.
+class CaptureBar {
+public:
+    struct Bar {
+        QRectF capsule, line;
+        QString lineText;
+        QRectF divider, button;
+        QString buttonText;
+        QRectF language, languageMenu;
+        QList<QPair<QString, QRectF>> languageRows;
+        QRectF long_, read, colour, presentation, presentationMenu;
+        QList<QPair<CaptureState::Presentation, QRectF>> presentationRows;
+        QRectF second, middle;
+        QString middleText;
+        QRectF done, close, translate, edit, again, confirm, panel;
+        QList<QPair<CropAspect, QRectF>> options;
+    };
+
+    // The second button of a result: the translated picture, or the words with their
+    // translation.
+    struct SecondExit {
+        std::optional<QImage> picture;
+        QString words, translation;
+        bool isPicture() const { return picture.has_value(); }
+    };
+
+    static constexpr double capsuleHeight = 34;
+
+    static Bar layout(const CaptureSurface& surface);
+    static QString lineText(const CaptureSurface& surface);
+    static QStringList measuredLines(const CaptureSurface& surface);
+    static bool collapsed(const CaptureState& state);
+    static QString middleLabel(const CaptureSurface& surface);
+    static std::optional<SecondExit> secondExit(const CaptureState& state);
+    static bool pillLive(const CaptureState& state);
+    // "Translating into %@…" / "The words, in %@" for the current target.
+    static QString lineTranslating();
+    static QString lineTranslated();
+
+    static double textWidth(const QString& text, const QFont& font);
+};
+
+} // namespace quillane

@@ -1,0 +1,304 @@
+#include "capture/CaptureController.h"
+
+#include "capture/CaptureOverlayWindow.h"
+#include "capture/CaptureResults.h"
+#include "capture/CaptureSurface.h"
+#include "capture/WindowPick.h"
+#include "core/Localization.h"
+#include "core/QuillaneLog.h"
+#include "platform/ActiveWindow.h"
+#include "platform/ScreenGrab.h"
+#include "platform/ScreenSpace.h"
+#include "platform/WindowStack.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+namespace quillane {
+
+namespace {
+
+constexpr qint64 escapeKeysym = 0xff1b;
+constexpr quint32 escapeID = 90;
+
+QString tr(const char* english) {
+    return Localization::string(QString::fromUtf8(english));
+}
+
+void showAlert(const QString& message, const QString& informative) {
+    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
+    box.setInformativeText(informative);
+    box.button(QMessageBox::Ok)->setText(tr("OK"));
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.activateWindow();
+    box.exec();
+}
+
+} // namespace
+
+CaptureController& CaptureController::shared() {
+    static CaptureController controller;
+    return controller;
+}
+
+CaptureServices& CaptureController::services() {
+    static CaptureServices hooks;
+    return hooks;
+}
+
+std::function<void(const QString&, const QString&)>& CaptureController::alert() {
+    static std::function<void(const QString&, const QString&)> shown = showAlert;
+    return shown;
+}
+
+QScreen* CaptureController::screenUnderPointer() {
+    const QPoint pointer = QCursor::pos();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().contains(pointer))
+            return screen;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        return primary;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+QScreen* CaptureController::screenFor(const QRectF& rect) {
+    const QPointF centre = rect.center();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRectF frame = ScreenSpace::frame(screen);
+        if (centre.x() >= frame.left() && centre.x() < frame.right() && centre.y() >= frame.top() &&
+            centre.y() < frame.bottom())
+            return screen;
+    }
+    return screenUnderPointer();
+}
+
+QList<quint32> CaptureController::ownWindowIds() {
+    QList<quint32> ids;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || !widget->testAttribute(Qt::WA_WState_Created))
+            continue;
+        if (qobject_cast<CaptureOverlayWindow*>(widget) ||
+            widget->objectName() == QLatin1String("LongBarPanel"))
+            continue;
+        ids << quint32(widget->winId());
+    }
+    return ids;
+}
+
+QString CaptureController::topmost(QPointF global) {
+    const QPoint native = ScreenSpace::toQt(global).toPoint();
+    QList<quint32> own = ownWindowIds();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->testAttribute(Qt::WA_WState_Created) &&
+            !own.contains(quint32(widget->winId())))
+            own << quint32(widget->winId());
+    for (const WindowStack::Window& window : WindowStack::frontToBack(own)) {
+        if (!ScreenSpace::nativeToQt(window.frame).contains(native))
+            continue;
+        int layer = window.ordinary ? 0 : 3;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (quint32(widget->winId()) == window.id) {
+                if (qobject_cast<CaptureOverlayWindow*>(widget))
+                    layer = 102;
+                else if (widget->objectName() == QLatin1String("LongBarPanel"))
+                    layer = 103;
+            }
+        return QStringLiteral("%1 window %2 at layer %3")
+            .arg(window.owner.isEmpty() ? QStringLiteral("?") : window.owner)
+            .arg(window.id)
+            .arg(layer);
+    }
+    return QStringLiteral("nothing at that point");
+}
+
+QString CaptureController::describe(const ScreenGrabError& error) {
+    if (error.kind() == ScreenGrabError::Kind::failed)
+        return error.text();
+    return Localization::string(error.text());
+}
+
+void CaptureController::report(const ScreenGrabError& error) {
+    report(describe(error));
+}
+
+void CaptureController::report(const QString& description) {
+    QuillaneLog::write(QStringLiteral("Capture failed: ") + description);
+    alert()(tr("The screen could not be captured"), description);
+}
+
+// --- Starting ---
+
+void CaptureController::begin(const std::optional<QRectF>& restoring, QScreen* on) {
+    if (starting_ || window_)
+        return;
+    if (!ScreenGrab::permitted()) {
+        report(ScreenGrabError::noPermission());
+        return;
+    }
+    QScreen* screen = on ? on : screenUnderPointer();
+    if (!screen)
+        return;
+    starting_ = true;
+    pendingRestore_ = restoring;
+    const std::optional<ActiveWindow::Front> front = ActiveWindow::shared().refresh();
+    previousWindow_ = front && !front->belongsToThisProcess() ? front->window : 0;
+    const QList<PickableWindow> windows = WindowPick::windows(ownWindowIds());
+    QuillaneLog::write(QStringLiteral("Capture: entering on %1, %2 window(s) pickable")
+                           .arg(screen->name())
+                           .arg(windows.size()));
+    // The grab runs on a later turn, so a second press of the key finds the capture starting.
+    QTimer::singleShot(0, this, [this, screen = QPointer<QScreen>(screen), windows] {
+        grabAndPresent(screen, windows);
+    });
+}
+
+void CaptureController::grabAndPresent(QScreen* screen, const QList<PickableWindow>& windows) {
+    hideKeptOut();
+    const ScreenGrab::Answer answer = screen ? ScreenGrab::areaImage(ScreenSpace::frame(screen), screen, false)
+                                             : ScreenGrab::Answer(ScreenGrabError::noDisplay());
+    starting_ = false;
+    if (const auto* error = std::get_if<ScreenGrabError>(&answer)) {
+        showKeptOut();
+        previousWindow_ = 0;
+        report(*error);
+        return;
+    }
+    present(std::get<QImage>(answer), windows, screen);
+}
+
+// Windows the user keeps out of screen grabs are off the screen while it is frozen.
+void CaptureController::hideKeptOut() {
+    keptOut_.clear();
+    if (!services().windowsLeftOutOfCapture)
+        return;
+    for (QWidget* widget : services().windowsLeftOutOfCapture(false)) {
+        keptOut_ << widget;
+        widget->hide();
+    }
+    if (!keptOut_.isEmpty())
+        QApplication::sync();
+}
+
+void CaptureController::showKeptOut() {
+    for (const QPointer<QWidget>& widget : keptOut_)
+        if (widget)
+            widget->show();
+    keptOut_.clear();
+}
+
+void CaptureController::present(const QImage& backdrop, const QList<PickableWindow>& windows,
+                                QScreen* screen) {
+    auto* surface = new CaptureSurface(backdrop, screen, windows);
+    auto* window = new CaptureOverlayWindow(screen, surface);
+    surface->setInWindow(true);
+    wire(surface);
+    surface_ = surface;
+    window_ = window;
+    screen_ = screen;
+    backdrop_ = backdrop;
+    if (pendingRestore_) {
+        surface->restore(*pendingRestore_);
+        pendingRestore_.reset();
+    }
+    listenForEscape();
+    window->present();
+    surface->beginTracking();
+}
+
+void CaptureController::wire(CaptureSurface* surface) {
+    QPointer<CaptureController> self(this);
+    auto& r = surface->requests;
+    r.onPick = [self](const PickableWindow& w) { if (self) CaptureResults::pick(*self, w); };
+    r.onFinish = [self](const QRectF& rect) { if (self) CaptureResults::finish(*self, rect); };
+    r.onEdit = [self](const CaptureTarget& target) { if (self) CaptureResults::edit(*self, target); };
+    r.onCancel = [self] {
+        if (!self)
+            return;
+        QuillaneLog::write(QStringLiteral("Capture: cancelled"));
+        self->close();
+    };
+    r.onAgain = [self] { if (self) CaptureResults::restoreLast(*self); };
+    r.onFinishLong = [self](const QImage& picture) {
+        if (self) CaptureResults::finishLong(*self, picture);
+    };
+    r.onReadArea = [self](const QRectF& rect) { if (self) CaptureResults::read(*self, rect); };
+    r.onFinishText = [self](const QString& text) { if (self) CaptureResults::finishText(*self, text); };
+    r.onFinishColour = [self](const QString& value) {
+        if (self) CaptureResults::finishColour(*self, value);
+    };
+    r.onFinishInPlaceImage = [self](const QImage& picture) {
+        if (!self)
+            return;
+        self->close();
+        CaptureResults::commit(*self, picture, std::nullopt, false);
+    };
+    QPointer<CaptureSurface> weakSurface(surface);
+    r.onTranslate = [weakSurface](const QString& words) {
+        if (services().translate)
+            services().translate(weakSurface, words);
+    };
+    r.onFinishTranslation = [](const QString& text) {
+        if (services().finishTranslation)
+            services().finishTranslation(text);
+    };
+    r.onReadInPlace = [weakSurface](const QRectF& rect) {
+        if (services().readInPlace)
+            services().readInPlace(weakSurface, rect);
+    };
+    r.onEnterLongMode = [] {};
+}
+
+void CaptureController::listenForEscape() {
+    if (exitKey_ || !services().holdKey)
+        return;
+    int status = 0;
+    QPointer<CaptureController> self(this);
+    std::shared_ptr<void> key = services().holdKey(escapeKeysym, escapeID, [self] {
+        if (self) self->escape();
+    }, &status);
+    if (status == 0 && key) {
+        exitKey_ = key;
+        return;
+    }
+    QuillaneLog::write(QStringLiteral("Capture: Escape hot key refused (%1) — it will only work "
+                                      "while this app is front")
+                           .arg(status));
+}
+
+void CaptureController::escape() {
+    if (surface_ && surface_->state().panel != CaptureState::Panel::none) {
+        surface_->state().panel = CaptureState::Panel::none;
+        surface_->redraw();
+        return;
+    }
+    QuillaneLog::write(QStringLiteral("Capture: cancelled"));
+    close();
+}
+
+// --- Ending ---
+
+void CaptureController::close() {
+    if (surface_)
+        surface_->endTracking();
+    exitKey_.reset();
+    if (window_) {
+        window_->releaseKeyboard();
+        window_->hide();
+        window_->deleteLater();
+    }
+    window_.clear();
+    surface_.clear();
+    screen_.clear();
+    backdrop_.reset();
+    showKeptOut();
+    if (previousWindow_ != 0)
+        WindowStack::activate(previousWindow_);
+    previousWindow_ = 0;
+}
+
+} // namespace quillane

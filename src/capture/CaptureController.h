@@ -1,0 +1,87 @@
+#pragma once
+
+#include "capture/CaptureOverlayWindow.h"
+#include "capture/CaptureServices.h"
+#include "capture/CaptureSurface.h"
+#include "capture/PickableWindow.h"
+#include "platform/ScreenGrabError.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QScreen>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+
+namespace quillane {
+
+// Runs one screen capture from the moment it is asked for to the moment the overlay goes
+// away: refuses a second start, freezes the screen under the pointer, lists the windows a
+// click can pick, shows the overlay, answers its requests (CaptureResults) and undoes
+// everything in close(). Main thread only. Rectangles are y-up global points.
+class CaptureController : public QObject {
+    Q_OBJECT
+public:
+    static CaptureController& shared();
+    // Filled by the application at start-up.
+    static CaptureServices& services();
+
+    // Starts a capture of `on` (none: the screen under the pointer), putting `restoring`
+    // back as the selection once the overlay is up. Silent while starting or shown.
+    void begin(const std::optional<QRectF>& restoring = std::nullopt, QScreen* on = nullptr);
+    // Ends the capture and puts back what it changed; harmless when nothing is up.
+    void close();
+    // "Capture failed: …" and the alert "The screen could not be captured".
+    void report(const QString& description);
+    void report(const ScreenGrabError& error);
+    static QString describe(const ScreenGrabError& error);
+
+    static QScreen* screenUnderPointer();
+    // The first screen whose frame holds the rectangle's centre, else the pointer's.
+    static QScreen* screenFor(const QRectF& rect);
+    // "<owner> window <id> at layer <layer>" of the frontmost window at a point.
+    static QString topmost(QPointF global);
+
+    bool isStarting() const { return starting_; }
+    bool isUp() const { return window_ != nullptr; }
+    CaptureSurface* surface() const { return surface_; }
+    CaptureOverlayWindow* window() const { return window_; }
+    QScreen* screen() const { return screen_; }
+    const std::optional<QImage>& backdrop() const { return backdrop_; }
+    // Whether Escape is held as a system-wide key while the overlay is up.
+    bool holdsEscape() const { return exitKey_ != nullptr; }
+    // The window made active again on close: the one in front when the capture began.
+    quint32 previousWindow() const { return previousWindow_; }
+
+    // The alert itself; tests put a recorder here instead of a modal box.
+    static std::function<void(const QString& message, const QString& informative)>& alert();
+
+private:
+    CaptureController() = default;
+
+    void grabAndPresent(QScreen* screen, const QList<PickableWindow>& windows);
+    void present(const QImage& backdrop, const QList<PickableWindow>& windows, QScreen* screen);
+    void wire(CaptureSurface* surface);
+    void listenForEscape();
+    void escape();
+    void hideKeptOut();
+    void showKeptOut();
+    static QList<quint32> ownWindowIds();
+
+    QPointer<CaptureOverlayWindow> window_;
+    QPointer<CaptureSurface> surface_;
+    QPointer<QScreen> screen_;
+    std::optional<QImage> backdrop_;
+    quint32 previousWindow_ = 0;
+    bool starting_ = false;
+    std::shared_ptr<void> exitKey_;
+    std::optional<QRectF> pendingRestore_;
+    QList<QPointer<QWidget>> keptOut_;
+
+    friend class CaptureResults;
+};
+
+} // namespace quillane

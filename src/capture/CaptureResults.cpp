@@ -1,0 +1,297 @@
+#include "capture/CaptureResults.h"
+
+#include "capture/CaptureController.h"
+#include "capture/CaptureSurface.h"
+#include "core/Localization.h"
+#include "core/QuillaneLog.h"
+#include "intake/ClipboardWatcher.h"
+#include "intake/Inbox.h"
+#include "intake/PictureText.h"
+#include "platform/Graphemes.h"
+#include "platform/Pasteboard.h"
+#include "platform/ScreenGrab.h"
+#include "platform/ScreenSpace.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+namespace quillane {
+
+namespace {
+
+QString tr(const char* english) {
+    return Localization::string(QString::fromUtf8(english));
+}
+
+QString unreadable() {
+    return tr("That area could not be read back from the screen.");
+}
+
+bool isUsableRect(const QRectF& rect) {
+    return rect.width() >= 1 && rect.height() >= 1;
+}
+
+QThreadPool& readingPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setObjectName(QStringLiteral("app.quillane.capture.read"));
+        return made;
+    }();
+    return *pool;
+}
+
+void copyPicture(const QByteArray& png, const QString& path) {
+    auto* item = new QMimeData;
+    item->setData(QStringLiteral("image/png"), png);
+    // The list alone: QMimeData::setUrls would add a plain-text copy of the address.
+    item->setData(QStringLiteral("text/uri-list"),
+                  QUrl::fromLocalFile(path).toEncoded() + QByteArrayLiteral("\r\n"));
+    item->setData(ClipboardWatcher::ourWrite, QByteArrayLiteral("1"));
+    Pasteboard::general().write(item);
+}
+
+void grabWindowLater(CaptureController& controller, const PickableWindow& window,
+                     const std::optional<QString>& from, bool editAfter) {
+    QApplication::sync();
+    QPointer<CaptureController> self(&controller);
+    QTimer::singleShot(CaptureResults::repaintMs, &controller, [self, window, from, editAfter] {
+        const ScreenGrab::Answer answer = ScreenGrab::windowImage(window.id);
+        if (const auto* error = std::get_if<ScreenGrabError>(&answer)) {
+            self->report(*error);
+            return;
+        }
+        CaptureResults::commit(*self, std::get<QImage>(answer), from, editAfter);
+    });
+}
+
+std::optional<QString> ownerOf(const PickableWindow& window) {
+    return window.owner.isEmpty() ? std::nullopt : std::optional(window.owner);
+}
+
+bool onlyLatinish(const QString& text) {
+    for (const char32_t scalar : text.toUcs4())
+        if (scalar > 0x02FF)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// --- Cutting ---
+
+QRect CaptureResults::pixelRect(const QImage& picture, const QRectF& rect, const QRectF& frame) {
+    const double scale = picture.width() / frame.width();
+    const double localX = rect.x() - frame.x();
+    const double localY = rect.y() - frame.y();
+    return QRect(int(std::round(localX * scale)),
+                 int(std::round(picture.height() - (localY + rect.height()) * scale)),
+                 int(std::round(rect.width() * scale)), int(std::round(rect.height() * scale)));
+}
+
+std::optional<QImage> CaptureResults::crop(const QImage& picture, const QRectF& rect,
+                                           const QRectF& frame) {
+    if (frame.width() <= 0 || frame.height() <= 0 || picture.isNull())
+        return std::nullopt;
+    const QRect cut = pixelRect(picture, rect, frame).intersected(picture.rect());
+    if (cut.isEmpty() || cut.width() < 1 || cut.height() < 1)
+        return std::nullopt;
+    return picture.copy(cut);
+}
+
+// --- Pictures ---
+
+void CaptureResults::finish(CaptureController& controller, const QRectF& rect,
+                            std::optional<LastCapture::Kind> kind, bool editAfter) {
+    if (!controller.backdrop() || !controller.screen()) {
+        QuillaneLog::write(QStringLiteral("Capture: cancelled"));
+        controller.close();
+        return;
+    }
+    const QRectF frame = ScreenSpace::frame(controller.screen());
+    const std::optional<QImage> picture = crop(*controller.backdrop(), rect, frame);
+    controller.close();
+    if (!picture) {
+        controller.report(unreadable());
+        return;
+    }
+    const LastCapture::Kind stored =
+        kind.value_or(rect == frame ? LastCapture::Kind::screen : LastCapture::Kind::area);
+    LastCapture::remember(stored, rect);
+    commit(controller, *picture, std::nullopt, editAfter);
+}
+
+void CaptureResults::pick(CaptureController& controller, const PickableWindow& window) {
+    LastCapture::remember(LastCapture::Kind::window, window.frame, window.id);
+    if (window.isOwn) {
+        takeOwnWindow(controller, window, false);
+        return;
+    }
+    controller.close();
+    QuillaneLog::write(QStringLiteral("Capture: window %1 of %2").arg(window.id).arg(window.owner));
+    grabWindowLater(controller, window, ownerOf(window), false);
+}
+
+void CaptureResults::takeOwnWindow(CaptureController& controller, const PickableWindow& window,
+                                   bool editAfter) {
+    if (!controller.backdrop() || !controller.screen()) {
+        QuillaneLog::write(QStringLiteral("Capture: cancelled"));
+        controller.close();
+        return;
+    }
+    const std::optional<QImage> picture =
+        crop(*controller.backdrop(), window.frame, ScreenSpace::frame(controller.screen()));
+    controller.close();
+    QuillaneLog::write(
+        QStringLiteral("Capture: own window %1 cut from the backdrop").arg(window.id));
+    if (!picture) {
+        controller.report(unreadable());
+        return;
+    }
+    commit(controller, *picture, ownerOf(window), editAfter);
+}
+
+void CaptureResults::edit(CaptureController& controller, const CaptureTarget& target) {
+    if (const auto* region = std::get_if<QRectF>(&target)) {
+        finish(controller, *region, std::nullopt, true);
+        return;
+    }
+    const PickableWindow& window = std::get<PickableWindow>(target);
+    LastCapture::remember(LastCapture::Kind::window, window.frame, window.id);
+    if (window.isOwn) {
+        takeOwnWindow(controller, window, true);
+        return;
+    }
+    controller.close();
+    grabWindowLater(controller, window, std::nullopt, true);
+}
+
+void CaptureResults::finishLong(CaptureController& controller, const QImage& picture) {
+    if (CaptureSurface* surface = controller.surface())
+        if (const std::optional<QRectF> selection = surface->state().selection)
+            LastCapture::remember(LastCapture::Kind::long_, *selection);
+    controller.close();
+    commit(controller, picture, std::nullopt, false);
+}
+
+QString CaptureResults::fileName(const QDateTime& at) {
+    return Inbox::captureFileName(at);
+}
+
+bool CaptureResults::commit(CaptureController& controller, const QImage& picture,
+                            const std::optional<QString>& from, bool editAfter) {
+    const Inbox::CaptureFile file = Inbox::writeCapture(picture);
+    if (file.failure == Inbox::CaptureFile::Failure::encoding) {
+        controller.report(tr("The picture could not be encoded."));
+        return false;
+    }
+    if (file.failure == Inbox::CaptureFile::Failure::writing) {
+        controller.report(file.error);
+        return false;
+    }
+    copyPicture(file.png, file.path);
+    if (CaptureController::services().acceptCapture)
+        CaptureController::services().acceptCapture(file.path, from);
+    const QString name = QFileInfo(file.path).fileName();
+    QuillaneLog::write(QStringLiteral("Capture: %1×%2 → %3")
+                           .arg(picture.width())
+                           .arg(picture.height())
+                           .arg(name));
+    if (editAfter)
+        QTimer::singleShot(0, &controller, [path = file.path, name] {
+            if (CaptureController::services().openInEditor)
+                CaptureController::services().openInEditor(path);
+            QuillaneLog::write(QStringLiteral("Capture: editor opened on ") + name);
+        });
+    return true;
+}
+
+void CaptureResults::put(const QString& text) {
+    auto* item = new QMimeData;
+    item->setText(text);
+    item->setData(ClipboardWatcher::ourWrite, QByteArrayLiteral("1"));
+    Pasteboard::general().write(item);
+}
+
+// --- Again ---
+
+void CaptureResults::restoreLast(CaptureController& controller) {
+    const std::optional<LastCapture> last = LastCapture::stored();
+    if (!last)
+        return;
+    QuillaneLog::write(QStringLiteral("Capture again: ") + last->description());
+    if (controller.screen() && controller.surface()) {
+        const QRectF frame = ScreenSpace::frame(controller.screen());
+        if (last->rect.intersects(frame)) {
+            controller.surface()->restore(last->rect);
+            return;
+        }
+    }
+    controller.close();
+    QScreen* screen = CaptureController::screenFor(last->rect);
+    // A frame stored on a screen no longer there is held to the chosen one; nothing of it
+    // left, nothing is put back.
+    const QRectF onScreen = last->rect.intersected(ScreenSpace::frame(screen));
+    controller.begin(isUsableRect(onScreen) ? std::optional(onScreen) : std::nullopt, screen);
+}
+
+// --- Text ---
+
+void CaptureResults::read(CaptureController& controller, const QRectF& rect) {
+    QPointer<CaptureSurface> surface(controller.surface());
+    if (!controller.backdrop() || !controller.screen()) {
+        if (surface)
+            surface->showReading(std::nullopt);
+        return;
+    }
+    const std::optional<QImage> picture =
+        crop(*controller.backdrop(), rect, ScreenSpace::frame(controller.screen()));
+    if (!picture) {
+        if (surface)
+            surface->showReading(std::nullopt);
+        return;
+    }
+    LastCapture::remember(LastCapture::Kind::words, rect);
+    QThreadPool& pool = readingPool();
+    pool.start([surface, picture = *picture] {
+        const QString text = PictureText::recognize(picture);
+        QMetaObject::invokeMethod(
+            qApp, [surface, text] { if (surface) surface->showReading(text); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CaptureResults::finishText(CaptureController& controller, const QString& text) {
+    put(text);
+    controller.close();
+    if (CaptureController::services().hangText)
+        CaptureController::services().hangText(text);
+    QuillaneLog::write(QStringLiteral("Capture text: %1 character(s) on the line")
+                           .arg(Graphemes::count(text)));
+}
+
+void CaptureResults::finishColour(CaptureController& controller, const QString& value) {
+    put(value);
+    controller.close();
+    if (CaptureController::services().hangText)
+        CaptureController::services().hangText(value);
+    QuillaneLog::write(QStringLiteral("Capture colour: %1 on the line").arg(value));
+}
+
+bool CaptureResults::sameWords(const QString& answer, const QString& words) {
+    const QString a = answer.trimmed().normalized(QString::NormalizationForm_C);
+    const QString w = words.trimmed().normalized(QString::NormalizationForm_C);
+    if (w.isEmpty() || a != w)
+        return false;
+    if (Graphemes::count(w) > 20)
+        return true;
+    return !onlyLatinish(w);
+}
+
+} // namespace quillane

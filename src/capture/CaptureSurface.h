@@ -1,0 +1,151 @@
+#pragma once
+
+#include "capture/CaptureState.h"
+#include "capture/CaptureTarget.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QScreen;
+
+namespace quillane {
+
+// The capture overlay's view: the frozen picture of one screen and every state of one
+// capture on it. It takes no decision outside itself: every outcome leaves through one of the
+// requests the controller installs, and the controller hands results back through the show…
+// calls. Pointer and keys are SurfaceControl's, painting CapturePainter's, the toolbar
+// CaptureBar's. Inside, points are y-up: view points from the screen's bottom-left corner,
+// global points as ScreenSpace has them.
+class CaptureSurface : public QWidget {
+    Q_OBJECT
+public:
+    struct Requests {
+        std::function<void(const PickableWindow&)> onPick;
+        std::function<void(const QRectF&)> onFinish;
+        std::function<void(const CaptureTarget&)> onEdit;
+        std::function<void()> onCancel;
+        std::function<void()> onAgain;
+        std::function<void(const QImage&)> onFinishLong;
+        std::function<void(const QRectF&)> onReadArea;
+        std::function<void(const QString&)> onFinishText;
+        std::function<void()> onEnterLongMode;
+        std::function<void(const QString&)> onTranslate;
+        std::function<void(const QString&)> onFinishTranslation;
+        std::function<void(const QRectF&)> onReadInPlace;
+        std::function<void(const QImage&)> onFinishInPlaceImage;
+        std::function<void(const QString&)> onFinishColour;
+    };
+
+    // Where a translation goes, stored under "translationPresentation" through hooks a
+    // harness can swap for an in-memory pair.
+    struct PresentationSetting {
+        static inline const QString key = QStringLiteral("translationPresentation");
+        static std::function<std::optional<QString>()> readSetting;
+        static std::function<void(const std::optional<QString>&)> writeSetting;
+        static void restoreRealStorage();
+        static CaptureState::Presentation read();
+        static QString rawValue(CaptureState::Presentation presentation);
+    };
+
+    CaptureSurface(const QImage& backdrop, QScreen* screen, const QList<PickableWindow>& windows,
+                   QWidget* parent = nullptr);
+    ~CaptureSurface() override;
+
+    CaptureState& state() { return state_; }
+    const CaptureState& state() const { return state_; }
+    Requests requests;
+
+    const QImage& backdrop() const { return backdrop_; }
+    QScreen* captureScreen() const { return screen_; }
+    // The screen's frame in global points.
+    QRectF screenFrame() const { return frame_; }
+    // The screen's usable area (without panels) in global points.
+    QRectF visibleFrame() const;
+    QRectF viewBounds() const { return QRectF(QPointF(0, 0), frame_.size()); }
+    bool isDark() const;
+
+    // View (y-up) ↔ widget (Qt) points, and global ↔ view.
+    QPointF toWidget(QPointF view) const;
+    QRectF toWidget(const QRectF& view) const;
+    QPointF fromWidget(QPointF widget) const;
+    QPointF toGlobal(QPointF view) const { return view + frame_.topLeft(); }
+    QRectF toView(const QRectF& global) const { return global.translated(-frame_.topLeft()); }
+    QPointF toView(QPointF global) const { return global - frame_.topLeft(); }
+    // The pointer now, in global points.
+    QPointF pointer() const;
+
+    // --- Calls of the controller ---
+    void restore(const QRectF& rect);
+    void beginTracking();
+    void endTracking();
+    void showReading(const std::optional<QString>& text);
+    void showInPlaceTranslation(const std::optional<QImage>& image, const QString& words,
+                                int leftBehind, const std::optional<QImage>& base,
+                                const QList<QRectF>& boxes);
+    void inPlaceNothingToDo();
+    void showTranslation(const std::optional<QString>& answer);
+    void showTranslationRefused(CaptureState::Refusal refusal);
+    // Whether an answer is no translation of the words; the controller installs the rule
+    // (same words, or still in the words' own writing).
+    static std::function<bool(const QString& answer, const QString& words)> untranslated;
+
+    // --- Shared by the surface's helpers ---
+    // Replaces the selection; a change puts out the Again mark.
+    void setSelection(const std::optional<QRectF>& selection);
+    void setAgainShowing(bool showing);
+    // Runs an action on a later turn, unless the surface is gone by then.
+    void post(std::function<void()> action);
+    // A passing message in the toolbar's line for two seconds.
+    void say(const QString& message);
+    // Redraws view rectangles (y-up) or everything.
+    void redraw();
+    void redraw(const QRectF& view);
+    void setPointerShape(Qt::CursorShape shape);
+    // The row alpha of the reveal for row g (1 when no reveal runs).
+    double rowAlpha(int g) const;
+    bool isRevealing() const;
+    void noteReveal(const QString& key, int rows, bool animated);
+    // Uptime in seconds, monotonic.
+    static double now();
+    // Whether the surface sits in a window of its own on screen (a rendered preview does not).
+    bool isInWindow() const { return inWindow_; }
+    void setInWindow(bool inWindow) { inWindow_ = inWindow; }
+    // The light or dark look, forced (the preview) or from the palette.
+    void setAppearance(std::optional<bool> dark);
+
+    // --- Hooks for the self-test and the preview ---
+    bool openPanelForTesting(const QString& name);
+    void armForTesting(const std::optional<QString>& name);
+    QStringList pickedChipsForTesting() const;
+    void selectForTesting(const QRectF& rect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void acceptTranslation(const QString& answer);
+    void tickReveal();
+
+    QImage backdrop_;
+    QScreen* screen_;
+    QRectF frame_;
+    CaptureState state_;
+    bool inWindow_ = false;
+    std::optional<bool> forcedDark_;
+    QTimer pointerWatch_;
+    QTimer revealTimer_;
+    QTimer saidTimer_;
+    Qt::CursorShape shape_ = Qt::ArrowCursor;
+};
+
+} // namespace quillane

@@ -1,0 +1,146 @@
+#include "lineui/SearchWindow.h"
+
+#include "core/Localization.h"
+#include "lineui/LinePalette.h"
+#include "lineui/SearchModel.h"
+#include "platform/Appearance.h"
+#include "platform/Compositor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace quillane {
+
+namespace {
+
+constexpr Qt::WindowFlags searchFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                        Qt::X11BypassWindowManagerHint;
+
+QColor tertiary(bool dark) {
+    QColor colour = LinePalette::primary(dark);
+    colour.setAlphaF(0.3);
+    return colour;
+}
+
+} // namespace
+
+SearchWindow::SearchWindow(SearchModel& model)
+    : QWidget(nullptr, searchFlags), model_(model), field_(new QLineEdit), hint_(new QLabel) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("Quillane"));
+    const bool dark = Appearance::isDark();
+
+    QFont face = font();
+    face.setPointSizeF(11);
+    face.setWeight(QFont::Medium);
+    field_->setFont(face);
+    field_->setFrame(false);
+    field_->setFixedSize(fieldWidth, rowHeight);
+    field_->setPlaceholderText(Localization::string(QStringLiteral("Type to search")));
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, LinePalette::primary(dark));
+    palette.setColor(QPalette::PlaceholderText, tertiary(dark));
+    field_->setPalette(palette);
+    field_->setAttribute(Qt::WA_TranslucentBackground);
+
+    QFont hintFace = font();
+    hintFace.setPointSizeF(10);
+    hintFace.setWeight(QFont::Medium);
+    hint_->setFont(hintFace);
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setText(Localization::string(QStringLiteral("esc to leave")));
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_->setMinimumWidth(0);
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette hintPalette = hint_->palette();
+    hintPalette.setColor(QPalette::WindowText, tertiary(dark));
+    hint_->setPalette(hintPalette);
+
+    auto* row = new QHBoxLayout(this);
+    // The panel takes the size of the pager's area; the hint may be cut short.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->setSpacing(8);
+    row->addWidget(field_);
+    row->addWidget(hint_);
+    row->addStretch();
+
+    field_->setText(model_.text());
+    hint_->setVisible(model_.text().isEmpty());
+    connect(field_, &QLineEdit::textEdited, &model_, &SearchModel::setText);
+    connect(&model_, &SearchModel::textChanged, this, &SearchWindow::followText);
+    connect(field_, &QLineEdit::returnPressed, this, &SearchWindow::submitted);
+}
+
+void SearchWindow::followText(const QString& text) {
+    if (field_->text() != text)
+        field_->setText(text);
+    hint_->setVisible(text.isEmpty());
+}
+
+void SearchWindow::focusField() {
+    field_->setFocus(Qt::OtherFocusReason);
+    clearSelection(*field_);
+    QTimer::singleShot(0, field_, [field = QPointer<QLineEdit>(field_)] {
+        if (field)
+            clearSelection(*field);
+    });
+}
+
+void SearchWindow::clearSelection(QLineEdit& field) {
+    if (field.hasSelectedText() || field.cursorPosition() != field.text().size()) {
+        field.deselect();
+        field.setCursorPosition(int(field.text().size()));
+    }
+}
+
+bool SearchWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow())
+                focusField();
+        });
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        emit resignedKey();
+    }
+    return QWidget::event(event);
+}
+
+void SearchWindow::orderIn() {
+    if (!isVisible()) {
+        backdrop_ = QPixmap();
+        QScreen* under = screen();
+        if (under && !Compositor::isRunning()) {
+            backdropArea_ = under->geometry();
+            backdrop_ = under->grabWindow(0);
+        }
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void SearchWindow::paintEvent(QPaintEvent* event) {
+    if (backdrop_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QPoint offset = geometry().topLeft() - backdropArea_.topLeft();
+    for (const QRect& rect : event->region())
+        painter.drawPixmap(rect, backdrop_, rect.translated(offset));
+}
+
+void SearchWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    backdrop_ = QPixmap();
+}
+
+} // namespace quillane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace quillane {
+
+class SearchModel;
+
+// The small panel laid over the pager's search area that holds the search field: the line's
+// own panel never takes the keyboard, so this one takes it itself when it opens. Unmanaged
+// by the window manager, like the line's panel, so it stacks above it. Shows the text of the
+// model and writes every keystroke back to it.
+class SearchWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int fieldWidth = 120;
+    static constexpr int rowHeight = 22;
+
+    explicit SearchWindow(SearchModel& model);
+
+    QLineEdit* field() const { return field_; }
+    QLabel* hint() const { return hint_; }
+
+    // Gives the field the keyboard with the caret after the text and nothing selected.
+    void focusField();
+    // The caret goes to the end and nothing stays selected.
+    static void clearSelection(QLineEdit& field);
+
+    // Shows the panel in front; without a compositor it first keeps the screen beneath, to
+    // paint behind its see-through parts.
+    void orderIn();
+
+signals:
+    // Return in the field.
+    void submitted();
+    // The panel lost the keyboard.
+    void resignedKey();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void followText(const QString& text);
+
+    SearchModel& model_;
+    QLineEdit* field_;
+    QLabel* hint_;
+    QPixmap backdrop_;
+    QRect backdropArea_;
+};
+
+} // namespace quillane

@@ -1,0 +1,51 @@
+#include "lineui/TurnedLayer.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QTransform>
+#include <cmath>
+
+namespace quillane {
+
+bool TurnedLayer::canPlace(const QPainter& painter) {
+    const QTransform device = painter.deviceTransform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return device.type() <= QTransform::TxScale && std::abs(device.m11() - ratio) < 1e-9 &&
+           std::abs(device.m22() - ratio) < 1e-9;
+}
+
+void TurnedLayer::draw(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees) {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (image_.isNull() || source.cacheKey() != sourceKey_ || degrees != degrees_ ||
+        image_.devicePixelRatio() != ratio)
+        make(source, bounds, degrees, ratio);
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF at(std::round(origin.x() + topLeft_.x() * ratio) / ratio,
+                     std::round(origin.y() + topLeft_.y() * ratio) / ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(at, image_);
+    painter.restore();
+}
+
+void TurnedLayer::make(const QImage& source, const QRectF& bounds, double degrees, double pixelRatio) {
+    const QRectF turned = QTransform().rotate(degrees).mapRect(bounds);
+    const double left = std::floor(turned.left() * pixelRatio);
+    const double top = std::floor(turned.top() * pixelRatio);
+    const QSize pixels(int(std::ceil(turned.right() * pixelRatio) - left) + 1,
+                       int(std::ceil(turned.bottom() * pixelRatio) - top) + 1);
+    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(pixelRatio);
+    image_.fill(Qt::transparent);
+    topLeft_ = QPointF(left / pixelRatio, top / pixelRatio);
+    sourceKey_ = source.cacheKey();
+    degrees_ = degrees;
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-topLeft_);
+    painter.rotate(degrees);
+    painter.drawImage(bounds, source);
+}
+
+} // namespace quillane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+
+class QPainter;
+class QRectF;
+
+namespace quillane {
+
+// A picture turned once, at the screen's pixel size, and from then on only moved by whole
+// pixels: a card resting at its tilt slides with the line without being turned and
+// resampled on every frame.
+class TurnedLayer {
+public:
+    // Whether the painter only moves and scales by the screen's pixel ratio, so a picture
+    // can be placed on its pixels.
+    static bool canPlace(const QPainter& painter);
+    // Draws `source`, which covers `bounds` around the painter's origin, turned by `degrees`
+    // about that origin; the turned picture is made when the source, angle or pixel ratio
+    // changes, and placed on the nearest whole pixel.
+    void draw(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees);
+    void forget() { image_ = QImage(); }
+
+private:
+    void make(const QImage& source, const QRectF& bounds, double degrees, double pixelRatio);
+
+    QImage image_;
+    QPointF topLeft_;  // of the turned picture, from the origin, on whole pixels
+    qint64 sourceKey_ = 0;
+    double degrees_ = 0;
+};
+
+} // namespace quillane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillane {
+
+// The user's secret store (the Secret Service, through QtKeychain): one secret per service and
+// account. Every call is synchronous, may come from any thread and waits at most `patienceMs`
+// for the store: a store that is not there, or does not answer, is a failure, never a prompt or
+// a hang. The store's own work runs on one thread of ours, "app.quillane.keychain". Nothing is
+// ever kept in plain text when the store is missing.
+class SecretStore {
+public:
+    static constexpr int patienceMs = 3000;
+
+    enum class Status { ok, absent, failed };
+    struct Answer {
+        Status status = Status::failed;
+        // The secret's bytes (read only).
+        QByteArray bytes = {};
+        // Why it failed, in the store's words; never holds the secret.
+        QString error = {};
+    };
+
+    static Answer read(const QString& service, const QString& account);
+    // Replaces whatever the item held.
+    static Answer write(const QString& service, const QString& account, const QByteArray& bytes);
+    // `absent` when there was nothing to remove.
+    static Answer remove(const QString& service, const QString& account);
+};
+
+} // namespace quillane

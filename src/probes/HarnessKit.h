@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace quillane {
+
+// What the developer harnesses share: the report's number and list forms, and waits that keep
+// the main event loop turning.
+class HarnessKit {
+public:
+    // "true" / "false".
+    static QString boolText(bool value);
+    // printf's "%.<decimals>f".
+    static QString fixed(double value, int decimals);
+    // "[1, 2, 3]".
+    static QString listText(const QList<int>& values);
+    // The shortest text that reads back as the same single-precision number, with ".0" when it
+    // is whole ("1.0", "0.5").
+    static QString shortestFloat(float value);
+
+    // Turns the event loop in 0.02 s slices for `seconds`.
+    static void spin(double seconds);
+    // Turns the event loop in 0.02 s slices until `done` answers true or `seconds` have
+    // passed; false when it never did.
+    static bool waitUntil(const std::function<bool()>& done, double seconds);
+    // "<what> never returned within <seconds>s".
+    static QString neverReturned(const QString& what, double seconds);
+};
+
+// Report lines appended from any thread.
+class HarnessLines {
+public:
+    void append(const QString& line) {
+        const std::lock_guard lock(mutex_);
+        lines_.append(line);
+    }
+    QStringList values() const {
+        const std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QStringList lines_;
+};
+
+} // namespace quillane

@@ -1,0 +1,10 @@
+#include "settings/SettingsShell.h"
+
+namespace quillane {
+
+SettingsShell& SettingsShell::shared() {
+    static SettingsShell shell;
+    return shell;
+}
+
+} // namespace quillane

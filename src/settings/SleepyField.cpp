@@ -1,0 +1,31 @@
+#include "settings/SleepyField.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace quillane {
+
+SleepyField::SleepyField(const QString& text, bool secure, const QString& prompt, QWidget* parent)
+    : ClickAwakeTextField(secure, parent) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(QFontInfo(this->font()).pointSizeF() * 0.9);
+    setFont(font);
+    setText(text);
+    if (!prompt.isEmpty())
+        setPlaceholderText(prompt);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& now) {
+        if (edited)
+            edited(now);
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (commit)
+            commit();
+    });
+}
+
+void SleepyField::setBoundText(const QString& text) {
+    if (!hasFocus() && this->text() != text)
+        setText(text);
+}
+
+} // namespace quillane

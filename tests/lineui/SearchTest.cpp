@@ -1,0 +1,160 @@
+// The search panel over a real line view on the X desktop: typed keys reach its field and
+// narrow the line; Return, losing the keyboard, Esc and the line going up and down move it
+// between open, parked and idle.
+#include "lineui/Pager.h"
+#include "lineui/PagerButton.h"
+#include "lineui/SearchController.h"
+#include "lineui/SearchWindow.h"
+
+#include "lineui/LineViewFixture.h"
+#include "support/X11Peer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace quillane {
+namespace {
+
+using test::waitUntil;
+
+class SearchTest : public test::LineViewFixture {
+protected:
+    void SetUp() override {
+        test::requireDisplay();
+        hangText(QStringLiteral("apple pie"));
+        hangText(QStringLiteral("banana bread"));
+        hangText(QStringLiteral("apricot jam"));
+        // Enough cards that the pager shows.
+        for (int i = 0; i < 9; ++i)
+            hangText(QStringLiteral("filler %1").arg(i));
+        search().model().setLine(&line());
+        LineView& lineView = makeView(900);
+        QObject::connect(lineView.pager(), &Pager::searchRequested, &search(), &SearchController::open);
+        ASSERT_TRUE(waitUntil([&] { return lineView.isVisible() && lineView.pager()->isVisible(); }));
+        line().setPanelFrame(QRectF(lineView.geometry()));
+        search().lineDidShow();
+    }
+
+    static SearchController& search() { return SearchController::shared(); }
+    static SearchModel& model() { return search().model(); }
+
+    // Presses the pager's magnifying glass.
+    void pressGlass() {
+        auto* glass = view->pager()->findChild<PagerButton*>(QStringLiteral("search"));
+        ASSERT_NE(glass, nullptr);
+        glass->click();
+    }
+
+    void openAndWaitForTheKeyboard() {
+        pressGlass();
+        ASSERT_TRUE(model().isOpen());
+        ASSERT_TRUE(waitUntil([] {
+            return search().window() && search().window()->isActiveWindow() && search().window()->field()->hasFocus();
+        }));
+    }
+
+    static void xdotool(const QStringList& arguments) { QProcess::execute(QStringLiteral("xdotool"), arguments); }
+
+    test::X11Lock lock;
+};
+
+TEST_F(SearchTest, typed_keys_reach_the_field_over_the_pager_and_narrow_the_line) {
+    openAndWaitForTheKeyboard();
+    const QRectF field = view->pager()->searchFieldRect();
+    ASSERT_FALSE(field.isNull()) << "the pager shows the search area while open";
+    EXPECT_EQ(field.size(), QSizeF(186, 22));
+    EXPECT_EQ(QRectF(search().window()->geometry()), field.translated(line().panelFrame().topLeft()))
+        << "the panel lies over the area";
+    EXPECT_NE(view->pager()->findChild<PagerButton*>(QStringLiteral("searchClose")), nullptr);
+    EXPECT_TRUE(line().isSearching());
+
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("ap")});
+    ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("ap"); }));
+    EXPECT_EQ(line().query(), QStringLiteral("ap"));
+    EXPECT_EQ(line().matching().size(), 2);
+    EXPECT_TRUE(search().window()->hint()->isHidden()) << "the hint shows only while the field is empty";
+}
+
+TEST_F(SearchTest, return_parks_the_search_and_the_line_coming_down_reopens_it_with_the_caret_at_the_end) {
+    openAndWaitForTheKeyboard();
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("jam")});
+    ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("jam"); }));
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([] { return !model().isOpen(); }));
+    EXPECT_EQ(line().query(), QStringLiteral("jam")) << "parked: the filter stays";
+    EXPECT_FALSE(line().isSearching());
+    EXPECT_FALSE(search().window()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the tools row was rebuilt
+    auto* glass = view->pager()->findChild<PagerButton*>(QStringLiteral("search"));
+    ASSERT_NE(glass, nullptr);
+    EXPECT_TRUE(glass->isLit()) << "the glass is clay while a search keeps its text";
+
+    search().lineDidHide();
+    pressGlass();
+    EXPECT_FALSE(model().isOpen()) << "the glass does nothing while the line is up";
+    search().lineDidShow();
+    ASSERT_TRUE(waitUntil([] { return model().isOpen() && search().window()->field()->hasFocus(); }));
+    QLineEdit* field = search().window()->field();
+    EXPECT_EQ(field->text(), QStringLiteral("jam"));
+    EXPECT_EQ(field->cursorPosition(), 3);
+    EXPECT_FALSE(field->hasSelectedText());
+}
+
+TEST_F(SearchTest, losing_the_keyboard_parks_it_after_a_moment_unless_it_is_opened_again) {
+    test::X11Peer peer;
+    openAndWaitForTheKeyboard();
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("b")});
+    ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("b"); }));
+    ASSERT_TRUE(peer.openWindow("searchpeer", "SearchPeer"));
+    ASSERT_TRUE(waitUntil([] { return !model().isOpen(); })) << "closed after the keyboard left";
+    EXPECT_EQ(line().query(), QStringLiteral("b"));
+
+    // Reopened within the moment: the pending close sees a newer opening and leaves it.
+    openAndWaitForTheKeyboard();
+    ASSERT_TRUE(peer.activate());
+    model().setIsOpen(false);
+    model().setIsOpen(true);
+    waitUntil([] { return false; }, SearchController::resignCloseMs + 200);
+    EXPECT_TRUE(model().isOpen());
+}
+
+TEST_F(SearchTest, esc_closes_and_empties_an_open_search_and_passes_by_a_closed_one) {
+    openAndWaitForTheKeyboard();
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("apple")});
+    ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("apple"); }));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(waitUntil([] { return !model().isOpen(); }));
+    EXPECT_EQ(model().text(), QString());
+    EXPECT_EQ(line().query(), QString());
+    EXPECT_EQ(line().matching().size(), 12);
+
+    // Closed: Esc reaches the window it was meant for.
+    QLineEdit other;
+    other.show();
+    ASSERT_TRUE(waitUntil([&] { return other.windowHandle() && other.isVisible(); }));
+    struct EscSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                seen = true;
+            return false;
+        }
+    } seen;
+    other.installEventFilter(&seen);
+    QTest::keyClick(other.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(seen.seen);
+}
+
+TEST_F(SearchTest, the_close_mark_closes_and_empties_the_search) {
+    openAndWaitForTheKeyboard();
+    model().setText(QStringLiteral("ban"));
+    auto* close = view->pager()->findChild<PagerButton*>(QStringLiteral("searchClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(model().isOpen());
+    EXPECT_EQ(line().query(), QString());
+}
+
+} // namespace
+} // namespace quillane
