@@ -76,8 +76,10 @@ public:
     // The document's marks changed: the kept picture of them is drawn again.
     void marksChanged();
 
-    // Where the eyedropper's pointer is (view points), driving the loupe.
+    // Where the eyedropper's pointer is (view points), driving the loupe; setting it repaints
+    // the old and the new loupe.
     std::optional<QPointF> colourHover() const { return colourHover_; }
+    void setColourHover(std::optional<QPointF> hover);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,7 +104,6 @@ private:
     void setSelected(const MarkPtr& mark);
     bool beginCropGrab(QPointF point, QPointF view);
     bool handleCommandKey(QKeyEvent* event);
-    void setColourHover(std::optional<QPointF> hover);
     void updateCursor();
     void zoomWheel(double dy, double dx, bool precise);
     void panWheel(double dy, double dx, bool precise, bool shift, int phase);
