@@ -1,0 +1,134 @@
+#include "ProbeRun.h"
+
+#include "editor/EditorStyleStore.h"
+#include "platform/Defaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace quillane::test {
+namespace {
+
+// The program's own report on the real editor, run off screen on an 800 × 600 fixture: the
+// upper half blue, the lower half red.
+class EditorPreviewRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QImage fixture(800, 600, QImage::Format_RGB32);
+        fixture.fill(Qt::red);
+        QPainter(&fixture).fillRect(0, 0, 800, 300, Qt::blue);
+        picture = dir.filePath("fixture.png");
+        ASSERT_TRUE(fixture.save(picture));
+        shot = dir.filePath("shot.png");
+    }
+    ProbeRun run(QStringList variables) {
+        variables << "QUILLANE_EDITOR_PREVIEW=" + picture;
+        if (!variables.join('\n').contains("QUILLANE_EDITOR_SHOT="))
+            variables << "QUILLANE_EDITOR_SHOT=" + shot;
+        return ProbeRun::run(variables);
+    }
+    QTemporaryDir dir;
+    QString picture;
+    QString shot;
+};
+
+TEST_F(EditorPreviewRun, each_variable_set_prints_its_lines_ok) {
+    struct Case {
+        const char* name;
+        QStringList variables;
+        QStringList lines;
+        QSize size = {980, 700};
+    };
+    const Case cases[] = {
+        {"crop drills", {"QUILLANE_EDITOR_PREVIEW_DRILL=1"},
+         {QString::fromUtf8("crop adjust: V kept 200×140@60,60 → 200×140@60,60 → 240×170@60,30 → 240×170@80,40, grip + move, esc cleared ok"),
+          QString::fromUtf8("drill: 800×600 → drag 800×600 → one click 800×600 → double click 200×140"),
+          "drill: double-click crops, single click does not"}},
+        {"eye with the check", {"QUILLANE_EDITOR_PREVIEW_EYE=40,30", "QUILLANE_EDITOR_PREVIEW_CHECK=" + QString()},
+         {QString::fromUtf8("check: same file twice → 1 window(s); then a second file → 2 window(s)"),
+          "check: wrote width 17, read back 17.0"}},
+        {"dark, no hints, faded, a crop frame, a width",
+         {"QUILLANE_EDITOR_PREVIEW_DARK=", "QUILLANE_EDITOR_PREVIEW_NOHINTS=", "QUILLANE_EDITOR_PREVIEW_FADE=",
+          "QUILLANE_EDITOR_PREVIEW_CROPVISUAL=", "QUILLANE_EDITOR_PREVIEW_WIDTH=1100"},
+         {QString::fromUtf8("1100×700, title \"fixture.png  ·  800 × 600\")")},
+         {1100, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList variables = c.variables;
+        QImage(20, 20, QImage::Format_RGB32).save(dir.filePath("second.png"));
+        for (QString& v : variables)
+            if (v == "QUILLANE_EDITOR_PREVIEW_CHECK=")
+                v += dir.filePath("second.png");
+        const ProbeRun result = run(variables);
+        EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(result.printed.contains("preview: wrote " + shot)) << result.printed.toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(result.printed.contains(line)) << line.toStdString() << "\n" << result.printed.toStdString();
+        EXPECT_FALSE(result.printed.contains("WRONG")) << result.printed.toStdString();
+        EXPECT_EQ(QImage(shot).size(), c.size);
+    }
+}
+
+TEST_F(EditorPreviewRun, wrong_paths_are_reported_and_the_run_goes_on) {
+    const ProbeRun malformed = run({"QUILLANE_EDITOR_PREVIEW_EYE=40, 30"});
+    EXPECT_TRUE(malformed.printed.contains(QString::fromUtf8("eye: WRONG — expected two picture coordinates, got 40, 30")));
+    EXPECT_TRUE(malformed.printed.contains("preview: wrote"));
+
+    picture = dir.filePath("missing.png");
+    const ProbeRun unreadable = run({});
+    EXPECT_EQ(unreadable.exitCode, 0);
+    EXPECT_TRUE(unreadable.printed.contains(QString::fromUtf8("preview: WRONG — This picture could not be opened: missing.png")));
+}
+
+TEST_F(EditorPreviewRun, the_png_replaces_a_link_at_its_path_and_is_private) {
+    const QString target = dir.filePath("elsewhere.txt");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(target, shot));
+    const ProbeRun result = run({});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(QFileInfo(shot).isSymLink());
+    EXPECT_EQ(ProbeRun::read(target), "keep me");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(shot).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Without a path of its own the PNG goes to a private folder of the runtime folder.
+    const QString runtime = dir.filePath("runtime");
+    QDir().mkpath(runtime);
+    const ProbeRun defaulted = ProbeRun::run({"QUILLANE_EDITOR_PREVIEW=" + picture, "XDG_RUNTIME_DIR=" + runtime});
+    EXPECT_TRUE(defaulted.printed.contains("preview: wrote " + runtime + "/Quillane/editor-preview.png"));
+    ASSERT_EQ(::stat(QFile::encodeName(runtime + "/Quillane").constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(EditorPreviewRun, an_unreadable_stored_style_survives_the_editor_check) {
+    const QString config = dir.filePath("config");
+    QDir().mkpath(config + "/Quillane");
+    {
+        Defaults store(config + "/Quillane/Quillane.conf");
+        store.set(EditorStyleStore::key, QByteArray("{not json"));
+        store.set("editorShortcutHints", false);
+        store.sync();
+    }
+    QImage(20, 20, QImage::Format_RGB32).save(dir.filePath("second.png"));
+    const ProbeRun result = run({"XDG_CONFIG_HOME=" + config, "QUILLANE_EDITOR_PREVIEW_EYE=40,30",
+                                 "QUILLANE_EDITOR_PREVIEW_CHECK=" + dir.filePath("second.png"),
+                                 "QUILLANE_EDITOR_PREVIEW_NOHINTS="});
+    EXPECT_TRUE(result.printed.contains("check: wrote width 17, read back 17.0")) << result.printed.toStdString();
+    Defaults after(config + "/Quillane/Quillane.conf");
+    EXPECT_EQ(after.data(EditorStyleStore::key), std::optional<QByteArray>("{not json"));
+    EXPECT_EQ(after.value("editorShortcutHints"), QVariant(false));
+}
+
+} // namespace
+} // namespace quillane::test
