@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
+#include "probes/EditorColourReports.h"
 #include "probes/HarnessKit.h"
 
 #include <QBuffer>
@@ -185,14 +186,21 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
         }
     }
     HarnessKit::spin(0.1);
-    snapshot(controller, requestedShot.isEmpty() ? defaultShotPath() : requestedShot);
+    if (!snapshot(controller, requestedShot.isEmpty() ? defaultShotPath() : requestedShot))
+        return finish(controller);
+    for (const QString& line : EditorColourReports::all())
+        print(line);
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_EYE") && qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CHECK"))
         checkEditor(picture, qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_CHECK"));
+    finish(controller);
+}
+
+void EditorPreviewHarness::finish(EditorWindowController& controller) {
     EditorAlerts::present = nullptr;
     controller.saved = true;
 }
 
-void EditorPreviewHarness::snapshot(EditorWindowController& controller, const QString& to) {
+bool EditorPreviewHarness::snapshot(EditorWindowController& controller, const QString& to) {
     QWidget* window = controller.window();
     // X11's title bar belongs to the window manager: the client area is what there is to draw.
     const QImage picture = window->grab().toImage();
@@ -201,12 +209,12 @@ void EditorPreviewHarness::snapshot(EditorWindowController& controller, const QS
     buffer.open(QIODevice::WriteOnly);
     if (picture.isNull() || !picture.save(&buffer, "PNG")) {
         print(QStringLiteral("preview: could not encode the bitmap"));
-        return;
+        return false;
     }
     QString error;
     if (to.isEmpty() || !AtomicFile::write(to, png, 0600, &error)) {
         print(QStringLiteral("preview: ") + (error.isEmpty() ? QStringLiteral("no place to write the picture") : error));
-        return;
+        return true;  // a failed write is reported and the checks still run
     }
     print(QStringLiteral("preview: wrote %1 (%2 bytes, %3\u00D7%4, title \"%5\")")
               .arg(to)
@@ -214,6 +222,7 @@ void EditorPreviewHarness::snapshot(EditorWindowController& controller, const QS
               .arg(window->width())
               .arg(window->height())
               .arg(window->windowTitle()));
+    return true;
 }
 
 void EditorPreviewHarness::cropAdjustDrill(EditorWindowController& controller) {

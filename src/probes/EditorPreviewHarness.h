@@ -25,7 +25,9 @@ public:
 private:
     static void cropAdjustDrill(EditorWindowController& controller);
     static void cropDrill(EditorWindowController& controller);
-    static void snapshot(EditorWindowController& controller, const QString& to);
+    // False when no picture could be made of the window (the run then ends).
+    static bool snapshot(EditorWindowController& controller, const QString& to);
+    static void finish(EditorWindowController& controller);
     static void checkEditor(const QString& picture, const QString& second);
 };
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -71,6 +72,12 @@ TEST_F(EditorPreviewRun, each_variable_set_prints_its_lines_ok) {
         for (const QString& line : c.lines)
             EXPECT_TRUE(result.printed.contains(line)) << line.toStdString() << "\n" << result.printed.toStdString();
         EXPECT_FALSE(result.printed.contains("WRONG")) << result.printed.toStdString();
+        // The colour and tag reports run on every run, after the picture is written.
+        for (const char* report : {"colour: ", "crop pixels: ", "neighbourhood: ", "colour tag: ", "tag scale: ", "tag size: "}) {
+            const QStringList lines = result.printed.split('\n').filter(QRegularExpression("^" + QRegularExpression::escape(report)));
+            ASSERT_EQ(lines.size(), 1) << report;
+            EXPECT_TRUE(lines[0].endsWith(" ok")) << lines[0].toStdString();
+        }
         EXPECT_EQ(QImage(shot).size(), c.size);
     }
 }
