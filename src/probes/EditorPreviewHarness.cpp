@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "probes/EditorColourReports.h"
+#include "probes/EditorLayoutDrills.h"
 #include "probes/HarnessKit.h"
 
 #include <QBuffer>
@@ -32,6 +33,11 @@ namespace {
 void print(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+void printAll(const QStringList& lines) {
+    for (const QString& line : lines)
+        print(line);
 }
 
 // A stored setting as it was: its value, or its absence; put back as it was.
@@ -167,12 +173,18 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
         const double zoom = qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_ZOOM").toDouble(&ok);
         canvas.setZoom(ok ? std::optional(zoom) : std::nullopt);
     }
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_ZOOMDRILL"))
+        printAll(EditorLayoutDrills::drawer(controller));
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_DRILL")) {
         cropAdjustDrill(controller);
         cropDrill(controller);
     }
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_FADE"))
         controller.toolbar().fadeBars(true, nullptr);
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_PLACE"))
+        printAll(EditorLayoutDrills::placement(controller));
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_HINTS"))
+        printAll(EditorLayoutDrills::hints(controller));
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_EYE")) {
         const QString value = qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_EYE");
         if (const std::optional<QPointF> eye = eyePoint(value)) {
@@ -188,8 +200,9 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
     HarnessKit::spin(0.1);
     if (!snapshot(controller, requestedShot.isEmpty() ? defaultShotPath() : requestedShot))
         return finish(controller);
-    for (const QString& line : EditorColourReports::all())
-        print(line);
+    printAll(EditorLayoutDrills::fitting(window));
+    printAll(EditorLayoutDrills::bars(controller, size.width()));
+    printAll(EditorColourReports::all());
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_EYE") && qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CHECK"))
         checkEditor(picture, qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_CHECK"));
     finish(controller);

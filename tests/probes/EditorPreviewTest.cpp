@@ -50,6 +50,10 @@ TEST_F(EditorPreviewRun, each_variable_set_prints_its_lines_ok) {
          {QString::fromUtf8("crop adjust: V kept 200×140@60,60 → 200×140@60,60 → 240×170@60,30 → 240×170@80,40, grip + move, esc cleared ok"),
           QString::fromUtf8("drill: 800×600 → drag 800×600 → one click 800×600 → double click 200×140"),
           "drill: double-click crops, single click does not"}},
+        {"placement, hints and the drawer", {"QUILLANE_EDITOR_PREVIEW_PLACE=", "QUILLANE_EDITOR_PREVIEW_HINTS=", "QUILLANE_EDITOR_PREVIEW_ZOOMDRILL="},
+         {"place: the window opens under the strip and on the screen", "hints: the switch reaches a window that is already open",
+          "hints: all 12 on one line (spread 0.0 pt)", "drawer: follows the tool, and folds on a second press",
+          "preview: everything fits", "bars: three, tightest gap"}},
         {"eye with the check", {"QUILLANE_EDITOR_PREVIEW_EYE=40,30", "QUILLANE_EDITOR_PREVIEW_CHECK=" + QString()},
          {QString::fromUtf8("check: same file twice → 1 window(s); then a second file → 2 window(s)"),
           "check: wrote width 17, read back 17.0"}},
@@ -73,6 +77,8 @@ TEST_F(EditorPreviewRun, each_variable_set_prints_its_lines_ok) {
             EXPECT_TRUE(result.printed.contains(line)) << line.toStdString() << "\n" << result.printed.toStdString();
         EXPECT_FALSE(result.printed.contains("WRONG")) << result.printed.toStdString();
         // The colour and tag reports run on every run, after the picture is written.
+        EXPECT_TRUE(result.printed.contains("\npreview: everything fits\n"));
+        EXPECT_TRUE(result.printed.contains("\nbars: three, tightest gap "));
         for (const char* report : {"colour: ", "crop pixels: ", "neighbourhood: ", "colour tag: ", "tag scale: ", "tag size: "}) {
             const QStringList lines = result.printed.split('\n').filter(QRegularExpression("^" + QRegularExpression::escape(report)));
             ASSERT_EQ(lines.size(), 1) << report;

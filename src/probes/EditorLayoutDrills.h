@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace quillane {
+
+class EditorWindowController;
+
+// The editor preview's checks of the window's layout: where it opens, whether every visible
+// view fits sideways, the gaps between the islands, the drawer following the chips, and the
+// chips' shortcut letters. Each answers its report lines.
+class EditorLayoutDrills {
+public:
+    static QStringList placement(EditorWindowController& controller);
+    static QStringList hints(EditorWindowController& controller);
+    static QStringList drawer(EditorWindowController& controller);
+    static QStringList fitting(QWidget* content);
+    static QStringList bars(EditorWindowController& controller, double width);
+
+    // The three islands' bodies in the window's coordinates, left to right.
+    static QList<QRectF> barFrames(EditorWindowController& controller);
+    // The letters the tool chips show, in tool order.
+    static QStringList shortcutHints(EditorWindowController& controller);
+};
+
+} // namespace quillane
