@@ -5,6 +5,8 @@
 #include "editor/EditorToolbar.h"
 #include "editor/EditorWindowController.h"
 #include "editor/ImageEditor.h"
+#include "editor/ShapeMark.h"
+#include "core/Localization.h"
 #include "editor/ShortcutHints.h"
 #include "editor/SystemColour.h"
 #include "platform/Appearance.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
@@ -173,8 +176,10 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
         const double zoom = qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_ZOOM").toDouble(&ok);
         canvas.setZoom(ok ? std::optional(zoom) : std::nullopt);
     }
-    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_ZOOMDRILL"))
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_ZOOMDRILL")) {
+        zoomDrill(controller);
         printAll(EditorLayoutDrills::drawer(controller));
+    }
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_DRILL")) {
         cropAdjustDrill(controller);
         cropDrill(controller);
@@ -236,6 +241,89 @@ bool EditorPreviewHarness::snapshot(EditorWindowController& controller, const QS
               .arg(window->height())
               .arg(window->windowTitle()));
     return true;
+}
+
+void EditorPreviewHarness::zoomDrill(EditorWindowController& controller) {
+    EditorCanvasView& canvas = *controller.canvas();
+    QPushButton* label = controller.toolbar().zoomLabel;
+    const auto title = [label] { return label ? label->text() : QStringLiteral("no label"); };
+    controller.select(EditorTool::rectangle);
+    const QSize picture = pictureSize(controller);
+    const double W = picture.width(), H = picture.height();
+    if (W <= 20 || H <= 20) {
+        print(QStringLiteral("zoom: the picture is %1×%2, too small to aim at").arg(picture.width()).arg(picture.height()));
+        return;
+    }
+    const QRectF expected(0.2 * W, 0.2 * H, 0.3 * W, 0.3 * H);
+    const auto draw = [&](const QString& text) {
+        drag(canvas, aim(canvas, {0.2 * W, 0.2 * H}), aim(canvas, {0.5 * W, 0.5 * H}));
+        QRectF stored;
+        if (controller.document && !controller.document->marks().empty()) {
+            const MarkPtr last = controller.document->marks().back();
+            const auto* shape = dynamic_cast<const ShapeMark*>(last.get());
+            stored = shape ? shape->rect : last->bounds();
+        }
+        print(QStringLiteral("zoom: %1 → stored %2,%3 %4×%5")
+                  .arg(text, whole(stored.left()), whole(stored.top()), whole(stored.width()), whole(stored.height())));
+        return stored;
+    };
+    canvas.setZoom(std::nullopt);
+    const QRectF fitted = draw(QStringLiteral("fit, ") + title());
+    canvas.setZoom(2.0);
+    const QRectF doubled = draw(QStringLiteral("200%, ") + title());
+    const auto agrees = [&](const QRectF& r) {
+        return std::abs(r.width() - expected.width()) < 1.5 && std::abs(r.height() - expected.height()) < 1.5;
+    };
+    print(agrees(fitted) && agrees(doubled) ? QStringLiteral("zoom: the transform agrees with the drawing at both scales")
+                                            : QStringLiteral("zoom: FAILED — the stored rectangle does not match the pointer"));
+
+    const auto press = [&](int code) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&canvas, &event);
+        return title();
+    };
+    canvas.setZoom(0.5);
+    const QString t0 = press(Qt::Key_0), t1 = press(Qt::Key_1), t2 = press(Qt::Key_Minus);
+    print(QStringLiteral("zoom: from 50%, ⌘0 → %1, ⌘1 → %2, ⌘− → %3").arg(t0, t1, t2));
+    print(t0 == QStringLiteral("100%") ? QStringLiteral("zoom: the keys answer")
+                                       : QStringLiteral("zoom: FAILED — ⌘0 did not reach a hundred percent"));
+
+    QStringList percents;
+    bool actual = false, pixel = false;
+    for (const auto& [text, action] : controller.toolbar().zoomItems()) {
+        actual |= text.contains(Localization::string(QStringLiteral("Screen Actual Size")));
+        pixel |= text.startsWith(QStringLiteral("100%")) && text.contains(Localization::string(QStringLiteral("Pixel for pixel")));
+        if (text.contains(u'%'))
+            percents << text;
+    }
+    if (actual && pixel && percents.contains("50%") && percents.contains("200%") && percents.contains("400%"))
+        print(QStringLiteral("zoom menu: ") + percents.join(QStringLiteral(" / ")));
+    else
+        print(QStringLiteral("zoom menu: WRONG — [%1], 2x gave 0.5").arg(percents.join(QStringLiteral(", "))));
+
+    canvas.setZoom(0.73);
+    QStringList steps{title()};
+    for (int code : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Minus})
+        steps << press(code);
+    print(QStringLiteral("zoom: 10-point steps ") + steps.join(QStringLiteral(" → ")));
+
+    canvas.setZoom(2.0);
+    controller.select(EditorTool::hand);
+    const QRectF before = canvas.imageRect();
+    const size_t marks = controller.document ? controller.document->marks().size() : 0;
+    // Canvas points count up from its bottom edge.
+    drag(canvas, QPointF(200, canvas.height() - 200), QPointF(260, canvas.height() - 240));
+    const QRectF after = canvas.imageRect();
+    const double dx = after.left() - before.left();
+    const double dy = before.bottom() - after.bottom();
+    const size_t marksAfter = controller.document ? controller.document->marks().size() : 0;
+    print(QStringLiteral("pan: dragged 60,40 → moved %1,%2; marks %3 → %4")
+              .arg(whole(dx), whole(dy))
+              .arg(marks)
+              .arg(marksAfter));
+    print(std::abs(dx - 60) <= 1.5 && std::abs(dy - 40) <= 1.5 && marks == marksAfter
+              ? QStringLiteral("pan: the hand moves the picture and draws nothing")
+              : QStringLiteral("pan: FAILED — the picture did not follow the hand"));
 }
 
 void EditorPreviewHarness::cropAdjustDrill(EditorWindowController& controller) {

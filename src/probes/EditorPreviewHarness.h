@@ -23,6 +23,7 @@ public:
     static std::optional<QPointF> eyePoint(const QString& value);
 
 private:
+    static void zoomDrill(EditorWindowController& controller);
     static void cropAdjustDrill(EditorWindowController& controller);
     static void cropDrill(EditorWindowController& controller);
     // False when no picture could be made of the window (the run then ends).
