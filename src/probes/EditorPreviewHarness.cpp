@@ -15,6 +15,7 @@
 #include "platform/Defaults.h"
 #include "probes/EditorColourReports.h"
 #include "probes/EditorLayoutDrills.h"
+#include "probes/EditorStyleDrills.h"
 #include "probes/HarnessKit.h"
 
 #include <QBuffer>
@@ -170,6 +171,8 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
     }
     window->resize(size.toSize());
     window->show();  // never reaches the screen, but lays the window out for real
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_ITALIC"))
+        printAll(EditorStyleDrills::italic(controller));
 
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_ZOOM")) {
         bool ok = false;
@@ -190,6 +193,10 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
         printAll(EditorLayoutDrills::placement(controller));
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_HINTS"))
         printAll(EditorLayoutDrills::hints(controller));
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_SLIDER"))
+        printAll(EditorStyleDrills::slider(controller));
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_INK"))
+        printAll(EditorStyleDrills::ink(controller));
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_EYE")) {
         const QString value = qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_EYE");
         if (const std::optional<QPointF> eye = eyePoint(value)) {
