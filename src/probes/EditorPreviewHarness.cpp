@@ -16,6 +16,7 @@
 #include "probes/EditorColourReports.h"
 #include "probes/EditorLayoutDrills.h"
 #include "probes/EditorStyleDrills.h"
+#include "probes/EditorTagDrills.h"
 #include "probes/HarnessKit.h"
 
 #include <QBuffer>
@@ -215,8 +216,13 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
     printAll(EditorLayoutDrills::fitting(window));
     printAll(EditorLayoutDrills::bars(controller, size.width()));
     printAll(EditorColourReports::all());
-    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_EYE") && qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CHECK"))
-        checkEditor(picture, qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_CHECK"));
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_EYE")) {
+        printAll(EditorTagDrills::sizePreset(controller));
+        printAll(EditorTagDrills::pick(controller));
+        printAll(EditorTagDrills::eye(controller));
+        if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CHECK"))
+            checkEditor(picture, qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_CHECK"));
+    }
     finish(controller);
 }
 
