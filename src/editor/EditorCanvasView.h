@@ -14,6 +14,8 @@
 
 namespace quillane {
 
+class CanvasPaint;
+class CanvasWheel;
 class CanvasTextEditing;
 class TextMark;
 
@@ -55,6 +57,8 @@ public:
     void setZoom(std::optional<double> zoom);
     void stepZoom(double direction, int step);
     void clampPan();
+    // Moves the picture by view points, held where it fits.
+    void panBy(QPointF delta);
     // Clears the crop frame and its grab, and reports it.
     void clearCrop();
     // Refits the crop frame to a ratio (none leaves it).
@@ -105,18 +109,8 @@ private:
     bool beginCropGrab(QPointF point, QPointF view);
     bool handleCommandKey(QKeyEvent* event);
     void updateCursor();
-    void zoomWheel(double dy, double dx, bool precise);
-    void panWheel(double dy, double dx, bool precise, bool shift, int phase);
     void afterGeometryChange();
 
-    void paintGround(QPainter& painter);
-    void paintPicture(QPainter& painter, const QRectF& image);
-    void paintMarks(QPainter& painter);
-    void drawMarkList(QPainter& painter, const std::vector<MarkPtr>& marks, const MarkPtr& skip);
-    bool refreshMarksLayer(const QRectF& image);
-    void paintSelection(QPainter& painter);
-    void paintCrop(QPainter& painter);
-    void paintLoupe(QPainter& painter);
 
     std::optional<double> zoom_;
     QPointF pan_;
@@ -126,20 +120,9 @@ private:
     bool panning_ = false;
     QPointF panAnchor_;
     std::optional<CropFrame::Grab> cropGrab_;
-    QDateTime lastWheelLog_ = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-    QDateTime lastPanLog_ = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-    int wheelBurstCount_ = 0;
-    double wheelBurstTravel_ = 0;
-    QPixmap groundTile_;
-    // Kept pictures: the picture scaled to the screen while it shows smaller than its pixels,
-    // and the document's marks around it at the current scale (drafts are drawn over them).
-    QImage pictureLayer_;
-    qint64 pictureLayerKey_ = 0;
-    QImage marksLayer_;
-    double marksLayerScale_ = 0;
-    bool marksDirty_ = true;
-    MarkPtr layerSelection_;
     std::unique_ptr<CanvasTextEditing> text_;
+    std::unique_ptr<CanvasPaint> paint_;
+    std::unique_ptr<CanvasWheel> wheel_;
 };
 
 } // namespace quillane
