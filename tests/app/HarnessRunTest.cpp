@@ -195,7 +195,7 @@ const RunCase runCases[] = {
      .notWritten = {"<home>/privacy.txt", "<home>/settings.png"}},
     {.name = "the_editor_preview_is_the_first_row",
      .variables = {"QUILLANE_SETTINGS_SHOT=<home>/settings.png", "QUILLANE_EDITOR_PREVIEW="},
-     .printed = notCarried("QUILLANE_EDITOR_PREVIEW"),
+     .printedStart = QStringLiteral("preview: WRONG \u2014 This picture could not be opened"),
      .notWritten = {"<home>/settings.png", "/tmp/editor-preview.png"}},
     {.name = "the_menu_probe_reports_before_the_microphone_rows",
      .variables = {"QUILLANE_MIC_PROBE=<home>/mic.txt", "QUILLANE_MENU_PROBE=<home>/menu.txt"},
