@@ -586,4 +586,35 @@ void EditorCanvasView::marksChanged() {
     update();
 }
 
+// --- Hooks of the developer preview ---
+
+QString EditorCanvasView::previewCaretFontName() {
+    auto mark = std::make_shared<TextMark>(QStringLiteral("Aa"), QPointF(120, 300), style);
+    beginTextEditing(mark);
+    EditorTextView* view = text_->view();
+    const QString name = view ? view->font().family() + (view->font().italic() ? QStringLiteral(" Italic") : QString())
+                              : QStringLiteral("no field");
+    if (view)
+        view->setPlainText(QString());
+    endTextEditing();
+    return name;
+}
+
+std::optional<QString> EditorCanvasView::previewLoupeHex() const {
+    if (tool != EditorTool::eyedropper || !colourHover_ || !document || !imageRect().contains(*colourHover_))
+        return std::nullopt;
+    const auto sample = ColourSampler::neighbourhood(document->source(), imagePoint(*colourHover_), 5);
+    return sample ? std::optional(ColourSampler::hex(sample->centreColour)) : std::nullopt;
+}
+
+std::optional<QString> EditorCanvasView::previewLastColourHex() const {
+    if (!document)
+        return std::nullopt;
+    const auto& marks = document->marks();
+    for (auto it = marks.rbegin(); it != marks.rend(); ++it)
+        if (const auto* tag = dynamic_cast<const ColourTagMark*>(it->get()))
+            return tag->hex;
+    return std::nullopt;
+}
+
 } // namespace quillane

@@ -77,6 +77,11 @@ public:
     std::shared_ptr<TextMark> editingMark() const;
     void restyleEditor();
 
+    // For the developer preview's drills only.
+    QString previewCaretFontName();
+    std::optional<QString> previewLoupeHex() const;
+    std::optional<QString> previewLastColourHex() const;
+
     // The document's marks changed: the kept picture of them is drawn again.
     void marksChanged();
 

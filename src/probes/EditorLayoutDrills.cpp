@@ -1,12 +1,9 @@
 #include "probes/EditorLayoutDrills.h"
 
-#include "editor/EditorGroup.h"
-#include "editor/EditorToolbar.h"
 #include "editor/EditorWindowController.h"
 #include "editor/ImageEditor.h"
 #include "editor/ShortcutHints.h"
 #include "editor/StyleDrawer.h"
-#include "editor/ToolChip.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
 #include "probes/HarnessKit.h"
@@ -43,23 +40,6 @@ QString rectText(const QRectF& r) {
 
 } // namespace
 
-QList<QRectF> EditorLayoutDrills::barFrames(EditorWindowController& controller) {
-    QList<QRectF> frames;
-    for (EditorGroup* island : {controller.toolbar().leftIsland, controller.toolbar().centreIsland,
-                                controller.toolbar().rightIsland})
-        if (island)
-            frames.append(QRectF(island->body().translated(island->pos())));
-    return frames;
-}
-
-QStringList EditorLayoutDrills::shortcutHints(EditorWindowController& controller) {
-    QStringList hints;
-    for (EditorTool tool : EditorTools::allCases())
-        if (const ToolChip* chip = controller.toolbar().toolButtons.value(tool); chip && chip->hint)
-            hints << *chip->hint;
-    return hints;
-}
-
 QStringList EditorLayoutDrills::placement(EditorWindowController& controller) {
     QStringList lines;
     QWidget* window = controller.window();
@@ -88,7 +68,7 @@ QStringList EditorLayoutDrills::placement(EditorWindowController& controller) {
 
 QStringList EditorLayoutDrills::hints(EditorWindowController& controller) {
     const QStringList expected = expectedHints();
-    QStringList shown = shortcutHints(controller);
+    QStringList shown = controller.previewShortcutHints();
     QStringList lines{QStringLiteral("hints: %1 of %2 corners carry a key \u2014 %3")
                           .arg(shown.size())
                           .arg(expected.size())
@@ -106,21 +86,13 @@ QStringList EditorLayoutDrills::hints(EditorWindowController& controller) {
         NotificationBus::shared().post(ShortcutHints::didChange);
     };
     setHints(false);
-    const QStringList off = shortcutHints(controller);
+    const QStringList off = controller.previewShortcutHints();
     setHints(true);
-    const QStringList on = shortcutHints(controller);
+    const QStringList on = controller.previewShortcutHints();
     lines << QStringLiteral("hints: switch off \u2192 %1 corners, back on \u2192 %2").arg(off.size()).arg(on.size());
     lines << (off.isEmpty() && on == expected ? QStringLiteral("hints: the switch reaches a window that is already open")
                                               : QStringLiteral("hints: FAILED \u2014 the switch did not reach the corners"));
-    QList<double> baselines;
-    QWidget* content = controller.window();
-    for (EditorTool tool : EditorTools::allCases()) {
-        const ToolChip* chip = controller.toolbar().toolButtons.value(tool);
-        if (!chip || !chip->hint)
-            continue;
-        const QPointF point = chip->mapTo(content, QPointF(0, chip->height() - 1.5));
-        baselines << content->height() - point.y();
-    }
+    const QList<double> baselines = controller.previewHintBaselines();
     QStringList texts;
     for (double baseline : baselines)
         texts << HarnessKit::fixed(baseline, 1);
@@ -139,9 +111,9 @@ QStringList EditorLayoutDrills::drawer(EditorWindowController& controller) {
     const auto hidden = [&] { return controller.drawer().island()->isHidden(); };
     controller.select(EditorTool::rectangle);
     const bool h1 = hidden();
-    controller.toolTapped(EditorTool::rectangle);
+    controller.previewPressTool(EditorTool::rectangle);
     const bool h2 = hidden();
-    controller.toolTapped(EditorTool::rectangle);
+    controller.previewPressTool(EditorTool::rectangle);
     const bool h3 = hidden();
     controller.select(EditorTool::select);
     const bool h4 = hidden();
@@ -175,7 +147,7 @@ QStringList EditorLayoutDrills::fitting(QWidget* content) {
 }
 
 QStringList EditorLayoutDrills::bars(EditorWindowController& controller, double width) {
-    const QList<QRectF> frames = barFrames(controller);
+    const QList<QRectF> frames = controller.previewBarFrames();
     if (frames.size() != 3)
         return {QStringLiteral("bars: %1 of 3 found").arg(frames.size())};
     const double tightest = std::min(frames[1].left() - frames[0].right(), frames[2].left() - frames[1].right());

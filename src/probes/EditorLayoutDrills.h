@@ -21,11 +21,6 @@ public:
     static QStringList drawer(EditorWindowController& controller);
     static QStringList fitting(QWidget* content);
     static QStringList bars(EditorWindowController& controller, double width);
-
-    // The three islands' bodies in the window's coordinates, left to right.
-    static QList<QRectF> barFrames(EditorWindowController& controller);
-    // The letters the tool chips show, in tool order.
-    static QStringList shortcutHints(EditorWindowController& controller);
 };
 
 } // namespace quillane

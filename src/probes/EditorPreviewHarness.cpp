@@ -270,12 +270,7 @@ void EditorPreviewHarness::zoomDrill(EditorWindowController& controller) {
     const QRectF expected(0.2 * W, 0.2 * H, 0.3 * W, 0.3 * H);
     const auto draw = [&](const QString& text) {
         drag(canvas, aim(canvas, {0.2 * W, 0.2 * H}), aim(canvas, {0.5 * W, 0.5 * H}));
-        QRectF stored;
-        if (controller.document && !controller.document->marks().empty()) {
-            const MarkPtr last = controller.document->marks().back();
-            const auto* shape = dynamic_cast<const ShapeMark*>(last.get());
-            stored = shape ? shape->rect : last->bounds();
-        }
+        const QRectF stored = controller.previewLastMark().value_or(QRectF());
         print(QStringLiteral("zoom: %1 → stored %2,%3 %4×%5")
                   .arg(text, whole(stored.left()), whole(stored.top()), whole(stored.width()), whole(stored.height())));
         return stored;
@@ -303,7 +298,7 @@ void EditorPreviewHarness::zoomDrill(EditorWindowController& controller) {
 
     QStringList percents;
     bool actual = false, pixel = false;
-    for (const auto& [text, action] : controller.toolbar().zoomItems()) {
+    for (const QString& text : controller.previewZoomMenuTitles()) {
         actual |= text.contains(Localization::string(QStringLiteral("Screen Actual Size")));
         pixel |= text.startsWith(QStringLiteral("100%")) && text.contains(Localization::string(QStringLiteral("Pixel for pixel")));
         if (text.contains(u'%'))

@@ -1,13 +1,10 @@
 #include "probes/EditorStyleDrills.h"
 
 #include "core/Localization.h"
-#include "editor/CanvasTextEditing.h"
 #include "editor/EditorStyleStore.h"
 #include "editor/EditorWindowController.h"
-#include "editor/ShapeMark.h"
 #include "editor/StyleDrawer.h"
 #include "editor/SystemColour.h"
-#include "editor/TextMark.h"
 #include "editor/ToolChip.h"
 #include "editor/ValueSlider.h"
 #include "platform/Defaults.h"
@@ -59,36 +56,11 @@ bool isSame(const std::optional<QColor>& a, const QColor& b) {
            std::abs(x.blueF() - y.blueF()) < 0.01;
 }
 
-QString slidePrimary(EditorWindowController& controller, double value) {
-    ValueSlider* slider = controller.drawer().primarySlider;
-    slider->isBeingDragged = true;
-    slider->setDoubleValue(value);
-    controller.drawer().sliderChanged(true);
-    return controller.drawer().primaryLabel->text();
-}
-
 void letGo(EditorWindowController& controller) {
     ValueSlider* slider = controller.drawer().primarySlider;
     slider->isBeingDragged = false;
     if (slider->onCommit)
         slider->onCommit();
-}
-
-// Chooses a colour with a temporary rectangle in hand: the mark's colour after, and the
-// rectangle tool's colour as stored.
-std::pair<std::optional<QColor>, std::optional<QColor>> inkInHand(EditorWindowController& controller, const QColor& colour) {
-    auto mark = std::make_shared<ShapeMark>(ShapeMark::Shape::rectangle, QRectF(12, 12, 60, 40),
-                                            controller.style(EditorTool::rectangle));
-    controller.canvas()->selected = mark;
-    controller.canvas()->update();
-    controller.drawer().applyInk(colour);
-    const EditorStyleStore::Styles stored = EditorStyleStore::load();
-    std::optional<QColor> tool;
-    if (stored.contains(EditorTool::rectangle))
-        tool = stored.value(EditorTool::rectangle).color;
-    controller.canvas()->selected.reset();
-    controller.canvas()->update();
-    return {mark->style.color, tool};
 }
 
 } // namespace
@@ -101,19 +73,12 @@ QStringList EditorStyleDrills::italic(EditorWindowController& controller) {
             chip = candidate;
     if (!chip)
         return {QStringLiteral("italic: no \u659C\u4F53 chip to press")};
-    const bool before = controller.style(EditorTool::text).isItalic;
+    const bool before = controller.previewTextStyle().isItalic;
     chip->click();
-    const bool after1 = controller.style(EditorTool::text).isItalic;
-    EditorCanvasView& canvas = *controller.canvas();
-    auto mark = std::make_shared<TextMark>(QStringLiteral("Aa"), QPointF(120, 300), canvas.style);
-    canvas.beginTextEditing(mark);
-    const QString font = canvas.text().view() ? canvas.text().view()->font().family() + (canvas.text().view()->font().italic() ? QStringLiteral(" Italic") : QString())
-                                              : QStringLiteral("no field");
-    if (canvas.text().view())
-        canvas.text().view()->setPlainText(QString());
-    canvas.endTextEditing();
+    const bool after1 = controller.previewTextStyle().isItalic;
+    const QString font = controller.canvas() ? controller.canvas()->previewCaretFontName() : QStringLiteral("no canvas");
     chip->click();
-    const bool after2 = controller.style(EditorTool::text).isItalic;
+    const bool after2 = controller.previewTextStyle().isItalic;
     QStringList lines{QStringLiteral("italic: %1 \u2192 %2 \u2192 %3; the caret field would use %4")
                           .arg(HarnessKit::boolText(before), HarnessKit::boolText(after1), HarnessKit::boolText(after2), font)};
     lines << (after1 != before && after2 == before
@@ -132,7 +97,7 @@ QStringList EditorStyleDrills::slider(EditorWindowController& controller) {
                          : QStringLiteral("slider: FAILED \u2014 the knob only speaks on release"));
     const QString before = controller.drawer().primaryLabel->text();
     const double w0 = storedWidth(EditorTool::rectangle);
-    const QString after = slidePrimary(controller, 12);
+    const QString after = controller.previewSlidePrimary(12);
     const double wMid = storedWidth(EditorTool::rectangle);
     lines << QStringLiteral("slider: %1 \u2192 %2 with the knob still held").arg(before, after);
     lines << (after.endsWith(QStringLiteral("12")) && after != before
@@ -144,7 +109,7 @@ QStringList EditorStyleDrills::slider(EditorWindowController& controller) {
     const double wAfter = storedWidth(EditorTool::rectangle);
     lines << (wAfter == 12 ? QStringLiteral("slider: letting go writes it once (12)")
                            : QStringLiteral("slider: FAILED \u2014 the release left %1 on disk").arg(HarnessKit::fixed(wAfter, 1)));
-    slidePrimary(controller, w0);
+    controller.previewSlidePrimary(w0);
     letGo(controller);
     return lines;
 }
@@ -161,12 +126,12 @@ QStringList EditorStyleDrills::ink(EditorWindowController& controller) {
     const QColor dot = isSame(current, green) ? SystemColour::colour(SystemColour::blue) : green;
 
     QStringList lines;
-    auto [mark, tool] = inkInHand(controller, well);
+    auto [mark, tool] = controller.previewInk(well, true);
     lines << QStringLiteral("ink: the frame in hand became %1, the tool remembers %2").arg(hex(mark), hex(tool));
     lines << (isSame(mark, well) && isSame(tool, well)
                   ? QStringLiteral("ink: a colour chosen while a mark is in hand is the next mark's too")
                   : QStringLiteral("ink: FAILED \u2014 the choice stopped at the mark (wanted %1, tool kept %2)").arg(hex(well), hex(tool)));
-    std::tie(mark, tool) = inkInHand(controller, dot);
+    std::tie(mark, tool) = controller.previewInk(dot, true);
     lines << QStringLiteral("ink: a dot in hand became %1, the tool remembers %2").arg(hex(mark), hex(tool));
     lines << (isSame(mark, dot) && isSame(tool, dot)
                   ? QStringLiteral("ink: a dot takes the same road as the well")

@@ -59,14 +59,6 @@ QString caption(EditorWindowController& controller) {
     return controller.drawer().primaryLabel->text();
 }
 
-QString slidePrimary(EditorWindowController& controller, double value) {
-    ValueSlider* slider = controller.drawer().primarySlider;
-    slider->isBeingDragged = true;
-    slider->setDoubleValue(value);
-    controller.drawer().sliderChanged(true);
-    return caption(controller);
-}
-
 bool drawerOpen(EditorWindowController& controller) {
     return controller.drawer().island() && !controller.drawer().island()->isHidden();
 }
@@ -77,16 +69,6 @@ size_t markCount(const EditorWindowController& controller) {
 
 QString whole(double value) {
     return QString::number(static_cast<long long>(value));
-}
-
-std::optional<QString> loupeHex(EditorWindowController& controller) {
-    EditorCanvasView& canvas = *controller.canvas();
-    if (canvas.tool != EditorTool::eyedropper || !canvas.colourHover() || !controller.document ||
-        !canvas.imageRect().contains(*canvas.colourHover()))
-        return std::nullopt;
-    const auto sample =
-        ColourSampler::neighbourhood(controller.document->source(), canvas.imagePoint(*canvas.colourHover()), 5);
-    return sample ? std::optional(ColourSampler::hex(sample->centreColour)) : std::nullopt;
 }
 
 class KeptStyles {
@@ -115,7 +97,7 @@ QStringList EditorTagDrills::sizePreset(EditorWindowController& controller) {
     controller.select(EditorTool::eyedropper);
     const QString start = caption(controller);
     const bool open = drawerOpen(controller);
-    const QString preset = slidePrimary(controller, 1.5);
+    const QString preset = controller.previewSlidePrimary(1.5);
     ValueSlider* slider = controller.drawer().primarySlider;
     slider->isBeingDragged = false;
     if (slider->onCommit)
@@ -187,11 +169,11 @@ QStringList EditorTagDrills::eye(EditorWindowController& controller) {
         return {QStringLiteral("eye: WRONG \u2014 the test pixel is outside the picture")};
     QStringList lines;
     canvas.setColourHover(canvas.geometry().pictureToView().map(QPointF(120, 90)));
-    const QString hover = loupeHex(controller).value_or(QStringLiteral("nil"));
+    const QString hover = canvas.previewLoupeHex().value_or(QStringLiteral("nil"));
     const size_t count0 = markCount(controller);
     clickAt(canvas, {120, 90});
     const size_t count1 = markCount(controller);
-    const QString tag = lastTag(controller) ? lastTag(controller)->hex : QStringLiteral("nil");
+    const QString tag = canvas.previewLastColourHex().value_or(QStringLiteral("nil"));
     controller.document->undo();
     const size_t countU = markCount(controller);
     controller.document->redo();
@@ -228,7 +210,7 @@ QStringList EditorTagDrills::eye(EditorWindowController& controller) {
         return lines;
     }
     dragAt(canvas, {120, 90}, *target);
-    const QString dragged = lastTag(controller) ? lastTag(controller)->hex : QStringLiteral("nil");
+    const QString dragged = canvas.previewLastColourHex().value_or(QStringLiteral("nil"));
     if (dragged == expected && dragged != tag)
         lines << QStringLiteral("eye: dragged tag %1 \u2192 %2, matches the pixel it points at ok").arg(tag, dragged);
     else
@@ -238,7 +220,7 @@ QStringList EditorTagDrills::eye(EditorWindowController& controller) {
     const bool open = drawerOpen(controller);
     const QString first = caption(controller);
     const double w0 = held ? pillWidth(held) : -1;
-    const QString second = slidePrimary(controller, 2);
+    const QString second = controller.previewSlidePrimary(2);
     controller.drawer().primarySlider->isBeingDragged = false;
     const double w2 = pillWidth(lastTag(controller));
     controller.document->undo();
