@@ -220,9 +220,9 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
         printAll(EditorTagDrills::sizePreset(controller));
         printAll(EditorTagDrills::pick(controller));
         printAll(EditorTagDrills::eye(controller));
-        if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CHECK"))
-            checkEditor(picture, qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_CHECK"));
     }
+    if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CHECK"))
+        checkEditor(picture, qEnvironmentVariable("QUILLANE_EDITOR_PREVIEW_CHECK"));
     finish(controller);
 }
 
