@@ -107,6 +107,36 @@ TEST_F(EditorPreviewRun, wrong_paths_are_reported_and_the_run_goes_on) {
     EXPECT_TRUE(unreadable.printed.contains(QString::fromUtf8("preview: WRONG — This picture could not be opened: missing.png")));
 }
 
+TEST_F(EditorPreviewRun, small_and_uniform_pictures_take_the_wrong_paths) {
+    struct Case {
+        const char* name;
+        QSize size;
+        bool uniform;
+        QString variable;
+        QString line;
+    };
+    const Case cases[] = {
+        {"too small to aim the zoom drill at", {20, 500}, false, "QUILLANE_EDITOR_PREVIEW_ZOOMDRILL=",
+         QString::fromUtf8("zoom: the picture is 20×500, too small to aim at")},
+        {"the eye's test pixel outside the picture", {120, 300}, false, "QUILLANE_EDITOR_PREVIEW_EYE=10,10",
+         QString::fromUtf8("eye: WRONG — the test pixel is outside the picture")},
+        {"nothing of another colour to drag onto", {800, 800}, true, "QUILLANE_EDITOR_PREVIEW_EYE=10,10",
+         QString::fromUtf8("eye: WRONG — no pixel of a different colour to drag onto")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(c.size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        if (!c.uniform)
+            QPainter(&image).fillRect(0, 0, c.size.width(), c.size.height() / 2, Qt::blue);
+        picture = dir.filePath(QStringLiteral("%1x%2.png").arg(c.size.width()).arg(c.size.height()));
+        ASSERT_TRUE(image.save(picture));
+        const ProbeRun result = run({c.variable});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.printed.contains(c.line)) << result.printed.toStdString();
+    }
+}
+
 TEST_F(EditorPreviewRun, the_png_replaces_a_link_at_its_path_and_is_private) {
     const QString target = dir.filePath("elsewhere.txt");
     {
