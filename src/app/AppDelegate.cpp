@@ -19,12 +19,10 @@
 #include "core/Localization.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowPrivacy.h"
-#include "core/Door.h"
-#include "app/HotKey.h"
+#include "probes/PrivacyProbe.h"
 #include "settings/SettingsController.h"
 #include "settings/SettingsShell.h"
 #include "platform/Appearance.h"
-#include "platform/GlobalKeys.h"
 #include "core/LineKeeper.h"
 #include "core/QuillaneLog.h"
 #include "lineui/GrabArea.h"
@@ -329,6 +327,17 @@ void AppDelegate::installSettingsShell() {
     shell.toggleLaunchAtLogin = [] { toggleLaunchAtLogin(); };
     shell.isHiddenFromCapture = [] { return WindowPrivacy::isHidden(); };
     shell.setHiddenFromCapture = [](bool hidden) { WindowPrivacy::set(hidden); };
+
+    PrivacyProbe::Shell& probe = PrivacyProbe::shell();
+    probe.normalSharingType = int(WindowPrivacy::normal());
+    probe.makeLinePanel = [] { return std::unique_ptr<QWidget>(new LinePanel(new QWidget)); };
+    probe.setKeptOut = [](QWidget* window, bool keptOut) {
+        WindowPrivacy::setSharingType(window, keptOut ? WindowPrivacy::SharingType::none : WindowPrivacy::normal());
+    };
+    probe.isKeptOut = [](const QWidget* window) {
+        return WindowPrivacy::sharingType(window) == WindowPrivacy::SharingType::none;
+    };
+    probe.windowsLeftOut = [] { return WindowPrivacy::windowsLeftOutOfCapture(false); };
 }
 
 void AppDelegate::wireSettings() {
@@ -339,23 +348,7 @@ void AppDelegate::wireSettings() {
         if (self)
             self->setScreenshotInbox(on);
     };
-    shell.releaseHotkeys = [self] {
-        if (self && self->doorKeys_)
-            self->doorKeys_->releaseHotkeys();
-    };
-    shell.registerHotkeys = [self] {
-        if (self && self->doorKeys_)
-            self->doorKeys_->registerHotkeys();
-    };
-    shell.registrationStatus = [self](const Door& door) {
-        const HotKey* key = nullptr;
-        if (self && self->doorKeys_)
-            key = door == Door::clipboard ? self->doorKeys_->clipboardKey()
-                  : door == Door::notes   ? self->doorKeys_->notesKey()
-                  : door == Door::capture ? self->doorKeys_->captureKey()
-                                          : nullptr;
-        return key ? key->registerStatus() : int(GlobalKeys::ok);
-    };
+    doorKeys_->serveSettings(this);
 }
 
 void AppDelegate::installInputMonitors() {

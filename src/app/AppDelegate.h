@@ -71,8 +71,8 @@ public:
     static bool panReversed();
     // Switches starting with the desktop session; a failure is told in an alert.
     static void toggleLaunchAtLogin();
-    // Fills the settings window's hooks that need no running application; main() does this
-    // before any harness runs, so the settings renderer has them too.
+    // Fills the hooks of the settings window and the privacy self-test that need no running
+    // application; main() does this before any harness runs, so the harnesses have them too.
     static void installSettingsShell();
 
     static constexpr int statusItemDelayMs = 500;

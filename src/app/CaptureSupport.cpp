@@ -6,6 +6,7 @@
 #include "capture/CaptureController.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSurface.h"
+#include "capture/CaptureTranslation.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -38,9 +39,7 @@ void CaptureSupport::install(AppDelegate& app) {
         return WindowPrivacy::windowsLeftOutOfCapture(excludingThisApp);
     };
     if (!CaptureSurface::untranslated)
-        CaptureSurface::untranslated = [](const QString& answer, const QString& words) {
-            return CaptureResults::sameWords(answer, words);
-        };
+        CaptureSurface::untranslated = CaptureTranslation::untranslated;
 }
 
 void CaptureSupport::begin() {

@@ -2,6 +2,9 @@
 
 #include "core/QuillaneLog.h"
 #include "platform/GlobalKeys.h"
+#include "settings/SettingsShell.h"
+
+#include <QPointer>
 
 namespace quillane {
 
@@ -11,6 +14,30 @@ void DoorKeys::releaseHotkeys() {
     clipboardKey_.reset();
     notesKey_.reset();
     captureKey_.reset();
+}
+
+void DoorKeys::serveSettings(QObject* owner) {
+    SettingsShell& shell = SettingsShell::shared();
+    const QPointer<QObject> alive(owner);
+    shell.releaseHotkeys = [this, alive] {
+        if (alive)
+            releaseHotkeys();
+    };
+    shell.registerHotkeys = [this, alive] {
+        if (alive)
+            registerHotkeys();
+    };
+    shell.registrationStatus = [this, alive](const Door& door) {
+        return alive ? registrationStatus(door) : int(GlobalKeys::ok);
+    };
+}
+
+int DoorKeys::registrationStatus(const Door& door) const {
+    const HotKey* key = door == Door::clipboard ? clipboardKey_.get()
+                        : door == Door::notes   ? notesKey_.get()
+                        : door == Door::capture ? captureKey_.get()
+                                                : nullptr;
+    return key ? key->registerStatus() : int(GlobalKeys::ok);
 }
 
 void DoorKeys::registerHotkeys() {

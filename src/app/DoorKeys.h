@@ -30,6 +30,10 @@ public:
     // Gives back the three keys until the next registerHotkeys() (while a shortcut is
     // recorded, so that its keys reach the settings window).
     void releaseHotkeys();
+    // Points the settings window's shortcut hooks at these keys for as long as `owner` lives.
+    void serveSettings(QObject* owner);
+    // The outcome of the door's last grab (GlobalKeys::Status); ok for a door not grabbed.
+    int registrationStatus(const Door& door) const;
 
     const HotKey* clipboardKey() const { return clipboardKey_.get(); }
     const HotKey* notesKey() const { return notesKey_.get(); }

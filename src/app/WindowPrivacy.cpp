@@ -27,19 +27,30 @@ bool WindowPrivacy::isKeptOutKind(const QWidget* window) {
     return false;
 }
 
+namespace {
+const char* const ownTypeProperty = "quillane.sharingType";
+}
+
+void WindowPrivacy::setSharingType(QWidget* window, SharingType type) {
+    window->setProperty(ownTypeProperty, int(type));
+}
+
 WindowPrivacy::SharingType WindowPrivacy::sharingType(const QWidget* window) {
-    if (window && isKeptOutKind(window) && isHidden())
+    if (!window)
+        return normal();
+    if (const QVariant own = window->property(ownTypeProperty); own.isValid())
+        return SharingType(own.toInt());
+    if (isKeptOutKind(window) && isHidden())
         return SharingType::none;
     return normal();
 }
 
 QList<QWidget*> WindowPrivacy::windowsLeftOutOfCapture(bool excludingThisApp) {
     QList<QWidget*> windows;
-    const bool hidden = isHidden();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        if (excludingThisApp || (hidden && isKeptOutKind(window)))
+        if (excludingThisApp || sharingType(window) == SharingType::none)
             windows.append(window);
     }
     return windows;

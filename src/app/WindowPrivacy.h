@@ -25,12 +25,17 @@ public:
 
     // What a window gets when nothing hides it: on X11 every window can be read.
     static SharingType normal() { return SharingType::readOnly; }
-    // none for the four kept-out windows while isHidden(), else normal(). Every other window
-    // (settings, capture overlay, editor, menus) is never kept out.
+    // A window's own type, given when it is made (a self-test's window); none keeps it out
+    // of this program's grabs whatever the setting.
+    static void setSharingType(QWidget* window, SharingType type);
+    // The window's own type when it was given one; else none for the four kept-out windows
+    // while isHidden(), else normal(). Every other window (settings, capture overlay,
+    // editor, menus) is never kept out.
     static SharingType sharingType(const QWidget* window);
 
     // The visible top-level windows of this program that a screen grab must leave out: all of
     // them when the grab leaves out this program, else those whose sharing type is none.
+    // The four kinds follow the setting the moment it changes, so nothing needs applying.
     static QList<QWidget*> windowsLeftOutOfCapture(bool excludingThisApp);
 
 private:

@@ -11,6 +11,7 @@
 #include "settings/TranslationTargets.h"
 
 #include <QFontMetricsF>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -212,6 +213,10 @@ QString CaptureBar::middleLabel(const CaptureSurface& surface) {
         return ResultCount::label(*words);
     if (s.previewLong)
         return QStringLiteral("%1 pt").arg(*s.previewLong);
+    if (s.mode == State::Mode::long_ && surface.stitcher().frameCount() >= 1) {
+        const double scale = surface.captureScreen() ? surface.captureScreen()->devicePixelRatio() : 1.0;
+        return QStringLiteral("%1 pt").arg(qint64(std::round(surface.stitcher().height() / scale)));
+    }
     return QString();
 }
 

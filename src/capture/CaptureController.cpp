@@ -1,8 +1,12 @@
 #include "capture/CaptureController.h"
 
 #include "capture/CaptureOverlayWindow.h"
+#include "capture/CaptureBar.h"
 #include "capture/CaptureResults.h"
+#include "capture/LongCapture.h"
 #include "capture/CaptureSurface.h"
+#include "capture/CaptureTranslation.h"
+#include "capture/InPlaceTranslation.h"
 #include "capture/WindowPick.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -10,6 +14,7 @@
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
 #include "platform/WindowStack.h"
+#include "platform/X11Shape.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -196,6 +201,7 @@ void CaptureController::present(const QImage& backdrop, const QList<PickableWind
     auto* surface = new CaptureSurface(backdrop, screen, windows);
     auto* window = new CaptureOverlayWindow(screen, surface);
     surface->setInWindow(true);
+    surface->setShowsLiveScreen(window->testAttribute(Qt::WA_TranslucentBackground));
     wire(surface);
     surface_ = surface;
     window_ = window;
@@ -239,18 +245,20 @@ void CaptureController::wire(CaptureSurface* surface) {
     };
     QPointer<CaptureSurface> weakSurface(surface);
     r.onTranslate = [weakSurface](const QString& words) {
-        if (services().translate)
-            services().translate(weakSurface, words);
+        CaptureTranslation::translate(weakSurface, words);
     };
-    r.onFinishTranslation = [](const QString& text) {
-        if (services().finishTranslation)
-            services().finishTranslation(text);
+    r.onFinishTranslation = [self](const QString& text) {
+        if (self)
+            CaptureTranslation::finishTranslation(*self, text);
     };
-    r.onReadInPlace = [weakSurface](const QRectF& rect) {
-        if (services().readInPlace)
-            services().readInPlace(weakSurface, rect);
+    r.onReadInPlace = [self, weakSurface](const QRectF& rect) {
+        if (self)
+            InPlaceTranslation::readInPlace(*self, weakSurface, rect);
     };
-    r.onEnterLongMode = [] {};
+    r.onEnterLongMode = [self] {
+        if (self)
+            self->handOverInput();
+    };
 }
 
 void CaptureController::listenForEscape() {
@@ -280,11 +288,132 @@ void CaptureController::escape() {
     close();
 }
 
+// --- The long capture ---
+
+void CaptureController::handOverInput() {
+    holdLongKeys();
+    openAreaOntoTheScreen();
+    showDoneBar();
+    if (!exitKey_) {
+        QuillaneLog::write(QStringLiteral("Capture long: no exit key — keeping the front"));
+        return;
+    }
+    if (window_)
+        window_->releaseKeyboard();
+    if (previousWindow_ != 0)
+        WindowStack::activate(previousWindow_);
+    QuillaneLog::write(QStringLiteral("Capture long: gave the front away — Done still visible %1")
+                           .arg(doneBar_ && doneBar_->isVisible() ? QStringLiteral("true")
+                                                                  : QStringLiteral("false")));
+}
+
+void CaptureController::holdLongKeys() {
+    if (!longKeys_.isEmpty() || !services().holdKey)
+        return;
+    const struct {
+        qint64 keysym;
+        quint32 id;
+        int code;
+    } keys[] = {{0xff0d, 92, 36}, {0xff8d, 93, 76}};
+    QPointer<CaptureController> self(this);
+    for (const auto& key : keys) {
+        int status = 0;
+        std::shared_ptr<void> held = services().holdKey(key.keysym, key.id, [self] {
+            if (self && self->surface_)
+                LongCapture::finish(*self->surface_);
+        }, &status);
+        if (status == 0 && held)
+            longKeys_ << held;
+        else
+            QuillaneLog::write(QStringLiteral("Capture: hot key %1 refused (%2)").arg(key.code).arg(status));
+    }
+}
+
+// The area is cut out of the overlay, so the live window beneath shows there and is what a
+// grab of the screen reads; clicks and the wheel reach the windows beneath everywhere but on
+// the toolbar. Our other windows over the screen step aside.
+void CaptureController::openAreaOntoTheScreen() {
+    if (!window_ || !surface_ || !surface_->state().selection)
+        return;
+    const double ratio = window_->devicePixelRatioF();
+    const auto native = [&](const QRectF& view) {
+        const QRectF local = surface_->toWidget(view);
+        return QRectF(local.topLeft() * ratio, local.size() * ratio).toAlignedRect();
+    };
+    const QRect all(QPoint(0, 0), (QSizeF(window_->size()) * ratio).toSize());
+    const QRect area = native(surface_->toView(*surface_->state().selection));
+    X11Shape::setShownRegion(window_->winId(), QRegion(all).subtracted(QRegion(area)));
+    X11Shape::setInputRegion(window_->winId(), QRegion(native(CaptureBar::layout(*surface_).capsule)));
+    if (services().windowsLeftOutOfCapture)
+        for (QWidget* widget : services().windowsLeftOutOfCapture(true)) {
+            if (widget == window_.data() || widget->objectName() == QLatin1String("LongBarPanel"))
+                continue;
+            keptOut_ << widget;
+            widget->hide();
+        }
+}
+
+void CaptureController::showDoneBar() {
+    if (doneBar_ || !window_ || !surface_)
+        return;
+    const CaptureState& s = surface_->state();
+    if (s.mode != CaptureState::Mode::long_ && !s.previewLong)
+        return;
+    const CaptureBar::Bar bar = CaptureBar::layout(*surface_);
+    if (bar.done.isEmpty())
+        return;
+    const QPointF origin = surface_->mapToGlobal(QPointF(0, 0));
+    const auto global = [&](const QRectF& view) { return surface_->toWidget(view).translated(origin); };
+    auto* panel = new LongBarPanel(surface_, global(bar.capsule), global(bar.done), global(bar.close));
+    QPointer<CaptureController> self(this);
+    panel->onDone = [self] {
+        if (!self || !self->surface_)
+            return;
+        QuillaneLog::write(QStringLiteral("Capture long: Done pressed (this app active: %1)")
+                               .arg(QApplication::activeWindow() ? "true" : "false"));
+        LongCapture::finish(*self->surface_);
+    };
+    panel->onClose = [self] {
+        if (!self)
+            return;
+        QuillaneLog::write(QStringLiteral("Capture long: ✕ pressed (this app active: %1)")
+                               .arg(QApplication::activeWindow() ? "true" : "false"));
+        QuillaneLog::write(QStringLiteral("Capture: cancelled"));
+        self->close();
+    };
+    panel->onPointer = [self](std::optional<QPointF> global) {
+        if (self && self->surface_)
+            LongCapture::setPointerOnBar(*self->surface_, global);
+    };
+    panel->show();
+    panel->raise();
+    doneBar_ = panel;
+    const QRect capsule = global(bar.capsule).toRect();
+    QuillaneLog::write(QStringLiteral("Capture long: Done button at %1,%2 %3×%4, level 103, visible %5, number %6")
+                           .arg(capsule.x())
+                           .arg(capsule.y())
+                           .arg(capsule.width())
+                           .arg(capsule.height())
+                           .arg(panel->isVisible() ? "true" : "false")
+                           .arg(panel->winId()));
+}
+
+void CaptureController::hideDoneBar() {
+    if (!doneBar_)
+        return;
+    LongBarPanel* panel = doneBar_;
+    doneBar_.clear();
+    panel->hide();
+    panel->deleteLater();
+}
+
 // --- Ending ---
 
 void CaptureController::close() {
+    hideDoneBar();
     if (surface_)
         surface_->endTracking();
+    longKeys_.clear();
     exitKey_.reset();
     if (window_) {
         window_->releaseKeyboard();

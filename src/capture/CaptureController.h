@@ -3,6 +3,7 @@
 #include "capture/CaptureOverlayWindow.h"
 #include "capture/CaptureServices.h"
 #include "capture/CaptureSurface.h"
+#include "capture/LongBarPanel.h"
 #include "capture/PickableWindow.h"
 #include "platform/ScreenGrabError.h"
 
@@ -53,6 +54,7 @@ public:
     const std::optional<QImage>& backdrop() const { return backdrop_; }
     // Whether Escape is held as a system-wide key while the overlay is up.
     bool holdsEscape() const { return exitKey_ != nullptr; }
+    LongBarPanel* doneBar() const { return doneBar_; }
     // The window made active again on close: the one in front when the capture began.
     quint32 previousWindow() const { return previousWindow_; }
 
@@ -67,6 +69,11 @@ private:
     void wire(CaptureSurface* surface);
     void listenForEscape();
     void escape();
+    void handOverInput();
+    void holdLongKeys();
+    void openAreaOntoTheScreen();
+    void showDoneBar();
+    void hideDoneBar();
     void hideKeptOut();
     void showKeptOut();
     static QList<quint32> ownWindowIds();
@@ -78,6 +85,8 @@ private:
     quint32 previousWindow_ = 0;
     bool starting_ = false;
     std::shared_ptr<void> exitKey_;
+    QList<std::shared_ptr<void>> longKeys_;
+    QPointer<LongBarPanel> doneBar_;
     std::optional<QRectF> pendingRestore_;
     QList<QPointer<QWidget>> keptOut_;
 

@@ -28,7 +28,17 @@ void paintLong(const CaptureSurface& surface, QPainter& painter, const QRectF& s
     path.setFillRule(Qt::OddEvenFill);
     path.addRect(surface.rect());
     path.addRect(local);
-    painter.fillPath(path, QColor::fromRgbF(0, 0, 0, CapturePainter::dimAlpha));
+    if (surface.showsLiveScreen()) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(surface.rect(), Qt::transparent);
+        painter.restore();
+        painter.fillPath(path, QColor::fromRgbF(0, 0, 0, CapturePainter::dimAlpha));
+    } else {
+        // Without a compositor a clear window shows black: the frozen picture, dimmed, stands
+        // in around the area, which is cut out of the window and shows the live screen.
+        CapturePainter::drawBackdrop(surface, painter, surface.viewBounds(), true);
+    }
     CapturePainter::drawBorder(surface, painter, surface.toView(selection), true);
     BarPainter::draw(surface, painter);
 }
@@ -60,8 +70,8 @@ std::optional<QRectF> CapturePainter::highlightedRect(const CaptureSurface& surf
 }
 
 void CapturePainter::drawBackdrop(const CaptureSurface& surface, QPainter& painter,
-                                  const QRectF& view) {
-    const QImage& backdrop = surface.backdrop();
+                                  const QRectF& view, bool dimmed) {
+    const QImage& backdrop = dimmed ? surface.dimmedBackdrop() : surface.backdrop();
     const double scale = double(backdrop.width()) / std::max(1.0, surface.viewBounds().width());
     const QRectF target = surface.toWidget(view);
     const QRectF source(target.x() * scale, target.y() * scale, target.width() * scale,
@@ -79,8 +89,8 @@ void CapturePainter::paint(const CaptureSurface& surface, QPainter& painter) {
         paintLong(surface, painter, *s.selection);
         return;
     }
-    drawBackdrop(surface, painter, surface.viewBounds());
-    painter.fillRect(surface.rect(), QColor::fromRgbF(0, 0, 0, dimAlpha));
+    // The dimmed picture is made once; a paint copies it and the highlight undimmed.
+    drawBackdrop(surface, painter, surface.viewBounds(), true);
     if (s.colourAiming) {
         ColourPainter::drawAim(surface, painter);
     } else if (s.colourResult) {

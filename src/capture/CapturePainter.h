@@ -34,7 +34,7 @@ public:
     static void drawClose(const CaptureSurface& surface, QPainter& painter, const QRectF& view,
                           bool lit);
     static void drawBackdrop(const CaptureSurface& surface, QPainter& painter,
-                             const QRectF& view);
+                             const QRectF& view, bool dimmed = false);
 };
 
 } // namespace quillane

@@ -31,11 +31,6 @@ struct CaptureServices {
     // The program's visible windows a grab has to leave out (all of them when it leaves the
     // whole program out).
     std::function<QList<QWidget*>(bool excludingThisApp)> windowsLeftOutOfCapture;
-
-    // Translation's side of the overlay's requests; the surface gets its answers.
-    std::function<void(QPointer<CaptureSurface> surface, const QString& words)> translate;
-    std::function<void(const QString& text)> finishTranslation;
-    std::function<void(QPointer<CaptureSurface> surface, const QRectF& rect)> readInPlace;
 };
 
 } // namespace quillane

@@ -103,6 +103,15 @@ CaptureSurface::CaptureSurface(const QImage& backdrop, QScreen* screen,
 
 CaptureSurface::~CaptureSurface() = default;
 
+const QImage& CaptureSurface::dimmedBackdrop() const {
+    if (dimmedBackdrop_.isNull()) {
+        dimmedBackdrop_ = backdrop_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&dimmedBackdrop_);
+        painter.fillRect(dimmedBackdrop_.rect(), QColor::fromRgbF(0, 0, 0, float(CapturePainter::dimAlpha)));
+    }
+    return dimmedBackdrop_;
+}
+
 QRectF CaptureSurface::visibleFrame() const {
     return screen_ ? ScreenSpace::fromQt(QRectF(screen_->availableGeometry())) : frame_;
 }
@@ -160,6 +169,7 @@ void CaptureSurface::endTracking() {
     pointerWatch_.stop();
     revealTimer_.stop();
     saidTimer_.stop();
+    sampling_.stop();
 }
 
 void CaptureSurface::showReading(const std::optional<QString>& text) {

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureState.h"
 #include "capture/CaptureTarget.h"
+#include "capture/LongStitcher.h"
 
 #include <QImage>
 #include <QPointer>
@@ -59,6 +60,8 @@ public:
     Requests requests;
 
     const QImage& backdrop() const { return backdrop_; }
+    // The backdrop under the overlay's dimming, made once on first use.
+    const QImage& dimmedBackdrop() const;
     QScreen* captureScreen() const { return screen_; }
     // The screen's frame in global points.
     QRectF screenFrame() const { return frame_; }
@@ -116,6 +119,15 @@ public:
     // The light or dark look, forced (the preview) or from the palette.
     void setAppearance(std::optional<bool> dark);
 
+    // --- The long capture's ---
+    LongStitcher& stitcher() { return stitcher_; }
+    const LongStitcher& stitcher() const { return stitcher_; }
+    QTimer& sampling() { return sampling_; }
+    // Whether the live screen shows through the overlay's see-through parts (a compositor
+    // runs); otherwise the frozen picture stands in around a long capture's area.
+    bool showsLiveScreen() const { return showsLiveScreen_; }
+    void setShowsLiveScreen(bool live) { showsLiveScreen_ = live; }
+
     // --- Hooks for the self-test and the preview ---
     bool openPanelForTesting(const QString& name);
     void armForTesting(const std::optional<QString>& name);
@@ -137,6 +149,7 @@ private:
     void tickReveal();
 
     QImage backdrop_;
+    mutable QImage dimmedBackdrop_;
     QScreen* screen_;
     QRectF frame_;
     CaptureState state_;
@@ -145,6 +158,9 @@ private:
     QTimer pointerWatch_;
     QTimer revealTimer_;
     QTimer saidTimer_;
+    QTimer sampling_;
+    LongStitcher stitcher_;
+    bool showsLiveScreen_ = false;
     Qt::CursorShape shape_ = Qt::ArrowCursor;
 };
 

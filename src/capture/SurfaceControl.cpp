@@ -3,6 +3,7 @@
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
 #include "capture/CaptureSurface.h"
+#include "capture/LongCapture.h"
 #include "capture/WindowPick.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -39,7 +40,9 @@ void applyArm(CaptureSurface& surface) {
     State& s = surface.state();
     if (!s.selection)
         return;
-    if (s.readArmed)
+    if (s.longArmed)
+        LongCapture::enter(surface, *s.selection);
+    else if (s.readArmed)
         SurfaceControl::startReading(surface, *s.selection, State::ReadingPurpose::hang);
     else if (s.translateArmed)
         SurfaceControl::beginTranslation(surface, *s.selection);
@@ -65,6 +68,10 @@ void SurfaceControl::mouseDown(CaptureSurface& surface, QPointF p, bool doubleCl
     }
     if (s.colourAiming) {
         takeColour(surface, p);
+        return;
+    }
+    if (s.mode == State::Mode::long_) {
+        LongCapture::press(surface, p);
         return;
     }
     if (BarClicks::takeClick(surface, p)) {
@@ -219,6 +226,8 @@ bool SurfaceControl::keyDown(CaptureSurface& surface, int key) {
             return true;
         if (s.isReading() || s.colourResult)
             finishTaken(surface);
+        else if (s.mode == State::Mode::long_)
+            LongCapture::finish(surface);
         else
             confirm(surface);
         return true;
@@ -305,7 +314,9 @@ void SurfaceControl::armLong(CaptureSurface& surface) {
 }
 
 void SurfaceControl::longChip(CaptureSurface& surface) {
-    if (!surface.state().selection)
+    if (const std::optional<QRectF> selection = surface.state().selection)
+        LongCapture::enter(surface, *selection);
+    else
         armLong(surface);
 }
 

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 
 namespace quillane {
 
@@ -250,6 +251,12 @@ void Pager::addSearchTools() {
     searchField_->setAttribute(Qt::WA_TranslucentBackground);
     searchField_->installEventFilter(this);
     toolRow_->addWidget(searchField_);
+    SearchController::shared().setBackdropSource([pager = QPointer<Pager>(this)]() -> QPixmap {
+        if (!pager || !pager->searchField_)
+            return {};
+        QWidget* top = pager->window();
+        return top->grab(QRect(pager->searchField_->mapTo(top, QPoint(0, 0)), pager->searchField_->size()));
+    });
 }
 
 bool Pager::eventFilter(QObject* watched, QEvent* event) {

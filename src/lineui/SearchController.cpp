@@ -2,6 +2,7 @@
 
 #include "core/Line.h"
 #include "lineui/SearchWindow.h"
+#include "platform/Compositor.h"
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,8 @@ void SearchController::orderIn() {
     if (!window)
         return;
     placeWindowOverField();
+    compositing_ = Compositor::isRunning();
+    refreshBackdrop();
     window->orderIn();
     QTimer::singleShot(0, this, [this] {
         if (window_ && window_->isVisible())
@@ -83,8 +86,19 @@ void SearchController::placeWindowOverField() {
                                lastFieldRect_.width(), lastFieldRect_.height())
                             .normalized()
                             .toAlignedRect();
-    if (window_->geometry() != frame)
-        window_->setGeometry(frame);
+    if (window_->geometry() == frame)
+        return;
+    window_->setGeometry(frame);
+    refreshBackdrop();
+}
+
+void SearchController::refreshBackdrop() {
+    // Drawing the line for the backdrop lays out the pager, which reports the field again.
+    if (!window_ || compositing_ || drawingBackdrop_)
+        return;
+    drawingBackdrop_ = true;
+    window_->setBackdrop(backdropSource_ ? backdropSource_() : QPixmap());
+    drawingBackdrop_ = false;
 }
 
 void SearchController::fieldDidMove(const QRectF& field, const QRectF& panelFrame) {

@@ -5,7 +5,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QPixmap>
 #include <QRectF>
+#include <functional>
 
 namespace quillane {
 
@@ -42,6 +44,8 @@ public:
     // (Qt's global coordinates); a zero rectangle is ignored.
     void fieldDidMove(const QRectF& field, const QRectF& panelFrame);
     QRectF lastFieldRect() const { return lastFieldRect_; }
+    // What lies under the field as the line draws it; asked each time the panel is placed.
+    void setBackdropSource(std::function<QPixmap()> source) { backdropSource_ = std::move(source); }
     QRectF lastPanelFrame() const { return lastPanelFrame_; }
 
     SearchWindow* window() const { return window_; }
@@ -58,6 +62,7 @@ private:
     SearchWindow* makeWindowIfNeeded();
     void focusTheField();
     void resignedKey();
+    void refreshBackdrop();
 
     SearchModel model_;
     QPointer<SearchWindow> window_;
@@ -65,6 +70,9 @@ private:
     QRectF lastFieldRect_;
     QRectF lastPanelFrame_;
     int openedAt_ = 0;
+    std::function<QPixmap()> backdropSource_;
+    bool compositing_ = false;
+    bool drawingBackdrop_ = false;
 };
 
 } // namespace quillane

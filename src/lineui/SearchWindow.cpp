@@ -4,15 +4,13 @@
 #include "lineui/LinePalette.h"
 #include "lineui/SearchModel.h"
 #include "platform/Appearance.h"
-#include "platform/Compositor.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPaintEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 namespace quillane {
@@ -115,32 +113,23 @@ bool SearchWindow::event(QEvent* event) {
 }
 
 void SearchWindow::orderIn() {
-    if (!isVisible()) {
-        backdrop_ = QPixmap();
-        QScreen* under = screen();
-        if (under && !Compositor::isRunning()) {
-            backdropArea_ = under->geometry();
-            backdrop_ = under->grabWindow(0);
-        }
+    if (!isVisible())
         show();
-    }
     raise();
     activateWindow();
 }
 
-void SearchWindow::paintEvent(QPaintEvent* event) {
+void SearchWindow::setBackdrop(const QPixmap& beneath) {
+    backdrop_ = beneath;
+    update();
+}
+
+void SearchWindow::paintEvent(QPaintEvent*) {
     if (backdrop_.isNull())
         return;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QPoint offset = geometry().topLeft() - backdropArea_.topLeft();
-    for (const QRect& rect : event->region())
-        painter.drawPixmap(rect, backdrop_, rect.translated(offset));
-}
-
-void SearchWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    backdrop_ = QPixmap();
+    painter.drawPixmap(rect(), backdrop_);
 }
 
 } // namespace quillane

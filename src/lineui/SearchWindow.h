@@ -30,9 +30,11 @@ public:
     // The caret goes to the end and nothing stays selected.
     static void clearSelection(QLineEdit& field);
 
-    // Shows the panel in front; without a compositor it first keeps the screen beneath, to
-    // paint behind its see-through parts.
+    // Shows the panel in front and gives it the keyboard.
     void orderIn();
+    // Without a compositor the see-through parts would show black: what lies beneath (the
+    // pager's own drawing), painted behind the field instead. Null with a compositor.
+    void setBackdrop(const QPixmap& beneath);
 
 signals:
     // Return in the field.
@@ -43,7 +45,6 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void followText(const QString& text);
@@ -52,7 +53,6 @@ private:
     QLineEdit* field_;
     QLabel* hint_;
     QPixmap backdrop_;
-    QRect backdropArea_;
 };
 
 } // namespace quillane

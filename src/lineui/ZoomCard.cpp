@@ -36,6 +36,32 @@ QList<QUrl> fileList(const Payload& payload) {
 
 } // namespace
 
+namespace {
+
+QRectF cardShape(const QRect& bounds) { return QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5); }
+
+// The card's border, drawn over whatever the card shows.
+class CardRim : public QWidget {
+public:
+    CardRim() {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor rim = LinePalette::primary(Appearance::isDark());
+        rim.setAlphaF(0.18);
+        painter.setPen(QPen(rim, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(cardShape(rect()), ZoomCard::cornerRadius, ZoomCard::cornerRadius);
+    }
+};
+
+} // namespace
+
 ZoomCard::ZoomCard()
     : picture_(new ZoomPicture), files_(new SeveralFiles), file_(new FilePreview), reading_(new ReadingText) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -46,6 +72,8 @@ ZoomCard::ZoomCard()
         child->setParent(this);
         child->hide();
     }
+    rim_ = new CardRim;
+    rim_->setParent(this);
 }
 
 void ZoomCard::show(const ZoomPreview& preview) {
@@ -112,6 +140,8 @@ void ZoomCard::showOnly(QWidget* child) {
         each->setVisible(each == child);
     if (child)
         child->setGeometry(rect());
+    rim_->setGeometry(rect());
+    rim_->raise();
 }
 
 void ZoomCard::resizeEvent(QResizeEvent* event) {
@@ -119,21 +149,16 @@ void ZoomCard::resizeEvent(QResizeEvent* event) {
     for (QWidget* each : {static_cast<QWidget*>(picture_), static_cast<QWidget*>(files_),
                           static_cast<QWidget*>(file_), static_cast<QWidget*>(reading_)})
         each->setGeometry(rect());
+    rim_->setGeometry(rect());
 }
+
 
 void ZoomCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = Appearance::isDark();
-    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(PayloadCard::paper(dark));
-    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
-    QColor rim = LinePalette::primary(dark);
-    rim.setAlphaF(0.18);
-    painter.setPen(QPen(rim, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    painter.setBrush(PayloadCard::paper(Appearance::isDark()));
+    painter.drawRoundedRect(cardShape(rect()), cornerRadius, cornerRadius);
 }
 
 } // namespace quillane

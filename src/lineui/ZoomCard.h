@@ -53,6 +53,7 @@ private:
     SeveralFiles* files_;
     FilePreview* file_;
     ReadingText* reading_;
+    QWidget* rim_;
 
     QString loadedPath_;
     QDateTime loadedStamp_;

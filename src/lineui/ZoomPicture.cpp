@@ -1,6 +1,7 @@
 #include "lineui/ZoomPicture.h"
 
 #include "lineui/CodeReading.h"
+#include "lineui/ZoomCard.h"
 #include "lineui/ZoomWindow.h"
 
 #include <QPainter>
@@ -57,9 +58,12 @@ void ZoomPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    painter.setClipPath(clip);
+    // Its own corners, inside the card's larger ones where it fills the card.
+    QPainterPath own;
+    own.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), ZoomCard::cornerRadius, ZoomCard::cornerRadius);
+    painter.setClipPath(own.intersected(card));
     // The scaled copy is kept: a paint at rest (the pointer poll, a tooltip) costs a blit.
     const QRectF target = pictureRect();
     const QSize pixels = (target.size() * devicePixelRatioF()).toSize();

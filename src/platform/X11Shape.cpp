@@ -19,7 +19,9 @@ xcb_extension_t shapeExtension = {"SHAPE", 0};
 constexpr uint8_t shapeRectangles = 1;
 constexpr uint8_t shapeMask = 2;
 constexpr uint8_t shapeSet = 0;
+constexpr uint8_t shapeBounding = 0;
 constexpr uint8_t shapeInput = 2;
+
 
 struct RectanglesRequest {
     uint8_t majorOpcode;
@@ -65,6 +67,18 @@ int16_t clamp16(int value) {
 } // namespace
 
 void X11Shape::setInputRegion(quintptr window, const QRegion& region) {
+    setRegion(window, region, shapeInput);
+}
+
+void X11Shape::setShownRegion(quintptr window, const QRegion& region) {
+    setRegion(window, region, shapeBounding);
+}
+
+void X11Shape::clearShownRegion(quintptr window) {
+    clearRegion(window, shapeBounding);
+}
+
+void X11Shape::setRegion(quintptr window, const QRegion& region, uint8_t kind) {
     xcb_connection_t* c = connection();
     if (!c || !window || !hasShape(c))
         return;
@@ -74,7 +88,7 @@ void X11Shape::setInputRegion(quintptr window, const QRegion& region) {
                            uint16_t(qMin(rect.height(), 0xffff))});
     RectanglesRequest request{};
     request.operation = shapeSet;
-    request.destinationKind = shapeInput;
+    request.destinationKind = kind;
     request.destinationWindow = uint32_t(window);
     iovec parts[4];
     parts[2].iov_base = &request;
@@ -87,13 +101,17 @@ void X11Shape::setInputRegion(quintptr window, const QRegion& region) {
 }
 
 void X11Shape::clearInputRegion(quintptr window) {
+    clearRegion(window, shapeInput);
+}
+
+void X11Shape::clearRegion(quintptr window, uint8_t kind) {
     xcb_connection_t* c = connection();
     if (!c || !window || !hasShape(c))
         return;
     // A mask of None gives the window its default shape back.
     MaskRequest request{};
     request.operation = shapeSet;
-    request.destinationKind = shapeInput;
+    request.destinationKind = kind;
     request.destinationWindow = uint32_t(window);
     request.sourceBitmap = XCB_NONE;
     iovec parts[3];

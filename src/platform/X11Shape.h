@@ -2,6 +2,7 @@
 
 #include <QRegion>
 #include <QtGlobal>
+#include <cstdint>
 
 namespace quillane {
 
@@ -15,6 +16,14 @@ public:
     static void setInputRegion(quintptr window, const QRegion& region);
     // Clicks land anywhere on the window again.
     static void clearInputRegion(quintptr window);
+    // The window exists only inside `region` (window coordinates, device pixels): outside,
+    // the windows beneath show and a grab of the root reads them.
+    static void setShownRegion(quintptr window, const QRegion& region);
+    static void clearShownRegion(quintptr window);
+
+private:
+    static void setRegion(quintptr window, const QRegion& region, uint8_t kind);
+    static void clearRegion(quintptr window, uint8_t kind);
 };
 
 } // namespace quillane

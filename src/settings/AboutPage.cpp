@@ -108,6 +108,7 @@ void AboutPage::showLicence() {
     auto* text = new QPlainTextEdit(licenceText());
     text->setObjectName(QStringLiteral("licenceText"));
     text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(10);
     text->setFont(mono);

@@ -7,6 +7,7 @@
 #include "settings/TransferPrompts.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,39 +18,39 @@ namespace quillane {
 
 namespace {
 
-QString tr(const char* english) { return Localization::string(QString::fromUtf8(english)); }
+QString localized(const char* english) { return Localization::string(QString::fromUtf8(english)); }
 
 QString label(SyncOption option) {
     switch (option) {
     case SyncOption::clipboardText:
-        return tr("Clipboard text");
+        return localized("Clipboard text");
     case SyncOption::images:
-        return tr("Pictures in history");
+        return localized("Pictures in history");
     case SyncOption::notes:
-        return tr("Notes");
+        return localized("Notes");
     case SyncOption::noteRecordings:
-        return tr("Recordings in notes");
+        return localized("Recordings in notes");
     }
     return {};
 }
 
 QLabel* heading(QWidget* parent) {
-    auto* text = new QLabel(tr("Import and export"), parent);
+    auto* text = new QLabel(localized("Import and export"), parent);
     QFont font = text->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * 1.15);
     text->setFont(font);
     text->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return text;
 }
 
 QLabel* caption(QWidget* parent) {
-    auto* text = new QLabel(tr("Import merges card by card, keeps the newer copy of a duplicate "
+    auto* text = new QLabel(localized("Import merges card by card, keeps the newer copy of a duplicate "
                                "and leaves your existing cards in place."),
                             parent);
     text->setWordWrap(true);
     QFont font = text->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * 0.85);
     text->setFont(font);
     text->setForegroundRole(QPalette::PlaceholderText);
     return text;
@@ -71,8 +72,8 @@ ImportExportSection::ImportExportSection(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    exportButton_ = new QPushButton(tr("Export…"), this);
-    importButton_ = new QPushButton(tr("Import…"), this);
+    exportButton_ = new QPushButton(localized("Export…"), this);
+    importButton_ = new QPushButton(localized("Import…"), this);
     buttons->addWidget(exportButton_);
     buttons->addWidget(importButton_);
     buttons->addStretch();

@@ -2,6 +2,7 @@
 
 #include "core/Attic.h"
 #include "core/LineKeeper.h"
+#include "core/Localization.h"
 #include "intake/Inbox.h"
 #include "platform/Defaults.h"
 #include "settings/PillButton.h"
@@ -30,6 +31,16 @@ QList<QUuid> unpinnedStanding(const QList<Tolped>& cards) {
             ids.append(card.id);
     }
     return ids;
+}
+
+// Numbers and sizes in the app's language, not only the system's.
+QLocale figuresLocale() {
+    switch (Localization::language()) {
+    case Localization::Language::zhHans: return QLocale(QLocale::Chinese, QLocale::China);
+    case Localization::Language::english: return QLocale(QLocale::English, QLocale::UnitedStates);
+    case Localization::Language::system: break;
+    }
+    return QLocale::system();
 }
 
 bool anyStillThere(const QList<Tolped>& cards, const QList<QUuid>& ids) {
@@ -94,7 +105,7 @@ void KeepingPage::addCleanUps(QVBoxLayout* section) {
 }
 
 void KeepingPage::showFigures() {
-    const QLocale locale;
+    const QLocale locale = figuresLocale();
     cards_->setText(locale.toString(stats_.cards));
     pictures_->setText(locale.toString(stats_.pictures));
     bytes_->setText(locale.formattedDataSize(stats_.bytes, 1, QLocale::DataSizeSIFormat));

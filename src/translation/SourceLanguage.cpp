@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <array>
 
 namespace quillane {
@@ -121,16 +122,29 @@ bool SourceLanguage::mostlySimplified(const QString& text) {
     const std::optional<QString> simplified = toSimplified().apply(text);
     if (!simplified)
         return true;
-    const QStringList before = Graphemes::split(text);
-    const QStringList after = Graphemes::split(*simplified);
-    if (before.size() != after.size())
-        return true;
+    // The two texts walked character by character in step, without copying the characters.
+    QTextBoundaryFinder before(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder after(QTextBoundaryFinder::Grapheme, *simplified);
     qsizetype han = 0, changed = 0;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (!isHan(QStringView(before[i]).toUcs4().value(0)))
-            continue;
-        ++han;
-        changed += before[i] != after[i];
+    qsizetype from = 0, to = 0;
+    for (;;) {
+        const qsizetype end = before.toNextBoundary(), otherEnd = after.toNextBoundary();
+        if (end < 0 || otherEnd < 0) {
+            // A different number of characters: the transform did more than swap forms.
+            if ((end < 0) != (otherEnd < 0))
+                return true;
+            break;
+        }
+        const QStringView character = QStringView(text).mid(from, end - from);
+        const char32_t first = character.size() > 1 && character[0].isHighSurrogate()
+                                   ? QChar::surrogateToUcs4(character[0], character[1])
+                                   : character[0].unicode();
+        if (isHan(first)) {
+            ++han;
+            changed += character != QStringView(*simplified).mid(to, otherEnd - to);
+        }
+        from = end;
+        to = otherEnd;
     }
     return han == 0 || double(changed) / double(han) < 0.15;
 }

@@ -1,3 +1,4 @@
+#include "FixedTmpFiles.h"
 #include "RunningApp.h"
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
@@ -31,7 +32,12 @@ protected:
     void SetUp() override {
         requireDisplay();
         X11Lock lock;
+        // The program must start as itself, not as a harness another run's request names.
+        fixed = std::make_unique<FixedTmpFiles>();
     }
+    void TearDown() override { fixed.reset(); }
+
+    std::unique_ptr<FixedTmpFiles> fixed;
 };
 
 } // namespace

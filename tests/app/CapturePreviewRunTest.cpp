@@ -1,3 +1,4 @@
+#include "FixedTmpFiles.h"
 #include "RunningApp.h"
 #include "support/X11Peer.h"
 
@@ -27,6 +28,8 @@ struct Finished {
 };
 
 Finished runPreview(RunningApp& app, const QStringList& variables) {
+    // A request file another test run left at the dispatch's fixed paths would come first.
+    const FixedTmpFiles fixed;
     QProcessEnvironment environment = app.environment();
     for (const QString& key : environment.keys())
         if (key.startsWith("QUILLANE_"))
@@ -83,7 +86,25 @@ const PreviewCase cases[] = {
          const QRgb swatch = at(image, 900 + 18 + 10 + 12, 500 + 18 + 22);
          EXPECT_EQ(QColor(swatch).name(), QColor::fromRgbF(0.85f, 0.32f, 0.26f).name());
      }},
+    {"a_long_capture_in_progress_collapses_the_toolbar_to_done_and_close",
+     {"QUILLANE_CAPTURE_SYNTHETIC=1", "QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_LONG=900"},
+     [](const QImage& image) {
+         // Done (clay) ends 13 pt before the capsule's right end; the capsule is centred.
+         bool clayNearTheRightEnd = false;
+         for (int x = 1000; x < 1500 && !clayNearTheRightEnd; ++x)
+             clayNearTheRightEnd = isClayish(at(image, x, 20 + 17));
+         EXPECT_TRUE(clayNearTheRightEnd);
+     }},
 };
+
+// Ink of the card's words: dark pixels inside the card over the selection's middle.
+int inkedPixels(const QImage& image) {
+    int inked = 0;
+    for (int y = 520; y < 560; ++y)
+        for (int x = 800; x < 1120; ++x)
+            inked += qGray(image.pixel(x, image.height() - 1 - y)) < 128;
+    return inked;
+}
 
 class CapturePreviewRun : public ::testing::TestWithParam<PreviewCase> {
 protected:
@@ -122,6 +143,23 @@ TEST(CapturePreviewRunFile, a_link_planted_at_the_path_is_replaced_never_followe
     EXPECT_EQ(RunningApp::readFile(target), "keep me");
     EXPECT_FALSE(QFileInfo(app.home() + "/capture.png").isSymLink());
     EXPECT_FALSE(QImage(app.home() + "/capture.png").isNull());
+}
+
+TEST(CapturePreviewRunFile, a_reveal_shows_the_words_fading_in_from_nothing) {
+    requireDisplay();
+    RunningApp app("preview-reveal");
+    const QStringList common{"QUILLANE_CAPTURE_SYNTHETIC=1", "QUILLANE_CAPTURE_PALE=1",
+                             "QUILLANE_CAPTURE_READ=Words that fade in row by row",
+                             "QUILLANE_CAPTURE_PREVIEW=<home>/capture.png"};
+    ASSERT_EQ(runPreview(app, common + QStringList{"QUILLANE_CAPTURE_REVEAL=0"}).exitCode, 0);
+    const int atOnce = inkedPixels(QImage(app.home() + "/capture.png"));
+    ASSERT_EQ(runPreview(app, common + QStringList{"QUILLANE_CAPTURE_REVEAL=1"}).exitCode, 0);
+    const int later = inkedPixels(QImage(app.home() + "/capture.png"));
+    ASSERT_EQ(runPreview(app, common).exitCode, 0);
+    const int unrevealed = inkedPixels(QImage(app.home() + "/capture.png"));
+    EXPECT_LT(atOnce, later / 4);
+    EXPECT_GT(later, 0);
+    EXPECT_EQ(later, unrevealed) << "a finished reveal draws like no reveal at all";
 }
 
 TEST(CapturePreviewRunFile, the_screen_is_grabbed_on_the_main_thread) {

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QWidget>
 
 namespace quillane {
 namespace {
@@ -238,6 +239,30 @@ TEST_F(CaptureControllerTest, a_picked_window_of_another_program_is_grabbed_once
     controller().surface()->requests.onPick(*window);
     ASSERT_TRUE(test::waitUntil([this] { return !alerts.isEmpty(); }));
     EXPECT_TRUE(alerts[0].endsWith("That window had closed before the picture was taken."));
+}
+
+TEST_F(CaptureControllerTest, windows_kept_out_of_grabs_are_off_the_frozen_picture_and_back_after) {
+    QWidget kept(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    kept.setStyleSheet("background: rgb(0, 0, 255);");
+    kept.setAutoFillBackground(true);
+    QPalette palette = kept.palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 255));
+    kept.setPalette(palette);
+    kept.setGeometry(300, 300, 200, 150);
+    kept.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kept));
+    QTest::qWait(150);
+    CaptureController::services().windowsLeftOutOfCapture = [&kept](bool) {
+        return QList<QWidget*>{&kept};
+    };
+    test::movePointer(20, 20);
+    ASSERT_TRUE(beginAndWait());
+    const QImage& frozen = *controller().backdrop();
+    const double ratio = controller().screen()->devicePixelRatio();
+    EXPECT_NE(frozen.pixel(QPointF(400 * ratio, 375 * ratio).toPoint()), qRgb(0, 0, 255));
+    EXPECT_FALSE(kept.isVisible());
+    controller().close();
+    EXPECT_TRUE(kept.isVisible());
 }
 
 } // namespace

@@ -69,6 +69,14 @@ TEST_F(SearchTest, typed_keys_reach_the_field_over_the_pager_and_narrow_the_line
     EXPECT_NE(view->pager()->findChild<PagerButton*>(QStringLiteral("searchClose")), nullptr);
     EXPECT_TRUE(line().isSearching());
 
+    // A zero rectangle from the pager leaves the panel where it is; a new one moves it.
+    const QRect placed = search().window()->geometry();
+    search().fieldDidMove(QRectF(), QRectF(0, 0, 10, 10));
+    EXPECT_EQ(search().window()->geometry(), placed);
+    search().fieldDidMove(field.translated(30, 0), line().panelFrame());
+    EXPECT_EQ(search().window()->geometry(), placed.translated(30, 0));
+    search().fieldDidMove(field, line().panelFrame());
+
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("ap")});
     ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("ap"); }));
     EXPECT_EQ(line().query(), QStringLiteral("ap"));

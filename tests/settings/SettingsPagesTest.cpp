@@ -1,3 +1,5 @@
+#include "settings/AboutPage.h"
+#include "settings/AppInfo.h"
 #include "settings/CapturePage.h"
 #include "settings/ClipboardPage.h"
 #include "settings/GeneralPage.h"
@@ -13,6 +15,7 @@
 #include "settings/TranslationTargets.h"
 
 #include "core/Door.h"
+#include "core/Line.h"
 #include "core/DropDeck.h"
 #include "core/Localization.h"
 #include "platform/Appearance.h"
@@ -25,7 +28,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -289,6 +294,54 @@ TEST_F(SettingsPagesTest, TheCapturePageFollowsTheSharedSwitchesAndTheEditorHint
     QTest::mouseClick(page->apiHeader(), Qt::LeftButton);
     EXPECT_TRUE(page->apiExpanded());
     EXPECT_FALSE(page->testButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutPageTest, ShowsTheProjectsVersionSelectableAndTheNoticesInASheetReturnCloses) {
+    AboutPage page;
+    EXPECT_EQ(page.versionLabel()->text(), AppInfo::version());
+    EXPECT_EQ(AppInfo::version(), QStringLiteral(QUILLANE_PROJECT_VERSION));
+    EXPECT_TRUE(page.versionLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    for (const char* notice : {"MIT License", "Qt 6", "Tesseract", "ZXing-C++", "FFmpeg", "QtKeychain"})
+        EXPECT_TRUE(AboutPage::licenceText().contains(notice)) << notice;
+    bool closedByReturn = false;
+    QTimer::singleShot(200, [&] {
+        QDialog* sheet = page.licenceSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->size(), QSize(460, 400));
+        QTest::keyClick(sheet, Qt::Key_Return);
+        closedByReturn = !sheet->isVisible();
+    });
+    page.showLicence();
+    EXPECT_TRUE(closedByReturn);
+    EXPECT_EQ(page.licenceSheet(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeneralPageWithALine, SoundsSwitchOffKeepsTheChosenNamesAndBringsThemBack) {
+    for (const QString& key : Defaults::shared().keys())
+        Defaults::shared().remove(key);
+    Line line;
+    Line::setSound("Glass", Line::SoundEvent::hang);
+    GeneralPage page(&line);
+    page.show();
+    ASSERT_TRUE(page.soundSwitch()->isEnabled());
+    EXPECT_TRUE(page.soundSwitch()->isChecked());
+    EXPECT_EQ(page.soundPickers()[0]->currentText(), "Glass");
+    EXPECT_EQ(page.soundPickers()[2]->currentText(), "Submarine");
+    page.soundSwitch()->setChecked(false);
+    EXPECT_EQ(Defaults::shared().value("soundOff"), QVariant(true));
+    EXPECT_FALSE(page.soundRows()->isVisible());
+    page.soundSwitch()->setChecked(true);
+    EXPECT_EQ(Defaults::shared().value("soundOff"), QVariant(false));
+    EXPECT_TRUE(page.soundRows()->isVisible());
+    EXPECT_EQ(Defaults::shared().stringValue("sound.hang"), "Glass");
 }
 
 } // namespace

@@ -1,0 +1,170 @@
+#include "capture/CaptureTranslation.h"
+
+#include "capture/CaptureController.h"
+#include "capture/CaptureResults.h"
+#include "capture/LastCapture.h"
+#include "capture/TranslationRequests.h"
+#include "core/QuillaneLog.h"
+#include "platform/Graphemes.h"
+#include "settings/TranslationTargets.h"
+#include "translation/KeyVault.h"
+#include "translation/ScriptConversion.h"
+#include "translation/SourceLanguage.h"
+#include "translation/TranslationAPI.h"
+#include "translation/Translator.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QGuiApplication>
+
+namespace quillane {
+
+namespace {
+
+using Refusal = CaptureState::Refusal;
+
+void log(const QString& line) {
+    QuillaneLog::write(QStringLiteral("Capture text: ") + line);
+}
+
+QString minimal(const std::optional<LanguageTag>& language) {
+    return language ? language->minimalIdentifier() : QString();
+}
+
+bool hasKey() {
+    const std::optional<QString> key = KeyVault::read();
+    return key && !key->isEmpty();
+}
+
+void rememberRequest(CaptureSurface* surface) {
+    if (!surface || !surface->state().selection)
+        return;
+    const QRectF selection = *surface->state().selection;
+    if (selection.width() >= 1 && selection.height() >= 1)
+        LastCapture::remember(LastCapture::Kind::translate, selection);
+}
+
+void alreadyThere(CaptureSurface* surface, const std::optional<LanguageTag>& source) {
+    CaptureTranslation::endAsAlreadyThere(surface);
+    log(QStringLiteral("already ") + minimal(source));
+}
+
+void askRemote(QPointer<CaptureSurface> surface, quint64 serial, const QString& words,
+               const LanguageTag& target) {
+    TranslationAPI::translate(words, target, qApp,
+                              [surface, serial](TranslationAPI::Result<QString> result) {
+                                  const bool latest = TranslationRequests::isLatest(surface, serial);
+                                  if (const auto* failure = std::get_if<TranslationFailure>(&result)) {
+                                      log(QStringLiteral("remote translation failed — ") +
+                                          failure->errorDescription());
+                                      if (latest)
+                                          surface->showTranslationRefused(Refusal::failed);
+                                      return;
+                                  }
+                                  if (latest)
+                                      surface->showTranslation(std::get<QString>(result));
+                              });
+}
+
+void askOnDevice(QPointer<CaptureSurface> surface, quint64 serial, const QString& words,
+                 const std::optional<LanguageTag>& source, const LanguageTag& target) {
+    Translator::shared().translate(
+        words, source, target, qApp,
+        [surface, serial, source, target](Translator::Result<QString> result) {
+            const bool latest = TranslationRequests::isLatest(surface, serial);
+            if (const QString* answer = std::get_if<QString>(&result)) {
+                if (latest)
+                    surface->showTranslation(*answer);
+                return;
+            }
+            const Translator::Error& error = std::get<Translator::Error>(result);
+            if (error.refusal == TranslationRefusal::unsupportedPair) {
+                if (latest)
+                    surface->showTranslationRefused(Refusal::unsupported);
+                log(QStringLiteral("no pair ") + minimal(source) + QStringLiteral(" → ") +
+                    target.minimalIdentifier());
+            } else if (error.refusal == TranslationRefusal::alreadyInThisLanguage) {
+                if (latest)
+                    CaptureTranslation::endAsAlreadyThere(surface);
+            } else {
+                if (latest)
+                    surface->showTranslation(std::nullopt);
+                log(QStringLiteral("translation failed — ") + error.localizedDescription());
+            }
+        });
+}
+
+} // namespace
+
+void CaptureTranslation::endAsAlreadyThere(CaptureSurface* surface) {
+    if (!surface)
+        return;
+    surface->state().translating = false;
+    surface->state().translateNoop = true;
+    surface->state().refusal.reset();
+    surface->redraw();
+    log(QStringLiteral("already in that language"));
+}
+
+void CaptureTranslation::translate(QPointer<CaptureSurface> surface, const QString& words) {
+    rememberRequest(surface);
+    const quint64 serial = TranslationRequests::next(surface);
+    const LanguageTag target(TranslationTargets::current());
+    const std::optional<LanguageTag> source = SourceLanguage::guess(words);
+
+    if (source) {
+        if (const std::optional<QString> converted = ScriptConversion::convert(words, source, target)) {
+            if (surface)
+                surface->showTranslation(*converted);
+            log(minimal(source) + QStringLiteral(" → ") + target.minimalIdentifier() +
+                QStringLiteral(" by script conversion"));
+            return;
+        }
+    }
+    if (hasKey()) {
+        if (source && SourceLanguage::same(source, target))
+            return alreadyThere(surface, source);
+        return askRemote(surface, serial, words, target);
+    }
+    if (!Translator::isAvailable()) {
+        if (surface)
+            surface->showTranslation(std::nullopt);
+        log(QStringLiteral("no translation on this computer (needs Apertium)"));
+        return;
+    }
+    if (!source) {
+        if (surface)
+            surface->showTranslationRefused(Refusal::unsure);
+        log(QStringLiteral("cannot tell which language ") + QString::number(Graphemes::count(words)) +
+            QStringLiteral(" character(s) are in"));
+        return;
+    }
+    if (SourceLanguage::same(source, target))
+        return alreadyThere(surface, source);
+    askOnDevice(surface, serial, words, source, target);
+}
+
+void CaptureTranslation::finishTranslation(CaptureController& controller, const QString& text) {
+    CaptureResults::put(text);
+    controller.close();
+    if (CaptureController::services().hangText)
+        CaptureController::services().hangText(text);
+    const QString held = QGuiApplication::clipboard()->text();
+    const bool holds = QGuiApplication::clipboard()->mimeData() &&
+                       QGuiApplication::clipboard()->mimeData()->hasText();
+    QString line = QStringLiteral("translation of ") + QString::number(Graphemes::count(text)) +
+                   QStringLiteral(" character(s) copied, pasteboard holds ") +
+                   (holds ? QString::number(Graphemes::count(held)) : QStringLiteral("-1")) +
+                   QStringLiteral(" character(s)");
+    if (!holds || held != text)
+        line += QStringLiteral(" — NOT what was handed over");
+    log(line);
+}
+
+bool CaptureTranslation::untranslated(const QString& answer, const QString& words) {
+    return CaptureResults::sameWords(answer, words) ||
+           SourceLanguage::untouched(answer.trimmed(), words,
+                                     LanguageTag(TranslationTargets::current()));
+}
+
+} // namespace quillane

@@ -1,0 +1,166 @@
+#include "SurfaceFixture.h"
+#include "TestWindows.h"
+
+#include "capture/CaptureController.h"
+#include "capture/CaptureResults.h"
+#include "capture/SurfaceControl.h"
+#include "intake/ClipboardWatcher.h"
+#include "platform/Pasteboard.h"
+#include "platform/ScreenSpace.h"
+#include "support/LogLines.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace quillane {
+namespace {
+
+using test::LogSince;
+
+// Reading, colours and Again on the running controller, over windows the test draws.
+class CaptureReadingTest : public test::SurfaceFixture {
+protected:
+    void SetUp() override {
+        test::requireDisplay();
+        test::X11Lock lock;
+        SurfaceFixture::SetUp();
+        CaptureController::services() = {};
+        CaptureController::services().hangText = [this](const QString& text) { hung << text; };
+        CaptureController::alert() = [](const QString&, const QString&) {};
+    }
+    void TearDown() override {
+        CaptureController::shared().close();
+        SurfaceFixture::TearDown();
+    }
+
+    static CaptureController& controller() { return CaptureController::shared(); }
+
+    // A window of ours showing `text` large at a place of the screen (Qt's points).
+    std::unique_ptr<QLabel> page(const QString& text, const QRect& where) {
+        auto label = std::make_unique<QLabel>(text);
+        label->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        label->setStyleSheet("background: white; color: black; padding: 20px;");
+        QFont font("Noto Sans CJK SC");
+        font.setPixelSize(40);
+        label->setFont(font);
+        label->setGeometry(where);
+        label->show();
+        QTest::qWaitForWindowExposed(label.get());
+        QTest::qWait(150);
+        return label;
+    }
+
+    std::optional<QString> readArea(const QRect& where) {
+        controller().begin();
+        if (!test::waitUntil([] { return controller().isUp(); }))
+            return std::nullopt;
+        CaptureSurface* surface = controller().surface();
+        SurfaceControl::startReading(*surface, ScreenSpace::fromQt(QRectF(where)),
+                                     CaptureState::ReadingPurpose::hang);
+        if (!test::waitUntil([surface] { return !surface->state().isGoing(); }, 120000))
+            return std::nullopt;
+        if (surface->state().isNothing())
+            return QString();
+        return surface->state().words();
+    }
+
+    QStringList hung;
+};
+
+TEST_F(CaptureReadingTest, english_and_chinese_words_are_read_and_kept_as_text) {
+    const QRect where(200, 200, 700, 200);
+    auto english = page("Quiet river stones", where);
+    const std::optional<QString> words = readArea(where);
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(words->contains("river")) << words->toStdString();
+    EXPECT_EQ(LastCapture::stored()->kind, LastCapture::Kind::words);
+    const LogSince log;
+    SurfaceControl::finishReading(*controller().surface());
+    EXPECT_FALSE(controller().isUp());
+    EXPECT_EQ(hung, QStringList{*words});
+    EXPECT_EQ(Pasteboard::general().text(), *words);
+    EXPECT_TRUE(Pasteboard::general().hasType(ClipboardWatcher::ourWrite));
+    EXPECT_EQ(log.lines().filter(" character(s) on the line").size(), 1);
+    english.reset();
+
+    auto chinese = page("安静的河流", where);
+    const std::optional<QString> han = readArea(where);
+    ASSERT_TRUE(han);
+    EXPECT_TRUE(han->contains("河流")) << han->toStdString();
+}
+
+TEST_F(CaptureReadingTest, a_blank_area_finds_nothing_and_return_keeps_nothing) {
+    const QRect where(300, 300, 400, 200);
+    auto blank = page("", where);
+    const std::optional<QString> words = readArea(where);
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(words->isEmpty());
+    SurfaceControl::keyDown(*controller().surface(), Qt::Key_Return);
+    EXPECT_TRUE(controller().isUp());
+    EXPECT_TRUE(hung.isEmpty());
+}
+
+TEST_F(CaptureReadingTest, a_red_window_gives_its_colour_to_the_clipboard_and_the_line) {
+    test::TestWindows others;
+    const uint32_t red = others.open(QRect(500, 400, 200, 150), 0xff0000, "Red");
+    ASSERT_TRUE(test::waitUntil([&] { return others.isMapped(red); }));
+    QTest::qWait(100);
+    controller().begin();
+    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
+    CaptureSurface& surface = *controller().surface();
+    SurfaceControl::keyDown(surface, Qt::Key_I);
+    ASSERT_TRUE(surface.state().colourAiming);
+    SurfaceControl::mouseDown(surface, surface.toView(ScreenSpace::fromQt(QPointF(600, 470))), false);
+    ASSERT_TRUE(surface.state().colourResult);
+    const LogSince log;
+    SurfaceControl::keyDown(surface, Qt::Key_Enter);
+    EXPECT_FALSE(controller().isUp());
+    EXPECT_EQ(hung, QStringList{"#FF0000"});
+    EXPECT_EQ(Pasteboard::general().text(), "#FF0000");
+    EXPECT_TRUE(log.lines().contains("Capture colour: #FF0000 on the line"));
+    others.close(red);
+}
+
+TEST_F(CaptureReadingTest, again_puts_the_frame_back_in_place_or_on_its_screen) {
+    const QRectF frame = ScreenSpace::frame(QGuiApplication::primaryScreen());
+    const QRectF last(frame.x() + 120, frame.y() + 300, 800, 600);
+    LastCapture::store(LastCapture{LastCapture::Kind::area, last, {}});
+    controller().begin();
+    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
+    const CaptureSurface* first = controller().surface();
+    const LogSince log;
+    SurfaceControl::keyDown(*controller().surface(), Qt::Key_A);
+    ASSERT_TRUE(test::waitUntil([&] { return controller().surface()->state().selection.has_value(); }));
+    EXPECT_EQ(controller().surface(), first) << "restored in place, without a new grab";
+    EXPECT_EQ(*controller().surface()->state().selection, last);
+    EXPECT_TRUE(controller().surface()->state().againShowing);
+    EXPECT_TRUE(log.lines().contains("Capture again: area 800×600 at 120,300"));
+
+    // A frame partly off every screen is held to the screen it is put back on.
+    const QRectF beyond(frame.right() - 100, frame.y() + 100, 300, 200);
+    LastCapture::store(LastCapture{LastCapture::Kind::area, beyond, {}});
+    controller().close();
+    CaptureResults::restoreLast(controller());
+    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
+    ASSERT_TRUE(test::waitUntil([] { return controller().surface()->state().selection.has_value(); }));
+    // On one screen the frame is cut at its right edge; with a second screen to the right, the
+    // capture moves there (the frame's centre lies on it) and keeps the part on that screen.
+    QScreen* chosen = CaptureController::screenFor(beyond);
+    EXPECT_EQ(controller().screen(), chosen);
+    EXPECT_EQ(*controller().surface()->state().selection,
+              beyond.intersected(ScreenSpace::frame(chosen)));
+    if (QGuiApplication::screens().size() == 1)
+        EXPECT_EQ(*controller().surface()->state().selection,
+                  QRectF(frame.right() - 100, frame.y() + 100, 100, 200));
+
+    // Nothing of it on any screen: nothing is put back.
+    LastCapture::store(LastCapture{LastCapture::Kind::area, QRectF(-5000, -5000, 50, 50), {}});
+    controller().close();
+    CaptureResults::restoreLast(controller());
+    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(controller().surface()->state().selection.has_value());
+}
+
+} // namespace
+} // namespace quillane

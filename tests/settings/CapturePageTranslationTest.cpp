@@ -1,0 +1,134 @@
+#include "settings/CapturePage.h"
+
+#include "ChatServer.h"
+#include "PrivateKeyring.h"
+#include "core/QuillaneLog.h"
+#include "platform/Defaults.h"
+#include "settings/PillButton.h"
+#include "settings/SleepyField.h"
+#include "translation/KeyVault.h"
+#include "translation/TranslationAPI.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quillane;
+
+// The capture page's translation section against a keyring of the test's own and an HTTP
+// server on 127.0.0.1: the key stored trimmed (never in the log), the test's verdict line, and
+// the Test button's life.
+
+namespace {
+
+class CapturePageTranslation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(test::PrivateKeyring::shared().failure(), QString());
+        for (const QString& key : Defaults::shared().keys())
+            Defaults::shared().remove(key);
+        ASSERT_TRUE(KeyVault::write(QString()));
+        ASSERT_TRUE(server.isListening());
+    }
+    void TearDown() override { KeyVault::write(QString()); }
+
+    test::ChatServer server;
+};
+
+TEST_F(CapturePageTranslation, TheKeyIsStoredTrimmedAndAWorkingEndpointSaysWorks) {
+    CapturePage page;
+    EXPECT_FALSE(page.testButton()->isEnabled());
+    page.endpointField()->setText(server.url());
+    page.keyField()->setText("  sk-settings-test  ");
+    emit page.keyField()->textEdited(page.keyField()->text());
+    EXPECT_TRUE(page.testButton()->isEnabled());
+    EXPECT_TRUE(page.clearKeyButton()->isEnabled());
+    server.enqueue(test::ChatServer::chat("线是东西休息的地方。"));
+    QSignalSpy answered(&page, &CapturePage::testAnswered);
+    QTest::mouseClick(page.testButton(), Qt::LeftButton);
+    EXPECT_EQ(page.testButton()->text(), "Testing…");
+    EXPECT_FALSE(page.testButton()->isEnabled());
+    page.runTest(); // a second press while one runs does nothing
+    ASSERT_TRUE(answered.wait(10000));
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(KeyVault::read(), QString("sk-settings-test"));
+    EXPECT_EQ(page.keyField()->text(), "  sk-settings-test  ");
+    EXPECT_EQ(Defaults::shared().stringValue(TranslationAPI::endpointKey), server.url());
+    EXPECT_TRUE(page.testResult()->text().startsWith("Works · ")) << page.testResult()->text().toStdString();
+    EXPECT_TRUE(page.testResult()->text().endsWith("线是东西休息的地方。"));
+    EXPECT_EQ(page.testResult()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(page.testButton()->text(), "Test");
+
+    // Nowhere in the settings file or the log.
+    QuillaneLog::flush();
+    QFile log(QuillaneLog::currentLogPath());
+    if (log.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(log.readAll().contains("sk-settings-test"));
+    Defaults::shared().sync();
+    QFile settings(Defaults::shared().filePath());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("sk-settings-test"));
+
+    QTest::mouseClick(page.clearKeyButton(), Qt::LeftButton);
+    EXPECT_FALSE(KeyVault::read());
+    EXPECT_TRUE(page.testResult()->isHidden());
+    EXPECT_FALSE(page.testButton()->isEnabled());
+}
+
+TEST_F(CapturePageTranslation, AnEndpointThatAnswersBadlyGivesDidNotWorkWithItsReasonAsPlainText) {
+    CapturePage page;
+    page.endpointField()->setText(server.url());
+    page.keyField()->setText("sk-other");
+    server.enqueue({500, "<b>overloaded</b>"});
+    QSignalSpy answered(&page, &CapturePage::testAnswered);
+    page.runTest();
+    ASSERT_TRUE(answered.wait(10000));
+    EXPECT_TRUE(page.testResult()->text().startsWith("Did not work · ")) << page.testResult()->text().toStdString();
+    EXPECT_EQ(page.testResult()->textFormat(), Qt::PlainText);
+}
+
+} // namespace
+
+namespace {
+
+// The secret store binds to the session bus once per process: the test runs in a fresh
+// process of this program whose session bus has no secret store.
+TEST(CapturePageWithoutKeyring, ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun) {
+    if (!qEnvironmentVariableIsSet("QUILLANE_TEST_WITHOUT_KEYRING")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLANE_TEST_WITHOUT_KEYRING", "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=CapturePageWithoutKeyring.ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun"});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        return;
+    }
+    test::PrivateKeyring nobody(test::PrivateKeyring::Keeper::nobody);
+    ASSERT_EQ(nobody.failure(), QString());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", nobody.address().toUtf8());
+    test::ChatServer server;
+    CapturePage page;
+    page.endpointField()->setText(server.url());
+    page.keyField()->setText("sk-refused");
+    EXPECT_TRUE(page.keyRefusal()->isHidden());
+    QSignalSpy answered(&page, &CapturePage::testAnswered);
+    page.runTest();
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_FALSE(page.keyRefusal()->isHidden());
+    EXPECT_TRUE(page.testResult()->text().startsWith("Did not work · The keyring refused the key."));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(KeyVault::read());
+    Defaults::shared().sync();
+    QFile settings(Defaults::shared().filePath());
+    if (settings.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(settings.readAll().contains("sk-refused"));
+}
+
+} // namespace
