@@ -186,7 +186,7 @@ const RunCase runCases[] = {
      .notWritten = {"<home>/menu.txt"}},
     {.name = "an_empty_value_is_present_and_its_report_only_printed",
      .variables = {"QUILLANE_EDITOR_PREVIEW=", "QUILLANE_MENU_PROBE=<home>/menu.txt"},
-     .printed = notCarried("QUILLANE_EDITOR_PREVIEW"),
+     .printedStart = QStringLiteral("preview: WRONG \u2014 This picture could not be opened"),
      .notWritten = {"<home>/menu.txt"}},
     {.name = "a_renderer_comes_before_every_report_and_writes_no_report",
      .variables = {"QUILLANE_PRIVACY_PROBE=<home>/privacy.txt",
