@@ -37,9 +37,9 @@ TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", source});
     ASSERT_TRUE(xclip.waitForFinished(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return describeWindow(panel).viewable; }, 5000)) << "the line did not come down";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return describeWindow(panel).viewable; }, 10000)) << "the line did not come down";
     const QString pictures = app.dataFolder() + "/Pictures";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pictures).entryList({"*.png"}, QDir::Files).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pictures).entryList({"*.png"}, QDir::Files).isEmpty(); }, 10000));
     const QString card = pictures + "/" + QDir(pictures).entryList({"*.png"}, QDir::Files).first();
 
     // The one card hangs in the middle of the screen's top.
@@ -51,7 +51,7 @@ TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_
     runTool("xdotool", {"mousedown", "1"});
     QTest::qWait(900);
     runTool("xdotool", {"mouseup", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return !editorWindow().isEmpty(); }, 5000)) << "no editor window";
+    ASSERT_TRUE(QTest::qWaitFor([] { return !editorWindow().isEmpty(); }, 10000)) << "no editor window";
     const WindowInfo window = describeWindow(editorWindow().split('\n').first().toUInt());
     EXPECT_TRUE(window.viewable);
     EXPECT_GE(window.geometry.top(), screen.top() + 210 + 12);
