@@ -45,6 +45,8 @@ void ImageEditor::open(const QUrl& url) {
     std::shared_ptr<EditorWindowController> controller = controllers_.value(k);
     if (!controller) {
         controller = std::make_shared<EditorWindowController>();
+        if (windowsOffScreen)
+            controller->window()->setAttribute(Qt::WA_DontShowOnScreen);
         controllers_.insert(k, controller);
         EditorWindowController* raw = controller.get();
         controller->onClose = [this, k, raw] {

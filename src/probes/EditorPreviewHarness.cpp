@@ -397,11 +397,8 @@ void EditorPreviewHarness::cropDrill(EditorWindowController& controller) {
 
 void EditorPreviewHarness::checkEditor(const QString& picture, const QString& second) {
     ImageEditor& editor = ImageEditor::shared();
-    const auto openQuietly = [&](const QString& path) {
-        editor.open(QUrl::fromLocalFile(path));
-        if (EditorWindowController* c = editor.controller(path))
-            c->window()->setAttribute(Qt::WA_DontShowOnScreen);
-    };
+    editor.windowsOffScreen = true;
+    const auto openQuietly = [&](const QString& path) { editor.open(QUrl::fromLocalFile(path)); };
     openQuietly(picture);
     openQuietly(picture);
     const int first = int(editor.controllers().size());
