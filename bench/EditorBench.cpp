@@ -1,6 +1,7 @@
 // Figures of the image editor's model on large pictures: what the undo history holds, the
 // mosaic's blocks, flattening and writing back, and one pointer move's hit test. Run by hand:
 //   build/bench/editor_bench --benchmark_counters_tabular=true
+#include "editor/EditorCanvasView.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorRenderer.h"
 #include "editor/EditorStore.h"
@@ -8,7 +9,8 @@
 #include "editor/TextMark.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -134,11 +136,61 @@ void BM_PointerMoveHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerMoveHitTest)->Unit(benchmark::kMicrosecond);
 
+void showAndSettle(QWidget& widget) {
+    widget.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    widget.repaint();  // the first frame draws the kept pictures
+}
+
+// One frame of a 1920 × 1080 canvas fitting a 3840 × 2160 picture with 50 strokes of 2,000
+// points and 200 text marks, as while the pointer, the loupe or a draft moves; and the frame
+// after the marks changed, which draws them again.
+void BM_CanvasFrame(benchmark::State& state) {
+    const QSize size(3840, 2160);
+    auto document = std::make_shared<EditorDocument>(photo(size.width(), size.height()));
+    for (int i = 0; i < 50; ++i)
+        document->add(stroke(i, 2000, size));
+    ToolStyle text = penStyle();
+    text.fontSize = 40;
+    for (int i = 0; i < 200; ++i)
+        document->add(std::make_shared<TextMark>(QStringLiteral("Note %1").arg(i),
+                                                 QPointF(50 + (i % 20) * 185, 2100 - (i / 20) * 200), text));
+    EditorCanvasView canvas;
+    canvas.resize(1920, 1080);
+    canvas.document = document;
+    showAndSettle(canvas);  // the first frame draws the kept pictures
+    for (auto _ : state)
+        canvas.repaint();
+}
+BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFrameAfterAnEdit(benchmark::State& state) {
+    const QSize size(3840, 2160);
+    auto document = std::make_shared<EditorDocument>(photo(size.width(), size.height()));
+    for (int i = 0; i < 50; ++i)
+        document->add(stroke(i, 2000, size));
+    ToolStyle text = penStyle();
+    text.fontSize = 40;
+    for (int i = 0; i < 200; ++i)
+        document->add(std::make_shared<TextMark>(QStringLiteral("Note %1").arg(i),
+                                                 QPointF(50 + (i % 20) * 185, 2100 - (i / 20) * 200), text));
+    EditorCanvasView canvas;
+    canvas.resize(1920, 1080);
+    canvas.document = document;
+    showAndSettle(canvas);
+    for (auto _ : state) {
+        canvas.marksChanged();
+        canvas.repaint();
+    }
+}
+BENCHMARK(BM_CanvasFrameAfterAnEdit)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -140,7 +140,8 @@ bool renderEditor() {
     const QSizeF size(V::number("QUILLANE_EDITOR_PREVIEW_WIDTH").value_or(980), 700);
     return EditorPreview::render(
         V::text("QUILLANE_EDITOR_PREVIEW").value_or(QString()),
-        V::text("QUILLANE_EDITOR_SHOT").value_or(QStringLiteral("/tmp/editor-preview.png")), size);
+        // Without a path the harness picks a private place, not a fixed name in /tmp.
+        V::text("QUILLANE_EDITOR_SHOT").value_or(QString()), size);
 }
 
 bool renderSettings() {

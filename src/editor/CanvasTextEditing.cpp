@@ -67,7 +67,7 @@ void CanvasTextEditing::begin(const std::shared_ptr<TextMark>& mark) {
     view->onEscape = [this] { canvas_.endTextEditing(); };
     view->show();
     view->setFocus(Qt::OtherFocusReason);
-    canvas_.update();
+    canvas_.marksChanged();
 }
 
 void CanvasTextEditing::restyle() {
@@ -145,7 +145,7 @@ void CanvasTextEditing::end() {
     }
     if (changed && canvas_.onChange)
         canvas_.onChange();
-    canvas_.update();
+    canvas_.marksChanged();
     if (canvas_.onSelect)
         canvas_.onSelect(nullptr);
 }

@@ -1,11 +1,11 @@
 #include "editor/EditorCanvasView.h"
 
-#include "core/QuillaneLog.h"
+#include "editor/CanvasPaint.h"
 #include "editor/CanvasTextEditing.h"
+#include "editor/CanvasWheel.h"
 #include "editor/ColourLoupe.h"
 #include "editor/ColourSampler.h"
 #include "editor/ColourTagMark.h"
-#include "editor/EditorInk.h"
 #include "editor/ArrowMark.h"
 #include "editor/MosaicMark.h"
 #include "editor/NumberedMark.h"
@@ -13,16 +13,13 @@
 #include "editor/ShapeMark.h"
 #include "editor/StrokeMark.h"
 #include "editor/TextMark.h"
-#include "platform/Appearance.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace quillane {
@@ -33,24 +30,11 @@ constexpr double hitSlackPoints = 6;
 constexpr double smallestMark = 3;
 constexpr double strokeStepPoints = 0.5;
 
-// The shortest text that reads back as the same double, with ".0" on whole numbers.
-QString roundTrip(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-QColor black(double alpha) {
-    return QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
 } // namespace
 
 EditorCanvasView::EditorCanvasView(QWidget* parent)
-    : QWidget(parent), text_(std::make_unique<CanvasTextEditing>(*this)) {
+    : QWidget(parent), text_(std::make_unique<CanvasTextEditing>(*this)), paint_(std::make_unique<CanvasPaint>(*this)),
+      wheel_(std::make_unique<CanvasWheel>(*this)) {
     style.color = QColor(0xE6, 0x3B, 0x31);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -107,7 +91,7 @@ void EditorCanvasView::resizeEvent(QResizeEvent*) {
 
 void EditorCanvasView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        groundTile_ = QPixmap();
+        paint_->appearanceChanged();
         update();
     }
     QWidget::changeEvent(event);
@@ -451,6 +435,7 @@ void EditorCanvasView::release() {
     }
     if (document && draft && isWorthKeeping(draft)) {
         document->add(draft);
+        paint_->marksChanged();
         if (onChange)
             onChange();
     }
@@ -482,60 +467,13 @@ void EditorCanvasView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    const bool precise = !event->pixelDelta().isNull();
-    const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0;
-    // Scrolling up (away from the user) is a negative delta, as the pan's numbers count down.
-    const double dy = -delta.y();
-    const double dx = -delta.x();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (lastWheelLog_.msecsTo(now) > 350 && wheelBurstCount_ > 0) {
-        QuillaneLog::write(QStringLiteral("Editor wheel burst: %1 event(s), travel=%2")
-                               .arg(wheelBurstCount_)
-                               .arg(roundTrip(wheelBurstTravel_)));
-        wheelBurstCount_ = 0;
-        wheelBurstTravel_ = 0;
-    }
-    const bool notchedWheel = !precise && event->phase() == Qt::NoScrollPhase;
-    if (notchedWheel) {
-        lastWheelLog_ = now;
-        ++wheelBurstCount_;
-        wheelBurstTravel_ += dy;
-        zoomWheel(dy, dx, precise);
-    } else {
-        panWheel(dy, dx, precise, event->modifiers() & Qt::ShiftModifier, int(event->phase()));
-    }
+    wheel_->handle(*event);
     event->accept();
 }
 
-void EditorCanvasView::zoomWheel(double dy, double dx, bool precise) {
-    QuillaneLog::write(QStringLiteral("Editor wheel: dy=%1 dx=%2 precise=%3 \u2192 zoom")
-                           .arg(roundTrip(dy), roundTrip(dx), precise ? QStringLiteral("true") : QStringLiteral("false")));
-    if (dy == 0)
-        return;
-    if (precise)
-        setZoom(scale() * std::exp(-0.0015 * dy));
-    else
-        stepZoom(dy > 0 ? -1 : 1, 5);
-}
-
-void EditorCanvasView::panWheel(double dy, double dx, bool precise, bool shift, int phase) {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (lastPanLog_.msecsTo(now) >= 500) {
-        lastPanLog_ = now;
-        QuillaneLog::write(QStringLiteral("Editor pan: dy=%1 dx=%2 precise=%3 phase=%4 momentum=0")
-                               .arg(roundTrip(dy), roundTrip(dx), precise ? QStringLiteral("true") : QStringLiteral("false"))
-                               .arg(phase));
-    }
-    const double factor = precise ? 1 : 10;
-    double horizontal = dx * factor;
-    double vertical = dy * factor;
-    if (shift && horizontal == 0) {
-        horizontal = vertical;
-        vertical = 0;
-    }
+void EditorCanvasView::panBy(QPointF delta) {
     const QPointF before = pan_;
-    // The picture follows the fingers: a scroll that counts up moves it down the screen.
-    pan_ += QPointF(-horizontal, -vertical);
+    pan_ += delta;
     clampPan();
     if (pan_ != before) {
         text_->reposition();
@@ -572,6 +510,7 @@ void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && selected && document) {
         document->remove(selected);
+        paint_->marksChanged();
         setSelected(nullptr);
         update();
         if (onChange)
@@ -639,129 +578,43 @@ bool EditorCanvasView::handleCommandKey(QKeyEvent* event) {
 
 void EditorCanvasView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintGround(painter);
-    const QRectF image = imageRect();
-    if (!document || image.width() <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    for (int i = 1; i <= 6; ++i) {
-        painter.setPen(QPen(black(0.035), 1));
-        painter.drawRect(image.adjusted(-i, -i + 2, i, i + 2));
-    }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(image, document->source());
-    painter.restore();
-    paintMarks(painter);
-    paintSelection(painter);
-    paintCrop(painter);
-    painter.setPen(QPen(black(0.1), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(image.adjusted(-0.5, -0.5, 0.5, 0.5));
-    paintLoupe(painter);
+    paint_->paint(painter);
 }
 
-void EditorCanvasView::paintGround(QPainter& painter) {
-    const bool dark = Appearance::isDark();
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (groundTile_.isNull()) {
-        const double ratio = devicePixelRatioF();
-        groundTile_ = QPixmap(int(std::ceil(12 * ratio)), int(std::ceil(12 * ratio)));
-        groundTile_.setDevicePixelRatio(ratio);
-        groundTile_.fill(Qt::transparent);
-        QPainter tile(&groundTile_);
-        tile.setRenderHint(QPainter::Antialiasing);
-        tile.setPen(Qt::NoPen);
-        tile.setBrush(EditorInk::label(dark, 0.14));
-        tile.drawEllipse(QRectF(5.1, 5.1, 1.8, 1.8));
-    }
-    painter.fillRect(rect(), QBrush(groundTile_));
+void EditorCanvasView::marksChanged() {
+    paint_->marksChanged();
+    update();
 }
 
-void EditorCanvasView::paintMarks(QPainter& painter) {
-    std::vector<MarkPtr> list = document->marks();
-    if (draft && !text_->isOpen())
-        list.push_back(draft);
-    if (scale() <= 0)
-        return;
-    painter.save();
-    painter.setTransform(geometry().pictureToView(), true);
-    NumberedMark::renumber(list);
-    const MarkPtr editing = text_->mark();
-    for (const MarkPtr& mark : list)
-        if (mark != editing)
-            mark->draw(painter);
-    painter.restore();
+// --- Hooks of the developer preview ---
+
+QString EditorCanvasView::previewCaretFontName() {
+    auto mark = std::make_shared<TextMark>(QStringLiteral("Aa"), QPointF(120, 300), style);
+    beginTextEditing(mark);
+    EditorTextView* view = text_->view();
+    const QString name = view ? view->font().family() + (view->font().italic() ? QStringLiteral(" Italic") : QString())
+                              : QStringLiteral("no field");
+    if (view)
+        view->setPlainText(QString());
+    endTextEditing();
+    return name;
 }
 
-void EditorCanvasView::paintSelection(QPainter& painter) {
-    if (!selected || draft)
-        return;
-    const QRectF bounds = selected->bounds();
-    if (bounds.isEmpty())
-        return;
-    const QRectF view = geometry().viewRect(bounds).adjusted(-3, -3, 3, 3);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.65f), 3));
-    painter.drawRect(view);
-    QPen dashed(palette().color(QPalette::Highlight), 1);
-    dashed.setDashPattern({4, 3});
-    painter.setPen(dashed);
-    painter.drawRect(view);
-    painter.restore();
-}
-
-void EditorCanvasView::paintCrop(QPainter& painter) {
-    if ((tool != EditorTool::crop && tool != EditorTool::select) || !cropRect || cropRect->width() < 1 ||
-        cropRect->height() < 1)
-        return;
-    const QRectF v = geometry().viewRect(*cropRect);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QPainterPath shade;
-    shade.addRect(imageRect().adjusted(-1, -1, 1, 1));
-    shade.addRect(v);
-    shade.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(shade, black(0.45));
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(v);
-
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::Medium);
-    painter.setFont(font);
-    const QString label = QStringLiteral("%1 \u00D7 %2").arg(int(cropRect->width())).arg(int(cropRect->height()));
-    const QFontMetricsF metrics(font);
-    const QSizeF text(metrics.horizontalAdvance(label), metrics.height());
-    // Inside the frame's top-left corner unless the frame is lower than the label.
-    const double x = v.left() + 6;
-    const double y = std::min(v.bottom() - 6 - text.height(), v.top() + 6);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(black(0.55));
-    painter.drawRoundedRect(QRectF(x - 4, y - 2, text.width() + 8, text.height() + 4), 3, 3);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(QPointF(x, y), text), Qt::AlignLeft | Qt::AlignVCenter, label);
-
-    if (tool == EditorTool::select) {
-        for (const QRectF& grip : CropFrame::grips(v)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(black(0.45));
-            painter.drawRoundedRect(grip.adjusted(-1.5, -1.5, 1.5, 1.5), 3, 3);
-            painter.setBrush(Qt::white);
-            painter.drawRoundedRect(grip, 2, 2);
-        }
-    }
-    painter.restore();
-}
-
-void EditorCanvasView::paintLoupe(QPainter& painter) {
+std::optional<QString> EditorCanvasView::previewLoupeHex() const {
     if (tool != EditorTool::eyedropper || !colourHover_ || !document || !imageRect().contains(*colourHover_))
-        return;
-    const auto neighbourhood = ColourSampler::neighbourhood(document->source(), imagePoint(*colourHover_), 5);
-    if (neighbourhood)
-        ColourLoupe::draw(painter, *neighbourhood, ColourLoupe::centre(*colourHover_, rect()));
+        return std::nullopt;
+    const auto sample = ColourSampler::neighbourhood(document->source(), imagePoint(*colourHover_), 5);
+    return sample ? std::optional(ColourSampler::hex(sample->centreColour)) : std::nullopt;
+}
+
+std::optional<QString> EditorCanvasView::previewLastColourHex() const {
+    if (!document)
+        return std::nullopt;
+    const auto& marks = document->marks();
+    for (auto it = marks.rbegin(); it != marks.rend(); ++it)
+        if (const auto* tag = dynamic_cast<const ColourTagMark*>(it->get()))
+            return tag->hex;
+    return std::nullopt;
 }
 
 } // namespace quillane

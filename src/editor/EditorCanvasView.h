@@ -14,6 +14,8 @@
 
 namespace quillane {
 
+class CanvasPaint;
+class CanvasWheel;
 class CanvasTextEditing;
 class TextMark;
 
@@ -55,6 +57,8 @@ public:
     void setZoom(std::optional<double> zoom);
     void stepZoom(double direction, int step);
     void clampPan();
+    // Moves the picture by view points, held where it fits.
+    void panBy(QPointF delta);
     // Clears the crop frame and its grab, and reports it.
     void clearCrop();
     // Refits the crop frame to a ratio (none leaves it).
@@ -73,8 +77,18 @@ public:
     std::shared_ptr<TextMark> editingMark() const;
     void restyleEditor();
 
-    // Where the eyedropper's pointer is (view points), driving the loupe.
+    // For the developer preview's drills only.
+    QString previewCaretFontName();
+    std::optional<QString> previewLoupeHex() const;
+    std::optional<QString> previewLastColourHex() const;
+
+    // The document's marks changed: the kept picture of them is drawn again.
+    void marksChanged();
+
+    // Where the eyedropper's pointer is (view points), driving the loupe; setting it repaints
+    // the old and the new loupe.
     std::optional<QPointF> colourHover() const { return colourHover_; }
+    void setColourHover(std::optional<QPointF> hover);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,17 +113,9 @@ private:
     void setSelected(const MarkPtr& mark);
     bool beginCropGrab(QPointF point, QPointF view);
     bool handleCommandKey(QKeyEvent* event);
-    void setColourHover(std::optional<QPointF> hover);
     void updateCursor();
-    void zoomWheel(double dy, double dx, bool precise);
-    void panWheel(double dy, double dx, bool precise, bool shift, int phase);
     void afterGeometryChange();
 
-    void paintGround(QPainter& painter);
-    void paintMarks(QPainter& painter);
-    void paintSelection(QPainter& painter);
-    void paintCrop(QPainter& painter);
-    void paintLoupe(QPainter& painter);
 
     std::optional<double> zoom_;
     QPointF pan_;
@@ -119,12 +125,9 @@ private:
     bool panning_ = false;
     QPointF panAnchor_;
     std::optional<CropFrame::Grab> cropGrab_;
-    QDateTime lastWheelLog_ = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-    QDateTime lastPanLog_ = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-    int wheelBurstCount_ = 0;
-    double wheelBurstTravel_ = 0;
-    QPixmap groundTile_;
     std::unique_ptr<CanvasTextEditing> text_;
+    std::unique_ptr<CanvasPaint> paint_;
+    std::unique_ptr<CanvasWheel> wheel_;
 };
 
 } // namespace quillane

@@ -3,6 +3,8 @@
 #include "core/Localization.h"
 #include "editor/EditorCanvasView.h"
 #include "editor/EditorGroup.h"
+#include "editor/EditorInk.h"
+#include "platform/Appearance.h"
 #include "editor/EditorSeparator.h"
 #include "editor/ShortcutHints.h"
 #include "editor/ToolChip.h"
@@ -142,6 +144,9 @@ void EditorToolbar::flash(ToolChip* chip, const QString& symbol, const QString& 
 }
 
 void EditorToolbar::setZoomLabel(double scale) {
+    QPalette palette = zoomLabel->palette();
+    palette.setColor(QPalette::ButtonText, EditorInk::label(Appearance::isDark()));
+    zoomLabel->setPalette(palette);
     zoomLabel->setText(QString::number(std::lround(scale * 100)) + u'%');
 }
 

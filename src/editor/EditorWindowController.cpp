@@ -9,11 +9,14 @@
 #include "editor/Markup.h"
 #include "editor/ShortcutHints.h"
 #include "editor/StyleDrawer.h"
+#include "editor/ShapeMark.h"
 #include "editor/ToolChip.h"
+#include "editor/ValueSlider.h"
 #include "platform/NotificationBus.h"
 #include "platform/Pasteboard.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
@@ -118,6 +121,7 @@ bool EditorWindowController::load(const QString& file) {
     canvas_->document = document;
     canvas_->selected.reset();
     canvas_->draft.reset();
+    canvas_->marksChanged();
     canvas_->clampPan();
     if (canvas_->onZoom)
         canvas_->onZoom(canvas_->scale());
@@ -181,7 +185,7 @@ void EditorWindowController::perform(EditorCanvasView::Command command) {
         saved = false;
         pruneSelection();
         updateTitle();
-        canvas_->update();
+        canvas_->marksChanged();
         drawer_->refreshControls();
         break;
     case EditorCanvasView::Command::copyImage:
@@ -201,6 +205,7 @@ void EditorWindowController::perform(EditorCanvasView::Command command) {
             pruneSelection();
             saved = false;
             updateTitle();
+            canvas_->marksChanged();
             canvas_->clampPan();
             if (canvas_->onZoom)
                 canvas_->onZoom(canvas_->scale());
@@ -286,6 +291,86 @@ void EditorWindowController::windowWillClose() {
     drawer_->releaseColourPanel();
     if (onClose)
         onClose();
+}
+
+// --- Hooks of the developer preview ---
+
+ToolStyle EditorWindowController::previewTextStyle() const {
+    return style(EditorTool::text);
+}
+
+QList<QRectF> EditorWindowController::previewBarFrames() const {
+    QList<QRectF> frames;
+    for (EditorGroup* island : {toolbar_->leftIsland, toolbar_->centreIsland, toolbar_->rightIsland})
+        if (island)
+            frames.append(QRectF(island->body().translated(island->pos())));
+    return frames;
+}
+
+std::optional<QRectF> EditorWindowController::previewLastMark() const {
+    if (!document || document->marks().empty())
+        return std::nullopt;
+    const MarkPtr& last = document->marks().back();
+    if (const auto* shape = dynamic_cast<const ShapeMark*>(last.get()))
+        return shape->rect;
+    return last->bounds();
+}
+
+QStringList EditorWindowController::previewZoomMenuTitles() const {
+    QStringList titles;
+    for (const auto& item : toolbar_->zoomItems())
+        titles << item.first;
+    return titles;
+}
+
+void EditorWindowController::previewPressTool(EditorTool tool) {
+    if (toolbar_->toolButtons.contains(tool))
+        toolTapped(tool);
+}
+
+QStringList EditorWindowController::previewShortcutHints() const {
+    QStringList hints;
+    for (EditorTool tool : EditorTools::allCases())
+        if (const ToolChip* chip = toolbar_->toolButtons.value(tool); chip && chip->hint)
+            hints << *chip->hint;
+    return hints;
+}
+
+QList<double> EditorWindowController::previewHintBaselines() const {
+    QList<double> baselines;
+    for (EditorTool tool : EditorTools::allCases()) {
+        const ToolChip* chip = toolbar_->toolButtons.value(tool);
+        if (!chip || !chip->hint)
+            continue;
+        const QPointF point = chip->mapTo(window_.data(), QPointF(0, chip->height() - 1.5));
+        baselines << window_->height() - point.y();
+    }
+    return baselines;
+}
+
+QString EditorWindowController::previewSlidePrimary(double value) {
+    ValueSlider* slider = drawer_->primarySlider;
+    slider->isBeingDragged = true;
+    slider->setDoubleValue(value);
+    drawer_->sliderChanged(true);
+    return drawer_->primaryLabel->text();
+}
+
+std::pair<std::optional<QColor>, std::optional<QColor>> EditorWindowController::previewInk(const QColor& colour,
+                                                                                          bool onSelectedMark) {
+    auto mark = std::make_shared<ShapeMark>(ShapeMark::Shape::rectangle, QRectF(12, 12, 60, 40), style(EditorTool::rectangle));
+    if (onSelectedMark) {
+        canvas_->selected = mark;
+        canvas_->update();
+    }
+    drawer_->applyInk(colour);
+    const EditorStyleStore::Styles stored = EditorStyleStore::load();
+    std::optional<QColor> tool;
+    if (stored.contains(EditorTool::rectangle))
+        tool = stored.value(EditorTool::rectangle).color;
+    canvas_->selected.reset();
+    canvas_->update();
+    return {onSelectedMark ? std::optional(mark->style.color) : std::nullopt, tool};
 }
 
 } // namespace quillane

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -48,6 +49,18 @@ public:
     // Asks before closing unwritten changes; true when the window may close.
     bool windowShouldClose();
     void windowWillClose();
+
+    // For the developer preview's drills only: the state they read and the controls they press,
+    // as a user would. Nothing in the app calls these.
+    ToolStyle previewTextStyle() const;
+    QList<QRectF> previewBarFrames() const;
+    std::optional<QRectF> previewLastMark() const;
+    QStringList previewZoomMenuTitles() const;
+    void previewPressTool(EditorTool tool);
+    QStringList previewShortcutHints() const;
+    QList<double> previewHintBaselines() const;  // counted up from the window's bottom edge
+    QString previewSlidePrimary(double value);
+    std::pair<std::optional<QColor>, std::optional<QColor>> previewInk(const QColor& colour, bool onSelectedMark);
 
     std::shared_ptr<EditorDocument> document;
     std::optional<QString> path;

@@ -45,6 +45,8 @@ void ImageEditor::open(const QUrl& url) {
     std::shared_ptr<EditorWindowController> controller = controllers_.value(k);
     if (!controller) {
         controller = std::make_shared<EditorWindowController>();
+        if (windowsOffScreen)
+            controller->window()->setAttribute(Qt::WA_DontShowOnScreen);
         controllers_.insert(k, controller);
         EditorWindowController* raw = controller.get();
         controller->onClose = [this, k, raw] {
@@ -69,7 +71,7 @@ void ImageEditor::open(const QUrl& url) {
 void ImageEditor::place(EditorWindowController& controller) {
     QWidget* window = controller.window();
     const QSize decorations = window->frameGeometry().size() - window->geometry().size();
-    const std::optional<QRect> frame = underTheLineFrame(window->size() + decorations, window->minimumHeight());
+    const std::optional<QRect> frame = underTheLineFrame(window->size() + decorations, window->minimumHeight() + decorations.height());
     if (!frame) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window->move(screen->availableGeometry().center() - window->rect().center());

@@ -32,6 +32,8 @@ public:
     // What the app tells of the line panel: its frame on the screen (none without a panel),
     // and the screen under the pointer. Without the second the editor asks Qt.
     std::function<std::optional<QRect>()> lineFrame;
+    // Windows made from now on never reach the screen (a harness without a user sets it).
+    bool windowsOffScreen = false;
     std::function<QScreen*()> screenUnderPointer;
 
     // The frame (decorations included) a window being shown takes: 12 pt under the line,

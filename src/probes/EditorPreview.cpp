@@ -1,5 +1,6 @@
 #include "probes/EditorPreview.h"
 
+#include "probes/EditorPreviewHarness.h"
 #include "probes/SettingsRenderer.h"
 #include "probes/ZoomRenderer.h"
 
@@ -7,10 +8,9 @@
 
 namespace quillane {
 
-// The image editor is not part of this build yet.
-
-bool EditorPreview::render(const QString&, const QString&, QSizeF) {
-    return false;
+bool EditorPreview::render(const QString& picture, const QString& to, QSizeF size) {
+    EditorPreviewHarness::run(picture, to, size);
+    return true;
 }
 
 bool EditorPreview::renderSettings(const QString& to, const std::optional<QString>& page) {

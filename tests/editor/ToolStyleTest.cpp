@@ -91,6 +91,7 @@ TEST(StyleFields, captions_round_half_away_and_name_the_number_size) {
 
 class StyleStore : public ::testing::Test {
 protected:
+    void SetUp() override { Defaults::shared().remove(EditorStyleStore::key); }
     void TearDown() override { Defaults::shared().remove(EditorStyleStore::key); }
     static void store(const QByteArray& json) { Defaults::shared().set(EditorStyleStore::key, json); }
     static QByteArray record(const QString& width = "17", const QString& extra = {}) {
