@@ -14,6 +14,7 @@
 #include "probes/SelectionChecks.h"
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
+#include "translation/TranslatedImage.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -25,9 +26,6 @@
 #include <cmath>
 
 namespace quillane {
-
-std::function<std::optional<QImage>(const QImage&, const QList<TextBlock>&, const QStringList&)>
-    CaptureSelfTest::inPlaceRenderer;
 
 namespace {
 
@@ -104,7 +102,7 @@ void makeShort(CaptureState& state) {
 
 void showInPlaceSample(CaptureSurface& surface, const QImage& picture, const QRectF& frame) {
     CaptureState& state = surface.state();
-    if (!state.previewSelection || !CaptureSelfTest::inPlaceRenderer)
+    if (!state.previewSelection)
         return;
     const QRectF s = *state.previewSelection;
     const double sx = picture.width() / frame.width();
@@ -122,7 +120,7 @@ void showInPlaceSample(CaptureSurface& surface, const QImage& picture, const QRe
         blocks.append(TextBlock{QStringLiteral("一"), box, 1});
     const QStringList translations{QStringLiteral("第一块已经译好"), QStringLiteral("第二块正在进来"),
                                    QStringLiteral("第三块还在原文里")};
-    const std::optional<QImage> rendered = CaptureSelfTest::inPlaceRenderer(base, blocks, translations);
+    const std::optional<QImage> rendered = TranslatedImage::render(base, blocks, translations);
     if (!rendered)
         return;
     state.previewReading = QStringLiteral("one two three");

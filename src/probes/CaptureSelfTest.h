@@ -55,12 +55,6 @@ public:
     // near-white at its size. None for a screen whose size rounds to nothing.
     static std::optional<QImage> previewPicture(const QScreen* screen);
     static std::optional<QImage> nearWhiteImage(const QScreen* screen);
-
-    // Paints translations over the blocks of a picture; the in-place preview is drawn only
-    // where the build fills this.
-    static std::function<std::optional<QImage>(const QImage& base, const QList<TextBlock>& blocks,
-                                               const QStringList& translations)>
-        inPlaceRenderer;
 };
 
 } // namespace quillane
