@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 namespace quillane {
 namespace {
 
@@ -84,6 +87,21 @@ TEST(CaptureSelfTest, report_without_a_display_says_not_granted_and_skips_the_gr
     EXPECT_EQ(lines.first(), QStringLiteral("capture permission: NOT GRANTED"));
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("capture grab: skipped, no permission"));
     EXPECT_EQ(lines.last(), QStringLiteral("capture compare: skipped, no permission"));
+}
+
+// Another X client holding Escape with no modifier: the keys line names the refusal and still
+// tries the other keys.
+TEST(CaptureSelfTest, keys_line_reports_a_key_another_client_holds) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr) << "no X display";
+    XGrabKey(other, XKeysymToKeycode(other, XK_Escape), 0, DefaultRootWindow(other), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+    const QStringList lines = report();
+    XCloseDisplay(other);
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "capture keys: esc REFUSED (-9878), return ok, keypad enter ok")))
+        << lines.join(u'\n').toStdString();
 }
 
 TEST(HarnessKit, writes_values_as_the_reports_do) {
