@@ -6,7 +6,7 @@ QUILLANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Everything the program, its build and its tests need on Debian 12.
 QUILLANE_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev
   libgl-dev libx11-dev libxcb1-dev libxtst-dev libxcb-keysyms1-dev libxcb-shape0-dev
   libxcb-xfixes0-dev libxcb-xinput-dev libxi-dev libglib2.0-dev
   libtesseract-dev libzxing-dev libcld2-dev libicu-dev qtkeychain-qt6-dev libsecret-1-dev
@@ -18,7 +18,7 @@ QUILLANE_RUN_PACKAGES=(
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip trayer procps dbus gnome-keyring libsecret-1-0
   pulseaudio pulseaudio-utils python3-dbusmock tesseract-ocr-eng tesseract-ocr-chi-sim
   fonts-noto-cjk fonts-dejavu-core apertium apertium-eng-spa ffmpeg gnome-screenshot
-  libglib2.0-bin qt6-image-formats-plugins xdg-utils
+  libglib2.0-bin qt6-image-formats-plugins xdg-utils xterm
 )
 
 quillane_install_missing() {

@@ -108,4 +108,7 @@ quillane_session_stop() {
     wait "$pid" 2>/dev/null || true
   done
   [ -n "${QUILLANE_SESSION_DIR:-}" ] && rm -rf "$QUILLANE_SESSION_DIR"
+  # Stopped once: a second stop (or a new session) must not signal PIDs reused since.
+  QUILLANE_SESSION_PIDS=()
+  QUILLANE_SESSION_DIR=""
 }

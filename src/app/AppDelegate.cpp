@@ -8,6 +8,7 @@
 #include "notes/NoteReminder.h"
 #include "app/InputMonitors.h"
 #include "app/LinePanel.h"
+#include "app/NoteDoors.h"
 #include "app/PointerTick.h"
 #include "app/ScreenshotInbox.h"
 #include "app/VoicePlayback.h"
@@ -36,6 +37,7 @@
 #include "intake/CardPasteboard.h"
 #include "platform/FileManager.h"
 #include "platform/SystemSounds.h"
+#include "intake/ClipboardKeeper.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FolderWatchers.h"
 #include "intake/Inbox.h"
@@ -69,6 +71,7 @@ QPointer<AppDelegate>& currentDelegate() {
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), line_(std::make_unique<Line>(lineServices())) {
+    NoteDoors::install(*line_);
     currentDelegate() = this;
 }
 
@@ -203,6 +206,7 @@ void AppDelegate::setUpStatusItem() {
     actions.openSettings = [] { SettingsController::shared().open(); };
     actions.quit = [] { QCoreApplication::quit(); };
     actions.capture = &CaptureSupport::begin;
+    NoteDoors::install(actions);
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
     statusItem_ = new StatusItem(*statusMenu_, this);
     updateStatusIcon();
@@ -258,6 +262,7 @@ QWidget* AppDelegate::makeLineView(Line& line) {
     services.firstBlocked = [](const QList<QUrl>& urls) { return FileAccess::firstBlocked(urls); };
     services.toggleZoom = [](const QUuid& id, QPointF anchor) { ZoomController::shared().toggleZoom(id, anchor); };
     VoicePlayback::install(services, view);
+    NoteDoors::install(services, view);
     view->setCardServices(std::move(services));
     view->cardMenuHooks.preview = [&line](const QUuid& id) {
         ZoomController::shared().toggleZoom(id, GrabArea::zoomAnchor(line, id));
@@ -392,6 +397,7 @@ void AppDelegate::startClipboardWatcher() {
                 self->hang(payload, origin, rich);
         },
         this);
+    clipboardKeeper_ = new ClipboardKeeper(*line_, *clipboardWatcher_, Pasteboard::general(), this);
     if (ClipboardWatcher::isEnabled())
         clipboardWatcher_->start();
 }
@@ -497,6 +503,7 @@ void AppDelegate::watchWake() {
     pointerTick_->onEveryTick = [this] { updatePanelKeys(); };
     connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
+        line_->applyRetention();
         line_->refreshRinging(QDateTime::currentDateTimeUtc());
         ReminderScheduler& scheduler = ReminderScheduler::shared();
         scheduler.deliverMissed();

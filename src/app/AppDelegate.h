@@ -17,6 +17,7 @@ class QWidget;
 
 namespace quillane {
 
+class ClipboardKeeper;
 class ClipboardWatcher;
 class DoorKeys;
 class FolderWatchers;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<ShowHideStateMachine> showHide_;
     PointerTick* pointerTick_ = nullptr;
     ClipboardWatcher* clipboardWatcher_ = nullptr;
+    ClipboardKeeper* clipboardKeeper_ = nullptr;
     ScreenshotInbox* screenshotInbox_ = nullptr;
     FolderWatchers* folderWatchers_ = nullptr;
     TerminationSignals* terminationSignals_ = nullptr;

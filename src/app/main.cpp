@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/EditMenu.h"
 #include "app/HarnessDispatch.h"
+#include "app/PrivateStorage.h"
 #include "app/SettingsMigration.h"
 #include "platform/CrashReporter.h"
 #include "platform/OpenMPThreadLimit.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
     CrashReporter::install();
+    PrivateStorage::secure();
     SettingsMigration::migrateSettingsToNewIdentity();
     HarnessDispatch::useOffscreenWithoutDisplay();
 

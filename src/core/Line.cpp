@@ -1,25 +1,13 @@
 #include "core/Line.h"
 
-#include "core/DesktopCopy.h"
 #include "core/LineFilters.h"
-#include "core/LinePaging.h"
-#include "core/Localization.h"
-#include "core/NoteRinging.h"
-#include "core/NoteStore.h"
-#include "core/NoteTintFilter.h"
-#include "core/PayloadCard.h"
 #include "core/QuillaneLog.h"
-#include "core/RecordingStore.h"
-#include "platform/ActiveWindow.h"
-#include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
 #include "platform/SystemLog.h"
 #include "platform/Trash.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QRandomGenerator>
 
@@ -77,10 +65,11 @@ QString Line::rawValue(SoundEvent event) {
 // --- Start-up ---
 
 Line::Line(LineServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)),
+    : QObject(parent), services_(std::move(services)), history_(items_, services_),
       thumbnails_([this](const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb) {
           storeThumbnail(id, url, std::move(thumb));
-      }) {
+      }),
+      notesKeeper_(*this), matching_(*this), actions_(*this) {
     Defaults& defaults = Defaults::shared();
     deck_ = LineFilters::restoreDeck();
     showsNoteMark_ = !defaults.boolValue(QStringLiteral("ropeMark.off.note"));
@@ -92,8 +81,10 @@ Line::Line(LineServices services, QObject* parent)
     setDateRange(LineFilters::restoreDateRange());
 
     restore();
-    restoreNotes();
+    notesKeeper_.restoreNotes();
     installMarkupSaveHook();
+    connect(&history_, &LineHistory::retentionDue, this, &Line::applyRetention);
+    history_.armRetention(now());
 
     gustTimer_.setSingleShot(true);
     connect(&gustTimer_, &QTimer::timeout, this, &Line::blowGust);
@@ -142,36 +133,14 @@ Tolped Line::cardFor(const Attic::Entry& entry) const {
     return card;
 }
 
-Attic::Entry Line::entryFor(const Tolped& card) {
-    return Attic::Entry{card.payload, card.origin, card.id,      card.rich,
-                        card.pinned,  card.qrcodes, card.ocr};
-}
-
 double Line::randomTilt() {
     return -maxTilt + 2 * maxTilt * QRandomGenerator::global()->generateDouble();
 }
 
 // --- The history ---
 
-void Line::save() {
-    QList<Attic::Entry> entries;
-    entries.reserve(items_.size() + attic_.entries().size());
-    QSet<QUuid> onTheLine;
-    onTheLine.reserve(items_.size());
-    for (const Tolped& card : std::as_const(items_)) {
-        if (card.falling)
-            continue;
-        entries.append(entryFor(card));
-        onTheLine.insert(card.id);
-    }
-    for (const Attic::Entry& stored : attic_.entries())
-        if (!onTheLine.contains(stored.id))
-            entries.append(stored);
-    attic_.save(entries);
-}
-
 void Line::writeStores() {
-    save();
+    history_.save();
     saveNotes();
 }
 
@@ -182,78 +151,41 @@ void Line::reloadStores() {
     emit notesChanged();
     setPanOffset(0);
     restore();
-    restoreNotes();
-}
-
-void Line::scheduleSave() {
-    if (readSavePending_)
-        return;
-    readSavePending_ = true;
-    QTimer::singleShot(recognitionSaveDelay, this, [this] {
-        readSavePending_ = false;
-        save();
-    });
-}
-
-void Line::forget(const Payload& payload) {
-    QList<Attic::Entry> rest = attic_.entries();
-    const qsizetype removed =
-        rest.removeIf([&](const Attic::Entry& entry) { return entry.payload == payload; });
-    if (removed > 0)
-        attic_.save(rest);
+    notesKeeper_.restoreNotes();
 }
 
 QList<Attic::Entry> Line::sweepNow() {
-    const Attic::Loaded loaded = attic_.load();
-    if (loaded.kept.isEmpty() && loaded.dropped.isEmpty())
-        return {};
-    if (!QFileInfo::exists(attic_.url()))
-        return loaded.kept;
-
-    // A picture that a kept entry or a card on the line still shows is never let go.
-    QSet<QString> claimed = claimedPaths();
-    QSet<QString> keeping;
-    for (const Attic::Entry& entry : loaded.kept) {
-        for (const QUrl& url : urlsOf(entry.payload))
-            claimed.insert(cleanPath(url));
-        if (const Payload::Image* image = entry.payload.asImage())
-            keeping.insert(image->url.toLocalFile());
-    }
-    for (const Attic::Entry& entry : loaded.dropped)
-        letGo(entry, claimed);
     // Expired cards still on the line would come back with its next save, their pictures gone.
-    const QDateTime cutoff = Attic::cutoff(QDate::currentDate(), Attic::retentionDays());
-    QList<QUuid> expired;
-    for (const Tolped& card : std::as_const(items_)) {
-        if (!card.pinned && !card.falling && card.origin.at < cutoff)
-            expired.append(card.id);
-    }
-    for (const QUuid& id : expired)
-        drop(id, true);
-    for (const Tolped& card : std::as_const(items_))
-        if (const Payload::Image* image = card.payload.asImage(); image && !card.falling)
-            keeping.insert(image->url.toLocalFile());
-    callIfSet(services_.sweepPictures, keeping);
-
-    if (!loaded.kept.isEmpty())
-        attic_.save(loaded.kept);
-    return loaded.kept;
+    fallQuietly(history_.pastRetention(now()));
+    return history_.sweepNow();
 }
 
-void Line::letGo(const Attic::Entry& entry, const QSet<QString>& claimed) {
-    const Payload::Image* image = entry.payload.asImage();
-    if (!image || !services_.picturesContain)
+QDateTime Line::now() const {
+    return services_.now ? services_.now() : QDateTime::currentDateTimeUtc();
+}
+
+void Line::applyRetention() {
+    fallQuietly(history_.pastRetention(now()));
+    history_.armRetention(now());
+}
+
+void Line::fallQuietly(const QList<QUuid>& ids) {
+    if (ids.isEmpty())
         return;
-    const QString path = cleanPath(image->url);
-    if (!services_.picturesContain(path) || !QFileInfo::exists(path) || claimed.contains(path))
-        return;
-    QString error;
-    if (Trash::moveToTrash(path, &error))
-        qCInfo(lineLog, "Let go %s — past %d days", qUtf8Printable(QFileInfo(path).fileName()),
-               Attic::retentionDays());
-    else
-        qCWarning(lineLog, "Could not let go %s: %s", qUtf8Printable(path),
-                  qUtf8Printable(error));
+    QList<Tolped> fallen;
+    for (const QUuid& id : ids) {
+        const qsizetype index = indexOf(id);
+        if (index < 0 || items_[index].falling)
+            continue;
+        items_[index].falling = true;
+        hitRects_.remove(id);
+        fallen.append(items_[index]);
+        QTimer::singleShot(fallDuration, this, [this, id] { removeFallen(id); });
+    }
+    emit itemsChanged();
+    history_.forget(QSet<QUuid>(ids.begin(), ids.end()));
+    for (const Tolped& card : std::as_const(fallen))
+        history_.letGoPictureOf(card);
 }
 
 // --- Hanging and taking down ---
@@ -285,7 +217,8 @@ QUuid Line::hang(const Payload& payload, const Origin& origin, bool quietly, boo
     if (!activeQuery().isEmpty())
         closeSearch();
     setPanOffset(0);
-    save();
+    history_.save();
+    fallQuietly(history_.pastCap());
     if (!quietly)
         play(SoundEvent::hang);
     if (const Payload::Image* image = payload.asImage(); image && isNew) {
@@ -301,11 +234,11 @@ void Line::drop(const QUuid& id, bool quietly) {
     const qsizetype index = indexOf(id);
     if (index < 0 || items_[index].falling)
         return;
-    forget(items_[index].payload);
+    history_.forget(items_[index].payload);
     items_[index].falling = true;
     emit itemsChanged();
     hitRects_.remove(id);
-    save();
+    history_.save();
     if (!quietly)
         play(SoundEvent::remove);
     QTimer::singleShot(fallDuration, this, [this, id] { removeFallen(id); });
@@ -347,7 +280,7 @@ void Line::discardMissing() {
     for (const Tolped& card : onLine()) {
         if (card.falling)
             continue;
-        const QList<QUrl> urls = urlsOf(card.payload);
+        const QList<QUrl> urls = LineHistory::urlsOf(card.payload);
         if (std::any_of(urls.begin(), urls.end(),
                         [](const QUrl& url) { return !QFileInfo::exists(url.toLocalFile()); }))
             ids.append(card.id);
@@ -374,15 +307,15 @@ bool Line::isInInbox(const QUuid& id) const {
     if (index < 0 || !services_.picturesContain)
         return false;
     const std::optional<QUrl> url = items_[index].url();
-    return url && services_.picturesContain(cleanPath(*url));
+    return url && services_.picturesContain(LineHistory::cleanPath(*url));
 }
 
 bool Line::trash(const QUuid& id, bool quietly) {
     const qsizetype index = indexOf(id);
     if (index < 0 || !items_[index].url())
         return false;
-    const QString path = cleanPath(*items_[index].url());
-    if (claimedPaths(id).contains(path)) {
+    const QString path = LineHistory::cleanPath(*items_[index].url());
+    if (history_.claimedPaths(id).contains(path)) {
         // Another card still shows this file: only this card comes down.
         if (!quietly)
             play(SoundEvent::remove);
@@ -412,63 +345,6 @@ const Tolped* Line::onLineCard(const QUuid& id) const {
     return nullptr;
 }
 
-void Line::copy(const QUuid& id, std::optional<bool> formatted) {
-    const Tolped* card = onLineCard(id);
-    if (!card)
-        return;
-    const bool withFormatting =
-        formatted.value_or(Defaults::shared().boolValue(copyWithFormattingKey));
-    if (services_.copyToPasteboard
-        && !services_.copyToPasteboard(card->payload, card->rich, withFormatting))
-        qCWarning(lineLog, "Could not put the card on the clipboard");
-    markCopied(id);
-}
-
-std::optional<QString> Line::qrText(const QUuid& id) const {
-    const Tolped* card = onLineCard(id);
-    if (!card || !card->qrcodes || card->qrcodes->isEmpty())
-        return std::nullopt;
-    return card->qrcodes->first();
-}
-
-void Line::copyQRCode(const QUuid& id) {
-    const std::optional<QString> code = qrText(id);
-    if (!code)
-        return;
-    callIfSet(services_.copyToPasteboard, Payload::text(*code), std::nullopt, false);
-    markCopied(id);
-}
-
-void Line::markCopied(const QUuid& id) {
-    copiedID_ = id;
-    emit copiedIDChanged();
-    QTimer::singleShot(copiedMarkDuration, this, [this, id] {
-        // A later copy of another card keeps its own mark.
-        if (copiedID_ != id)
-            return;
-        copiedID_.reset();
-        emit copiedIDChanged();
-    });
-}
-
-bool Line::paste(const QUuid& id) {
-    const Tolped* card = onLineCard(id);
-    if (!card)
-        return false;
-    const bool isNote = card->payload.asNote() != nullptr;
-    const bool sent = services_.pasteIntoFront && services_.pasteIntoFront(card->payload, card->rich);
-    const std::optional<ActiveWindow::Front>& front = ActiveWindow::shared().front();
-    const QString frontName = front && !front->name.isEmpty() ? front->name : QStringLiteral("none");
-    QuillaneLog::write(QStringLiteral("Paste %1: sent=%2, front app: %3")
-                           .arg(isNote ? QStringLiteral("note") : QStringLiteral("card"),
-                                sent ? QStringLiteral("true") : QStringLiteral("false"),
-                                frontName));
-    if (sent)
-        return true;
-    copy(id);
-    return false;
-}
-
 bool Line::isPinned(const QUuid& id) const {
     const qsizetype index = indexOf(id);
     return index >= 0 && items_[index].pinned;
@@ -480,110 +356,19 @@ void Line::setPinned(const QUuid& id, bool pinned) {
         return;
     items_[index].pinned = pinned;
     emit itemsChanged();
-    save();
+    history_.save();
 }
 
-void Line::reveal(const QUuid& id) {
-    const qsizetype index = indexOf(id);
-    if (index < 0)
-        return;
-    if (const std::optional<QUrl> url = items_[index].url())
-        callIfSet(services_.revealInFileManager, *url);
-    else
-        copy(id);
-}
-
-void Line::markup(const QUuid& id) {
-    const qsizetype index = indexOf(id);
-    const std::optional<QUrl> url = index < 0 ? std::nullopt : items_[index].url();
-    if (!url || !canMarkUp(*url)) {
-        copy(id);
-        return;
-    }
-    if (PayloadCard::isImageFile(*url))
-        callIfSet(services_.openInEditor, *url);
-    else
-        callIfSet(services_.openInViewer, *url);
-}
-
-bool Line::canMarkUp(const QUrl& url) {
-    return PayloadCard::isImageFile(url)
-           || QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension)
-                  .inherits(QStringLiteral("application/pdf"));
-}
-
-void Line::saveToDesktop(const QUuid& id) {
-    const qsizetype index = indexOf(id);
-    const std::optional<QUrl> url = index < 0 ? std::nullopt : items_[index].url();
-    if (!url)
-        return;
-    QString error;
-    if (!DesktopCopy::copyFile(url->toLocalFile(), AppPaths::desktopFolder(), &error)) {
-        qCWarning(lineLog, "Could not save to Desktop: %s", qUtf8Printable(error));
-        callIfSet(services_.beep);
-    }
-}
-
-void Line::saveTextToDesktop(const QUuid& id) {
-    const Tolped* card = onLineCard(id);
-    if (!card)
-        return;
-    const Payload::Text* text = card->payload.asText();
-    const Payload::NoteCase* note = card->payload.asNote();
-    if (!text && !note) {
-        callIfSet(services_.beep);
-        return;
-    }
-    QString error;
-    if (!DesktopCopy::writeText(text ? text->text : note->note.text, AppPaths::desktopFolder(),
-                                &error)) {
-        qCWarning(lineLog, "Could not save the snippet to the Desktop: %s", qUtf8Printable(error));
-        callIfSet(services_.beep);
-    }
-}
-
-void Line::discard(const QUuid& id, bool quietly) {
-    const Tolped* card = onLineCard(id);
-    if (!card)
-        return;
-    if (!quietly && card->pinned) {
-        confirmPinnedDiscard(*card);
-        return;
-    }
-    if (card->payload.asNote()) {
-        removeNote(id, quietly);
-        return;
-    }
-    if (isInInbox(id))
-        trash(id, quietly);
-    else
-        drop(id, quietly);
-}
-
-void Line::confirmPinnedDiscard(const Tolped& card) {
-    // The question is modal: timers run meanwhile and may take the card off the list.
-    const QUuid id = card.id;
-    const LineServices::Question question{
-        Localization::string(QStringLiteral("Delete this pinned card?")),
-        pinnedDiscardText(card),
-        Localization::string(QStringLiteral("Delete")),
-        Localization::string(QStringLiteral("Keep them")),
-    };
-    if (services_.confirm && services_.confirm(question))
-        discard(id, true);
-}
-
-QString Line::pinnedDiscardText(const Tolped& card) const {
-    const std::optional<QUrl> url = card.url();
-    if (url && services_.picturesContain && services_.picturesContain(cleanPath(*url)))
-        return Localization::string(QStringLiteral(
-            "The card is pinned — you asked to keep it. Its copy in the app's folder goes to the Trash with it."));
-    if (card.payload.asNote())
-        return Localization::string(QStringLiteral(
-            "The note is pinned — you asked to keep it. A note taken down is gone for good."));
-    return Localization::string(QStringLiteral(
-        "The card is pinned — you asked to keep it. The original file is not touched."));
-}
+void Line::copy(const QUuid& id, std::optional<bool> formatted) { actions_.copy(id, formatted); }
+std::optional<QString> Line::qrText(const QUuid& id) const { return actions_.qrText(id); }
+void Line::copyQRCode(const QUuid& id) { actions_.copyQRCode(id); }
+bool Line::paste(const QUuid& id) { return actions_.paste(id); }
+void Line::reveal(const QUuid& id) { actions_.reveal(id); }
+void Line::markup(const QUuid& id) { actions_.markup(id); }
+bool Line::canMarkUp(const QUrl& url) { return LineCardActions::canMarkUp(url); }
+void Line::saveToDesktop(const QUuid& id) { actions_.saveToDesktop(id); }
+void Line::saveTextToDesktop(const QUuid& id) { actions_.saveTextToDesktop(id); }
+void Line::discard(const QUuid& id, bool quietly) { actions_.discard(id, quietly); }
 
 // --- Sounds ---
 
@@ -624,205 +409,14 @@ void Line::play(SoundEvent event) {
 
 // --- Notes ---
 
-Tolped Line::noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const {
-    Tolped card;
-    card.id = id;
-    card.payload = payload;
-    card.origin = origin;
-    card.tilt = randomTilt();
-    return card;
-}
-
-qsizetype Line::noteIndex(const QUuid& id) const {
-    for (qsizetype i = 0; i < notes_.size(); ++i)
-        if (notes_[i].id == id)
-            return i;
-    return -1;
-}
-
-const Note* Line::noteAt(qsizetype index) const {
-    const Payload::NoteCase* note = notes_[index].payload.asNote();
-    return note ? &note->note : nullptr;
-}
-
-void Line::replaceNote(qsizetype index, const Note& note, bool touch) {
-    notes_[index].payload = Payload::note(note);
-    if (touch)
-        notes_[index].origin.at = QDateTime::currentDateTimeUtc();
-    emit notesChanged();
-}
-
-void Line::setRinging(const QUuid& id, bool ringing) {
-    const bool changed = ringing ? !ringingNoteIDs_.contains(id) : ringingNoteIDs_.remove(id);
-    if (ringing && changed)
-        ringingNoteIDs_.insert(id);
-    if (changed)
-        emit ringingNoteIDsChanged();
-}
-
-void Line::restoreNotes() {
-    if (!notes_.isEmpty())
-        return;
-    for (const NoteStore::Entry& entry : NoteStore::shared().load())
-        notes_.append(noteCard(entry.id, entry.payload, entry.origin));
-    if (!notes_.isEmpty())
-        emit notesChanged();
-
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const bool pastChanged = settleNotes([&](const Note& note) {
-        return NoteRinging::pastOneShot(note, now);
-    });
-    Defaults& defaults = Defaults::shared();
-    const bool turnsSettled = !defaults.boolValue(reminderAnswersSettledKey)
-                              && settleNotes([&](const Note& note) {
-                                     return NoteRinging::settled(note, now);
-                                 });
-    if (turnsSettled)
-        QuillaneLog::write(QStringLiteral("Reminder history settled: older turns taken as answered"));
-    if (turnsSettled || pastChanged)
-        saveNotes();
-    if (!defaults.boolValue(reminderAnswersSettledKey))
-        defaults.set(reminderAnswersSettledKey, true);
-    pruneNoteFilters();
-}
-
-bool Line::settleNotes(const std::function<std::optional<Note>(const Note&)>& change) {
-    bool changed = false;
-    for (qsizetype i = 0; i < notes_.size(); ++i) {
-        const Note* note = noteAt(i);
-        if (!note)
-            continue;
-        if (const std::optional<Note> settled = change(*note)) {
-            notes_[i].payload = Payload::note(*settled);
-            changed = true;
-        }
-    }
-    if (changed)
-        emit notesChanged();
-    return changed;
-}
-
-void Line::saveNotes() {
-    QList<NoteStore::Entry> entries;
-    QList<std::pair<QUuid, Note>> reminders;
-    for (const Tolped& card : std::as_const(notes_)) {
-        if (card.falling)
-            continue;
-        entries.append({card.payload, card.origin, card.id});
-        if (const Payload::NoteCase* note = card.payload.asNote())
-            reminders.append({card.id, note->note});
-    }
-    NoteStore::shared().save(entries);
-    callIfSet(services_.reconcileReminders, reminders);
-    refreshRinging(QDateTime::currentDateTimeUtc());
-    pruneNoteFilters();
-}
-
-void Line::hang(const Note& note) {
-    if (note.isBlank())
-        return;
-    notes_.prepend(noteCard(QUuid::createUuid(), Payload::note(note),
-                            Origin(std::nullopt, QDateTime::currentDateTimeUtc())));
-    emit notesChanged();
-    setDeck(Deck::notes);
-    setPanOffset(0);
-    saveNotes();
-    NotificationBus::shared().post(noteHung);
-}
-
-void Line::rewrite(const QUuid& id, const Note& note) {
-    const qsizetype index = noteIndex(id);
-    if (index < 0)
-        return;
-    replaceNote(index, note, true);
-    if (!note.remindAt)
-        setRinging(id, false);
-    saveNotes();
-}
-
-void Line::tick(const QUuid& id, qsizetype row) {
-    const qsizetype index = noteIndex(id);
-    const Note* note = index < 0 ? nullptr : noteAt(index);
-    if (!note)
-        return;
-    const std::optional<Note> toggled = note->toggling(row);
-    if (!toggled)
-        return;
-    replaceNote(index, *toggled, true);
-    saveNotes();
-}
-
-void Line::removeNote(const QUuid& id, bool quietly) {
-    const qsizetype index = noteIndex(id);
-    if (index < 0 || notes_[index].falling)
-        return;
-    notes_[index].falling = true;
-    hitRects_.remove(id);
-    const Note* note = noteAt(index);
-    const std::optional<Note::Recording> recording = note ? note->recording : std::nullopt;
-    emit notesChanged();
-    if (recording)
-        discardRecording(*recording);
-    setRinging(id, false);
-    saveNotes();
-    if (!quietly)
-        play(SoundEvent::remove);
-    QTimer::singleShot(fallDuration, this, [this, id] { removeFallenNote(id); });
-}
-
-void Line::discardRecording(const Note::Recording& recording) {
-    const QString& name = recording.name;
-    if (services_.playingRecording && services_.playingRecording() == name)
-        callIfSet(services_.stopPlayer);
-    // Only a name of the recorder's own form is deleted, inside the recordings folder.
-    RecordingStore::discard(name);
-}
-
-void Line::removeFallenNote(const QUuid& id) {
-    if (notes_.removeIf([&](const Tolped& card) { return card.id == id; }) > 0)
-        emit notesChanged();
-}
-
-void Line::noteReminderArrived(const QUuid& id) {
-    const qsizetype index = noteIndex(id);
-    const Note* note = index < 0 ? nullptr : noteAt(index);
-    if (!note)
-        return;
-    if (!note->remindRule) {
-        Note fired = *note;
-        fired.remindFired = true;
-        replaceNote(index, fired, false);
-    }
-    setRinging(id, true);
-    play(SoundEvent::reminder);
-    saveNotes();
-}
-
-void Line::acknowledgeReminder(const QUuid& id) {
-    setRinging(id, false);
-    const qsizetype index = noteIndex(id);
-    const Note* note = index < 0 ? nullptr : noteAt(index);
-    if (!note)
-        return;
-    const std::optional<Note> answered =
-        NoteRinging::answered(*note, QDateTime::currentDateTimeUtc());
-    if (!answered)
-        return;
-    replaceNote(index, *answered, false);
-    QuillaneLog::write(QStringLiteral("Reminder answered: ")
-                       + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(" for ")
-                       + NoteRinging::describe(*answered->remindAcked));
-    saveNotes();
-}
-
-void Line::refreshRinging(const QDateTime& now) {
-    const QSet<QUuid> ringing = NoteRinging::ringing(notes_, ringingNoteIDs_, now);
-    if (ringing == ringingNoteIDs_)
-        return;
-    ringingNoteIDs_ = ringing;
-    emit ringingNoteIDsChanged();
-    QuillaneLog::write(QStringLiteral("Reminders ringing: %1").arg(ringing.size()));
-}
+void Line::hang(const Note& note) { notesKeeper_.hang(note); }
+bool Line::rewrite(const QUuid& id, const Note& note) { return notesKeeper_.rewrite(id, note); }
+void Line::tick(const QUuid& id, qsizetype row) { notesKeeper_.tick(id, row); }
+void Line::removeNote(const QUuid& id, bool quietly) { notesKeeper_.removeNote(id, quietly); }
+void Line::noteReminderArrived(const QUuid& id) { notesKeeper_.noteReminderArrived(id); }
+void Line::acknowledgeReminder(const QUuid& id) { notesKeeper_.acknowledgeReminder(id); }
+void Line::refreshRinging(const QDateTime& now) { notesKeeper_.refreshRinging(now); }
+void Line::saveNotes() { notesKeeper_.saveNotes(); }
 
 // --- Recognition ---
 
@@ -849,7 +443,7 @@ void Line::setQRCodes(const QStringList& codes, const QUuid& id) {
     emit itemsChanged();
     registerZoom();
     callIfSet(services_.refreshZoom, items_[index]);
-    scheduleSave();
+    history_.scheduleSave();
 }
 
 void Line::setText(const QString& text, const QUuid& id) {
@@ -858,7 +452,7 @@ void Line::setText(const QString& text, const QUuid& id) {
         return;
     items_[index].ocr = text;
     emit itemsChanged();
-    scheduleSave();
+    history_.scheduleSave();
 }
 
 void Line::registerZoom() { callIfSet(services_.registerZoom, items_); }
@@ -952,121 +546,23 @@ bool Line::accepts(Filter filter, const Payload& payload) {
     return LineFilters::accepts(filter, payload);
 }
 
-bool Line::passesNoteFilters(const Tolped& card) const {
-    if (!showingTints_.empty() && !showingTints_.contains(LineFilters::tintChoice(card)))
-        return false;
-    return !showingRecordings_ || LineFilters::hasRecording(card);
-}
-
-bool Line::passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const {
-    if (showingPinned_ && !card.pinned)
-        return false;
-    if (showing_ != Filter::all && !LineFilters::accepts(showing_, card.payload))
-        return false;
-    if (dateRange_ && !dateRange_->contains(card.origin.at))
-        return false;
-    return foldedQuery.isEmpty() || searchStrings_.matches(card, foldedQuery);
-}
-
-bool Line::filterHidesSomething() const {
-    if (deck_ == Deck::notes || showing_ == Filter::all)
-        return false;
-    return matching().size() != liveCount();
-}
-
-bool Line::narrows() const {
-    if (deck_ == Deck::notes)
-        return showingRecordings_ || !showingTints_.empty();
-    return filterHidesSomething() || !activeQuery().isEmpty() || dateRange_ || showingPinned_;
-}
-
-QList<NoteTintChoice> Line::pillTints() const {
-    QList<std::optional<NoteTint>> tints;
-    for (const Tolped& card : notes_) {
-        if (card.falling)
-            continue;
-        const Payload::NoteCase* note = card.payload.asNote();
-        tints.append(note ? note->note.tint : std::nullopt);
-    }
-    const QList<NoteTintChoice> choices = NoteTintFilter::available(tints);
-    return choices.size() > 1 ? choices : QList<NoteTintChoice>{};
-}
-
-bool Line::hasRecordings() const {
-    return std::any_of(notes_.begin(), notes_.end(), [](const Tolped& card) {
-        return !card.falling && LineFilters::hasRecording(card);
-    });
-}
-
+bool Line::filterHidesSomething() const { return matching_.filterHidesSomething(); }
+bool Line::narrows() const { return matching_.narrows(); }
+QList<NoteTintChoice> Line::pillTints() const { return matching_.pillTints(); }
+bool Line::hasRecordings() const { return matching_.hasRecordings(); }
 bool Line::hasCards(Deck deck) const {
     return !(deck == Deck::notes ? notes_ : items_).isEmpty();
 }
 
-void Line::pruneNoteFilters() {
-    std::set<NoteTintChoice> present;
-    for (const Tolped& card : notes_)
-        if (!card.falling)
-            present.insert(LineFilters::tintChoice(card));
-    if (present.size() < 2 && !showingTints_.empty())
-        setShowingTints({});
-    if (!hasRecordings() && showingRecordings_)
-        setShowingRecordings(false);
-}
+void Line::pruneNoteFilters() { matching_.pruneNoteFilters(); }
 
 // --- Paging ---
 
-int Line::liveCount() const {
-    const QList<Tolped>& cards = onLine();
-    return int(std::count_if(cards.begin(), cards.end(),
-                             [](const Tolped& card) { return !card.falling; }));
-}
-
-QList<Tolped> Line::matching() const {
-    QList<Tolped> cards;
-    cards.reserve(onLine().size());
-    if (deck_ == Deck::notes) {
-        for (const Tolped& card : notes_)
-            if (!card.falling && passesNoteFilters(card))
-                cards.append(card);
-        return cards;
-    }
-    const QString query = activeQuery();
-    const QString foldedQuery = query.isEmpty() ? QString() : Tolped::folded(query);
-    for (const Tolped& card : items_)
-        if (!card.falling && passesClipboardFilters(card, foldedQuery))
-            cards.append(card);
-    // The folded strings are kept while a search goes on, for the cards still on the line.
-    if (foldedQuery.isEmpty())
-        searchStrings_.clear();
-    else
-        searchStrings_.keepOnly(items_);
-    return cards;
-}
-
-QList<Tolped> Line::visibleItems(int fits) const {
-    const QList<Tolped> cards = matching();
-    const int start = LinePaging::pageStart(panOffset_, int(cards.size()), fits);
-    return cards.mid(start, std::max(fits, 1));
-}
-
-bool Line::centre(const QUuid& id, int fits) {
-    const QList<Tolped> cards = matching();
-    const auto found = std::find_if(cards.begin(), cards.end(),
-                                    [&](const Tolped& card) { return card.id == id; });
-    if (found == cards.end())
-        return false;
-    const std::optional<int> offset = LinePaging::centredOffset(
-        panOffset_, int(found - cards.begin()), int(cards.size()), fits);
-    if (!offset)
-        return false;
-    setPanOffset(*offset);
-    return true;
-}
-
-void Line::pan(int by, int fits) {
-    panOffset_ = LinePaging::panned(panOffset_, by, int(matching().size()), fits);
-    emit panOffsetChanged();
-}
+int Line::liveCount() const { return matching_.liveCount(); }
+QList<Tolped> Line::matching() const { return matching_.matching(); }
+QList<Tolped> Line::visibleItems(int fits) const { return matching_.visibleItems(fits); }
+bool Line::centre(const QUuid& id, int fits) { return matching_.centre(id, fits); }
+void Line::pan(int by, int fits) { matching_.pan(by, fits); }
 
 void Line::setPanOffset(int offset) {
     if (panOffset_ == offset)
@@ -1182,27 +678,6 @@ qsizetype Line::indexOf(const QUuid& id) const {
         if (items_[i].id == id)
             return i;
     return -1;
-}
-
-QList<QUrl> Line::urlsOf(const Payload& payload) {
-    if (const Payload::Image* image = payload.asImage())
-        return {image->url};
-    if (const Payload::File* file = payload.asFile())
-        return file->urls;
-    return {};
-}
-
-QString Line::cleanPath(const QUrl& url) { return QDir::cleanPath(url.toLocalFile()); }
-
-QSet<QString> Line::claimedPaths(const std::optional<QUuid>& except) const {
-    QSet<QString> paths;
-    for (const Tolped& card : std::as_const(items_)) {
-        if (card.falling || card.id == except)
-            continue;
-        for (const QUrl& url : urlsOf(card.payload))
-            paths.insert(cleanPath(url));
-    }
-    return paths;
 }
 
 } // namespace quillane

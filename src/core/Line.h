@@ -2,10 +2,13 @@
 
 #include "core/Attic.h"
 #include "core/DateRange.h"
+#include "core/LineCardActions.h"
+#include "core/LineHistory.h"
+#include "core/LineMatching.h"
+#include "core/LineNotes.h"
 #include "core/LineServices.h"
 #include "core/NoteTintChoice.h"
 #include "core/LineThumbnails.h"
-#include "core/SearchStrings.h"
 #include "core/Tolped.h"
 
 #include <QHash>
@@ -119,7 +122,7 @@ public:
     const std::function<void()>& onPropToggle() const { return onPropToggle_; }
     void setOnPropToggle(std::function<void()> action) { onPropToggle_ = std::move(action); }
 
-    const Attic& attic() const { return attic_; }
+    const Attic& attic() const { return history_.attic(); }
     const QSet<QUuid>& ringingNoteIDs() const { return ringingNoteIDs_; }
     int panOffset() const { return panOffset_; }
 
@@ -180,6 +183,10 @@ public:
     // Reads the history, lets go of the pictures of dropped entries, sweeps the pictures
     // folder, writes back what is kept and returns it.
     QList<Attic::Entry> sweepNow();
+    // Quietly takes down the unpinned cards older than the retention, with their pictures
+    // as at launch, and sets the look for the next day. Runs when a day begins; the shell
+    // calls it after the machine wakes.
+    void applyRetention();
 
     // Whether the card's file lies in the app's pictures folder.
     bool isInInbox(const QUuid& id) const;
@@ -231,8 +238,8 @@ public:
 
     // Hangs a note that is not blank as the first card of the notes deck and shows that deck.
     void hang(const Note& note);
-    // Replaces the note card's note; it keeps its place.
-    void rewrite(const QUuid& id, const Note& note);
+    // Replaces the note card's note; it keeps its place. False when no such card hangs.
+    bool rewrite(const QUuid& id, const Note& note);
     // Turns over the tick box of one line of the note.
     void tick(const QUuid& id, qsizetype row);
     // Takes the note card down and deletes its voice recording at once.
@@ -300,19 +307,18 @@ signals:
 
 private:
     friend class LineTestProbe;
+    friend class LineNotes;
+    friend class LineMatching;
+    friend class LineCardActions;
 
     void restore();
     void replaceFrame(QRectF& frame, const QRectF& rect);
-    void restoreNotes();
-    // Applies the change to every note it gives a changed note for; true when any changed.
-    bool settleNotes(const std::function<std::optional<Note>(const Note&)>& change);
-    void save();
-    void scheduleSave();
-    void forget(const Payload& payload);
     void removeFallen(const QUuid& id);
+    // Takes the cards down at once and quietly, and their pictures as at launch.
+    void fallQuietly(const QList<QUuid>& ids);
+    QDateTime now() const;
     void takeDown(const QUuid& id, bool quietly);
     void staggered(const QList<QUuid>& ids, const std::function<void(const QUuid&, bool)>& step);
-    void letGo(const Attic::Entry& entry, const QSet<QString>& claimed);
 
     void requestQRCodes(const QUuid& id, const QUrl& url, bool urgent);
     void requestText(const QUuid& id, const QUrl& url, bool urgent);
@@ -324,44 +330,27 @@ private:
     void blowGust();
 
     void closeSearch();
-    bool passesNoteFilters(const Tolped& card) const;
-    bool passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const;
 
     const Tolped* onLineCard(const QUuid& id) const;
-    void markCopied(const QUuid& id);
-    void confirmPinnedDiscard(const Tolped& card);
-    QString pinnedDiscardText(const Tolped& card) const;
 
-    Tolped noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const;
-    qsizetype noteIndex(const QUuid& id) const;
-    const Note* noteAt(qsizetype index) const;
-    void replaceNote(qsizetype index, const Note& note, bool touch);
-    void setRinging(const QUuid& id, bool ringing);
-    void discardRecording(const Note::Recording& recording);
-    void removeFallenNote(const QUuid& id);
 
     void installMarkupSaveHook();
     void storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb);
     void setPanOffset(int offset);
 
     Tolped cardFor(const Attic::Entry& entry) const;
-    static Attic::Entry entryFor(const Tolped& card);
-    static QList<QUrl> urlsOf(const Payload& payload);
-    static QString cleanPath(const QUrl& url);
     static double randomTilt();
-    // Paths of every file that a live clipboard card other than `except` shows.
-    QSet<QString> claimedPaths(const std::optional<QUuid>& except = std::nullopt) const;
     qsizetype indexOf(const QUuid& id) const;
 
     LineServices services_;
     QList<Tolped> items_;
+    LineHistory history_;
     int gust_ = 0;
     std::optional<QUuid> copiedID_;
     std::optional<QUuid> draggingID_;
     std::optional<QUuid> pressedID_;
     bool revealed_ = false;
     QHash<QUuid, QRectF> hitRects_;
-    bool readSavePending_ = false;
     QRectF pagerRect_;
     QRectF plusRect_;
     QRectF panelFrame_;
@@ -369,7 +358,6 @@ private:
     bool showsNoteMark_ = true;
     bool showsPropMark_ = true;
     std::function<void()> onPropToggle_;
-    Attic attic_;
     QList<Tolped> notes_;
     QSet<QUuid> ringingNoteIDs_;
     Deck deck_ = Deck::clipboard;
@@ -380,11 +368,13 @@ private:
     std::set<NoteTintChoice> showingTints_;
     QString query_;
     bool isSearching_ = false;
-    mutable SearchStrings searchStrings_;
     std::optional<DateRange> dateRange_;
 
     QTimer gustTimer_;
     LineThumbnails thumbnails_;
+    LineNotes notesKeeper_;
+    LineMatching matching_;
+    LineCardActions actions_;
 };
 
 } // namespace quillane

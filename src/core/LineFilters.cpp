@@ -1,5 +1,7 @@
 #include "core/LineFilters.h"
 
+#include "core/NoteTintFilter.h"
+
 #include "core/PayloadCard.h"
 #include "platform/Defaults.h"
 
@@ -125,6 +127,17 @@ void LineFilters::saveDateRange(const std::optional<DateRange>& range) {
     }
     defaults.set(dateFromKey, secondsOf(range->from()));
     defaults.set(dateToKey, secondsOf(range->until()));
+}
+
+bool LineFilters::keepsNote(const Tolped& card, const std::set<NoteTintChoice>& tints, bool recordingsOnly) {
+    if (!tints.empty() && !tints.contains(tintChoice(card)))
+        return false;
+    return !recordingsOnly || hasRecording(card);
+}
+
+QList<NoteTintChoice> LineFilters::pillDots(const QList<std::optional<NoteTint>>& tints) {
+    const QList<NoteTintChoice> choices = NoteTintFilter::available(tints);
+    return choices.size() > 1 ? choices : QList<NoteTintChoice>{};
 }
 
 } // namespace quillane

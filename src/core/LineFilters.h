@@ -27,6 +27,11 @@ public:
     // The tint choice a card falls under: `system` for an untinted note or any other card.
     static NoteTintChoice tintChoice(const Tolped& card);
     static bool hasRecording(const Tolped& card);
+    // The notes deck's filter: a card is kept when the chosen tints (none chosen: all) hold its
+    // choice and, while only notes with a recording show, it has one.
+    static bool keepsNote(const Tolped& card, const std::set<NoteTintChoice>& tints, bool recordingsOnly);
+    // The dots of the notes pill: the choices the tints fall under, or none for fewer than two.
+    static QList<NoteTintChoice> pillDots(const QList<std::optional<NoteTint>>& tints);
 
     // The folded strings a card is searched by: Tolped::parts(), after a note's own text.
     static QStringList searchStrings(const Tolped& card);

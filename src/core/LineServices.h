@@ -5,6 +5,7 @@
 #include "core/RichText.h"
 #include "core/Tolped.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,6 +34,9 @@ struct LineServices {
         QString accept;   // the first button
         QString decline;  // the second button
     };
+
+    // The wall clock; empty: the system's.
+    std::function<QDateTime()> now;
 
     // Closes the search field and empties its text.
     std::function<void()> closeSearch;

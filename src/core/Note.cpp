@@ -446,4 +446,8 @@ QString Note::rewritten(const QList<WrittenLine>& lines) {
     return text.join(u'\n');
 }
 
+QDateTime Note::wallClockMoment(const QDate& date, const QTime& time, const QTimeZone& zone) {
+    return momentOf(date, time, zone);
+}
+
 } // namespace quillane

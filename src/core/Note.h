@@ -4,6 +4,7 @@
 #include "core/NoteTint.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -61,6 +62,9 @@ struct Note {
     std::optional<Note> toggling(qsizetype lineAt) const;
 
     // The reminder's next turn after `after` (a one-shot gives `remindAt` whatever the date).
+    // The moment a wall-clock time has on a day in the zone: the first of two when the clocks
+    // go back, the end of the gap when they skip over it.
+    static QDateTime wallClockMoment(const QDate& date, const QTime& time, const QTimeZone& zone);
     std::optional<QDateTime> reminderOccurrence(const QDateTime& after) const;
     // The reminder's latest turn at or before `before`.
     std::optional<QDateTime> lastOccurrence(const QDateTime& before) const;

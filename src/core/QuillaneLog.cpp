@@ -84,7 +84,10 @@ void QuillaneLog::flush() { logQueue().waitForDone(); }
 
 QString QuillaneLog::directoryURL() {
     const QString folder = AppPaths::dataPath(QStringLiteral("logs"));
-    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        AppPaths::makePrivateFolder(AppPaths::dataFolder());
+        AppPaths::makePrivateFolder(folder);
+    }
     return folder;
 }
 
@@ -106,10 +109,10 @@ void QuillaneLog::rotateIfNeeded() {
 }
 
 void QuillaneLog::append(const QByteArray& line) {
-    // Appended in place, never replaced: the log keeps the umask's permissions, and a line
-    // lost to a failing disk is not worth troubling the caller with.
+    // Appended in place, never replaced; made for the user alone, since it names every copy's
+    // program, time and size. A line lost to a failing disk is not worth troubling the caller with.
     QFile file(currentLogPath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         file.write(line);
 }
 

@@ -40,6 +40,8 @@ void ClipboardWatcher::stop() {
     if (!running_)
         return;
     running_ = false;
+    // Whatever is copied while the watcher rests is no card's.
+    emit passedOver();
     disconnect(&pasteboard_, &Pasteboard::changed, this, &ClipboardWatcher::changed);
 }
 
@@ -73,6 +75,7 @@ void ClipboardWatcher::check() {
     if (!privateFound.isEmpty() || pasteboard_.changeCount() != count) {
         QuillaneLog::write(QStringLiteral("Pasteboard change skipped, private types: ") +
                            privateFound.join(QStringLiteral(", ")));
+        emit passedOver();
         return;
     }
     noteFrontmostApp();
@@ -80,11 +83,15 @@ void ClipboardWatcher::check() {
     if (ClipboardFiles::isOwnPictureCopy(files)) {
         QuillaneLog::write(
             QStringLiteral("Picture copy skipped: it is a card's own file coming back"));
+        emit passedOver();
         return;
     }
-    if (!takeFirstPayload(types, files, count))
-        QuillaneLog::write(QStringLiteral("Pasteboard changed but nothing hung: ") +
-                           describeTypes(types));
+    if (takeFirstPayload(types, files, count)) {
+        emit taken();
+        return;
+    }
+    QuillaneLog::write(QStringLiteral("Pasteboard changed but nothing hung: ") + describeTypes(types));
+    emit passedOver();
 }
 
 QStringList ClipboardWatcher::privateTypesIn(const QStringList& types) const {

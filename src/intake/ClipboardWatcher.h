@@ -59,6 +59,13 @@ public:
     // The last application other than this one that was seen in front.
     const std::optional<QString>& lastOwner() const { return lastOwner_; }
 
+signals:
+    // A change became a card: what the clipboard holds is the card just handed on.
+    void taken();
+    // A change holds content that became no card (private, the app's own picture, nothing
+    // readable): what the clipboard holds is no card's.
+    void passedOver();
+
 private:
     void changed();
     void watchFrontmostApp();

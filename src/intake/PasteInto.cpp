@@ -2,6 +2,7 @@
 
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
+#include "intake/TerminalWindows.h"
 #include "platform/KeySender.h"
 #include "platform/Pasteboard.h"
 
@@ -37,15 +38,24 @@ std::optional<ActiveWindow::Front> PasteInto::target() {
 bool PasteInto::isFinderOnDesktop(const ActiveWindow::Front& front) { return front.isDesktop; }
 
 bool PasteInto::paste(const Payload& payload, const std::optional<RichText>& rich) {
-    if (!target() || !KeySender::shared().isTrusted())
+    const std::optional<ActiveWindow::Front> front = target();
+    if (!front || !KeySender::shared().isTrusted())
         return false;
-    if (!Pasteboard::general().write(item(payload, rich, FormatCopy::isEnabled())))
+    const bool withFormatting = FormatCopy::isEnabled();
+    Pasteboard& pasteboard = Pasteboard::general();
+    if (!pasteboard.write(item(payload, rich, withFormatting)))
         return false;
-    QTimer::singleShot(keystrokeDelayMs, &Pasteboard::general(), &PasteInto::sendPaste);
+    if (TerminalWindows::isTerminal(front->name) && pasteboard.writePrimary(item(payload, rich, withFormatting))) {
+        QTimer::singleShot(keystrokeDelayMs, &pasteboard, &PasteInto::sendTerminalPaste);
+        return true;
+    }
+    QTimer::singleShot(keystrokeDelayMs, &pasteboard, &PasteInto::sendPaste);
     return true;
 }
 
 void PasteInto::sendPaste() { KeySender::shared().sendPaste(); }
+
+void PasteInto::sendTerminalPaste() { KeySender::shared().sendTerminalPaste(); }
 
 QMimeData* PasteInto::item(const Payload& payload, const std::optional<RichText>& rich,
                            bool withFormatting) {

@@ -12,7 +12,8 @@ namespace quillane {
 
 // Pastes a card into the window in front: the card goes on the clipboard as one item
 // marked as the app's own write, and a quarter of a second later Ctrl+V is typed into that
-// window through XTEST. Main thread only.
+// window through XTEST. A terminal in front takes Ctrl+V as a control character: for one the
+// card also goes on PRIMARY and the keys typed are Shift+Insert. Main thread only.
 class PasteInto {
 public:
     static constexpr int keystrokeDelayMs = 250;
@@ -31,6 +32,8 @@ public:
     static bool isFinderOnDesktop(const ActiveWindow::Front& front);
     // Ctrl+V.
     static void sendPaste();
+    // Shift+Insert, for a terminal in front.
+    static void sendTerminalPaste();
 
     // The one clipboard item for a card, own-write marker included. Text cards carry their
     // rich text only `withFormatting`.

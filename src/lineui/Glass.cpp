@@ -25,6 +25,38 @@ QPainterPath circle(const QRectF& box) {
 
 } // namespace
 
+QPainterPath Glass::shape(const QRectF& box, double cornerRadius, bool circle, bool capsule) {
+    if (circle)
+        return quillane::circle(box);
+    if (capsule)
+        return quillane::capsule(box);
+    QPainterPath path;
+    if (cornerRadius <= 0)
+        path.addRect(box);
+    else
+        path.addRoundedRect(box, cornerRadius, cornerRadius);
+    return path;
+}
+
+void Glass::paintBehind(QPainter& painter, const QRectF& box, double cornerRadius, bool circle, bool capsule,
+                        bool dark) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape(box, cornerRadius, circle, capsule), LinePalette::ultraThinMaterial(dark));
+    painter.restore();
+}
+
+void Glass::paintOver(QPainter& painter, const QRectF& box, double cornerRadius, bool circle, bool capsule,
+                      bool dark) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeRim(painter, shape(box, cornerRadius, circle, capsule), box, dark);
+    const QRectF outside = box.adjusted(-0.5, -0.5, 0.5, 0.5);
+    const double grown = cornerRadius > 0 ? cornerRadius + 0.5 : 0;
+    painter.strokePath(shape(outside, grown, circle, capsule), QPen(Edge::rim().in(dark), 0.5));
+    painter.restore();
+}
+
 void Glass::paintCircle(QPainter& painter, const QRectF& box, bool dark) {
     paint(painter, circle(box), circle(box.adjusted(-0.5, -0.5, 0.5, 0.5)), box, dark);
 }

@@ -9,9 +9,20 @@ class QPainter;
 namespace quillane {
 
 // A frosted backdrop with the gradient rim and the outer hairline of the edge palette,
-// behind badges, rope buttons and the "Copied" flash.
+// behind badges, rope buttons, the "Copied" flash, the note editor and its Save button.
 class Glass {
 public:
+    // The frame's outline: a circle (wins over a capsule), a capsule, or a rectangle rounded by
+    // `cornerRadius` (0: square corners).
+    static QPainterPath shape(const QRectF& box, double cornerRadius, bool circle, bool capsule);
+    // The material behind the content.
+    static void paintBehind(QPainter& painter, const QRectF& box, double cornerRadius, bool circle, bool capsule,
+                            bool dark);
+    // Over the content: the gradient rim on the outline and the hairline half a point outside.
+    // Neither clips the content.
+    static void paintOver(QPainter& painter, const QRectF& box, double cornerRadius, bool circle, bool capsule,
+                          bool dark);
+
     static void paintCircle(QPainter& painter, const QRectF& box, bool dark);
     static void paintCapsule(QPainter& painter, const QRectF& box, bool dark);
     // The top-to-bottom gradient rim, 0.75 wide, centred on the outline.

@@ -124,7 +124,7 @@ void LineView::reportPagerRect(const QRectF& rect) {
     const bool moved = rect != line_.pagerRect();
     line_.setPagerRect(rect);
     if (moved) {
-        qCInfo(lineLog, "Pill in panel at %ld,%ld %ldx%ld", long(rect.x()), long(rect.y()), long(rect.width()),
+        qCDebug(lineDebugLog, "Pill in panel at %ld,%ld %ldx%ld", long(rect.x()), long(rect.y()), long(rect.width()),
                long(rect.height()));
     }
 }

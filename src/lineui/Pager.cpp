@@ -126,7 +126,29 @@ void Pager::updateCount() {
     // The stored offset is kept as set while the deck shrinks; the rope shows the clamped page.
     const int count = int(line_.matching().size());
     count_->setText(countLabel(count, shown_, LinePaging::pageStart(line_.panOffset(), count, fits_)));
+    // Room for the count's widest form, so that paging neither clips it nor shakes the bar.
+    count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(widestCountLabel(count)));
+    fit();
+}
+
+QString Pager::widestCountLabel(int count) {
+    return count <= 0 ? QStringLiteral("0") : QStringLiteral("%1%2%1 / %1").arg(count).arg(QChar(0x2013));
+}
+
+void Pager::fit() {
     adjustSize();
+    // Re-centre on the same point now that the width may have changed.
+    if (isVisible())
+        move((centre_ - QPointF(width() / 2.0, height() / 2.0)).toPoint());
+}
+
+bool Pager::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Buttons made for a new row show a moment after they are added, and only then count
+    // in the row's size: the bar follows whenever its row asks for another size.
+    if (event->type() == QEvent::LayoutRequest)
+        fit();
+    return handled;
 }
 
 void Pager::follow(QPointF centre, bool visible) {
@@ -201,11 +223,12 @@ void Pager::rebuildTools() {
     else
         addNotesTools();
     dates_->setVisible(line_.deck() == Line::Deck::clipboard);
+    // The new buttons count in the row's size only once they are shown.
+    for (QWidget* child : tools_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (toolRow_->indexOf(child) >= 0 && child != dates_)
+            child->show();
     tools_->adjustSize();
-    adjustSize();
-    // Re-centre on the same point now that the width changed.
-    if (isVisible())
-        move((centre_ - QPointF(width() / 2.0, height() / 2.0)).toPoint());
+    fit();
 }
 
 void Pager::addClipboardTools() {

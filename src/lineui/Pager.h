@@ -26,6 +26,8 @@ public:
     // "0", or the first and last card on the rope and the count: "3–7 / 42".
     static QString countLabel(int count, int shown, int offset);
     static QString filterTitle(Line::Filter filter);
+    // The count's label at its widest for that many cards: "42–42 / 42".
+    static QString widestCountLabel(int count);
 
     // The line view's figures: how many cards hang and how many fit.
     void setFigures(int shown, int fits);
@@ -46,6 +48,7 @@ signals:
     void frameChanged(const QRectF& frame);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -67,6 +70,8 @@ private:
     PagerButton* addTool(const QString& name, PagerButton* button, std::function<void()> press);
     void collapseFilters();
     void updateCount();
+    // Takes the size the row asks for, keeping the centre.
+    void fit();
     void lean(double by);
 
     Line& line_;

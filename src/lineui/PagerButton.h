@@ -13,6 +13,7 @@ public:
 
     PagerButton(Look look, const QString& content, QWidget* parent = nullptr);
 
+    Look look() const { return look_; }
     void setContent(const QString& content);
     QString content() const { return content_; }
     void setLit(bool lit);

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
-#include <poppler-qt6.h>
 
 namespace quillane {
 
@@ -17,16 +16,9 @@ PdfPages::PdfPages() {
 PdfPages::~PdfPages() = default;
 
 bool PdfPages::load(const QString& path) {
-    document_ = Poppler::Document::load(path);
-    pageSizes_.clear();
+    document_ = PdfDocument::open(path);
+    pageSizes_ = document_ ? document_->pageSizes() : QList<QSizeF>();
     drawn_.clear();
-    if (!document_ || document_->isLocked())
-        return false;
-    document_->setRenderHint(Poppler::Document::Antialiasing);
-    document_->setRenderHint(Poppler::Document::TextAntialiasing);
-    for (int i = 0; i < document_->numPages(); ++i)
-        if (std::unique_ptr<Poppler::Page> page = document_->page(i))
-            pageSizes_.append(page->pageSizeF());
     updateScrollRange();
     return !pageSizes_.isEmpty();
 }
@@ -65,12 +57,13 @@ QImage PdfPages::page(int index) {
     }
     if (auto found = drawn_.constFind(index); found != drawn_.constEnd())
         return *found;
-    std::unique_ptr<Poppler::Page> page = document_ ? document_->page(index) : nullptr;
-    if (!page)
+    if (!document_)
         return {};
     // Points to pixels: 72 points an inch.
     const qreal dpi = 72.0 * scale() * devicePixelRatioF();
-    QImage image = page->renderToImage(dpi, dpi);
+    QImage image = document_->render(index, dpi);
+    if (image.isNull())
+        return {};
     image.setDevicePixelRatio(devicePixelRatioF());
     drawn_.insert(index, image);
     return image;

@@ -7,13 +7,11 @@
 #include <QSizeF>
 #include <memory>
 
-namespace Poppler {
-class Document;
-}
+#include "platform/PdfDocument.h"
 
 namespace quillane {
 
-// A PDF's pages one under the other, as wide as the view, through Poppler. A page is drawn
+// A PDF's pages one under the other, as wide as the view. A page is drawn
 // when it first comes into view at the present width and kept.
 class PdfPages : public QAbstractScrollArea {
     Q_OBJECT
@@ -39,7 +37,7 @@ private:
     int pageHeight(int index) const;
     void updateScrollRange();
 
-    std::unique_ptr<Poppler::Document> document_;
+    std::unique_ptr<PdfDocument> document_;
     QList<QSizeF> pageSizes_;
     QHash<int, QImage> drawn_;
     int drawnWidth_ = 0;

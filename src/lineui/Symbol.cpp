@@ -9,6 +9,8 @@ namespace quillane {
 
 namespace {
 
+// Every symbol the line draws, each with the icon theme's name of the same symbol where the
+// theme has one. A name missing here draws nothing.
 const QHash<QString, QString>& themeNames() {
     static const QHash<QString, QString> names{
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
@@ -22,11 +24,22 @@ const QHash<QString, QString>& themeNames() {
         {QStringLiteral("square.and.pencil"), QStringLiteral("document-edit-symbolic")},
         {QStringLiteral("checkmark"), QStringLiteral("object-select-symbolic")},
         {QStringLiteral("pin.fill"), QStringLiteral("view-pin-symbolic")},
+        {QStringLiteral("pin"), QString()},
+        {QStringLiteral("line.3.horizontal.decrease"), QString()},
+        {QStringLiteral("clock"), QString()},
+        {QStringLiteral("calendar"), QString()},
+        {QStringLiteral("ellipsis"), QString()},
+        {QStringLiteral("waveform"), QString()},
+        {QStringLiteral("qrcode"), QString()},
     };
     return names;
 }
 
 QImage drawnMask(const QString& name, int pixels) {
+    if (!themeNames().contains(name)) {
+        qWarning("No symbol named %s", qUtf8Printable(name));
+        return {};
+    }
     const QString theme = Symbol::themeName(name);
     if (!theme.isEmpty() && QIcon::hasThemeIcon(theme)) {
         const QImage image = QIcon::fromTheme(theme).pixmap(pixels, pixels).toImage();
@@ -45,6 +58,12 @@ QImage drawnMask(const QString& name, int pixels) {
 }
 
 } // namespace
+
+QStringList Symbol::names() {
+    QStringList names = themeNames().keys();
+    names.sort();
+    return names;
+}
 
 QString Symbol::themeName(const QString& name) {
     return themeNames().value(name);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -15,9 +16,7 @@ namespace quillane {
 // tinted to the colour asked for.
 class Symbol {
 public:
-    // Names as the card views use them: "plus", "lock.open", "lock.fill", "xmark",
-    // "magnifyingglass", "safari.fill", "list.bullet", "folder.fill.badge.plus",
-    // "square.and.pencil", "checkmark", "pin.fill".
+    // Every name the views may draw (see names()).
     static void paint(QPainter& painter, const QString& name, const QRectF& box, const QColor& tint);
 
     // The symbol's shape (alpha only) at a pixel size; a null image for an unknown name.
@@ -25,6 +24,8 @@ public:
     // The mask filled with the tint.
     static QImage tinted(const QString& name, int pixels, const QColor& tint);
 
+    // The names this class draws: each has its own SVG under resources/icons/.
+    static QStringList names();
     static QString themeName(const QString& name);
     static QString resourcePath(const QString& name);
 };

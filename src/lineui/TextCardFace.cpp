@@ -39,7 +39,7 @@ struct TextLines {
 // Breaks the text into at most `limit` lines of `width`; the last one ends in an ellipsis
 // when text is left over.
 TextLines breakLines(const QString& text, const QFont& font, double width, int limit) {
-    QString flowing = text;
+    QString flowing = TextCardFace::shownText(text);
     flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(flowing, font);
     QTextOption option;
@@ -82,7 +82,7 @@ void paintText(QPainter& painter, const Tolped& card, const QRectF& area, const 
     painter.save();
     painter.setClipRect(area);
     for (const QString& line : text.lines) {
-        painter.drawText(QPointF(left, top + metrics.ascent()), line);
+        painter.drawText(QPointF(left, top + metrics.ascent()), TextCardFace::isolated(line));
         top += lineHeight;
     }
     painter.restore();
@@ -104,6 +104,29 @@ void paintCaption(QPainter& painter, const QString& caption, const QRectF& conte
 }
 
 } // namespace
+
+QString TextCardFace::shownText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            // "\r\n" is one break; a lone "\r" is a break of its own.
+            if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))
+                shown.append(QLatin1Char('\n'));
+            continue;
+        }
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            continue;
+        shown.append(c);
+    }
+    return shown;
+}
+
+QString TextCardFace::isolated(const QString& line) {
+    // First-strong isolate: whatever overrides the line opens end at its closing mark.
+    return QChar(0x2068) + line + QChar(0x2069);
+}
 
 QRectF TextCardFace::textArea(const QRectF& content, bool hasCaption) {
     const double bottom = hasCaption ? content.bottom() - captionBlockHeight() : content.bottom();

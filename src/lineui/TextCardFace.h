@@ -3,6 +3,7 @@
 #include "core/Tolped.h"
 
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -17,6 +18,12 @@ public:
 
     // Where the text lines go, for a face of that content rectangle.
     static QRectF textArea(const QRectF& content, bool hasCaption);
+
+    // The text as the card shows it: control characters other than tab and line break
+    // (a "\r\n" or a lone "\r" is one break) draw as nothing. The stored text is not touched.
+    static QString shownText(const QString& text);
+    // The line laid out as an isolate, so that its direction marks cannot reach past it.
+    static QString isolated(const QString& line);
 };
 
 } // namespace quillane

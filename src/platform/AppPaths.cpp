@@ -1,8 +1,12 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillane {
 
@@ -44,6 +48,27 @@ bool AppPaths::makePrivateFolder(const QString& path) {
     struct stat info {};
     return ::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            (info.st_mode & 0777) == 0700;
+}
+
+bool AppPaths::makePrivateFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    // A link is never followed: its target is not ours to change.
+    if (::lstat(native.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & 0777) == 0600 || ::chmod(native.constData(), 0600) == 0;
+}
+
+bool AppPaths::ensurePrivateFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return makePrivateFile(path);
 }
 
 } // namespace quillane

@@ -28,6 +28,11 @@ public:
     // Creates the folder with its parents and gives the folder itself permissions 0700.
     // True when the folder exists afterwards with those permissions.
     static bool makePrivateFolder(const QString& path);
+    // Brings an existing file to 0600 (read and write for the user alone); a missing file is
+    // left missing. True when the file is now private or not there.
+    static bool makePrivateFile(const QString& path);
+    // Creates the file empty and 0600 when it is missing, else brings it to 0600.
+    static bool ensurePrivateFile(const QString& path);
 
 private:
     static QString xdgOr(const char* variable, const QString& fallbackUnderHome);

@@ -110,7 +110,10 @@ bool isNumber(const QVariant& value) {
 } // namespace
 
 Defaults::Defaults(const QString& filePath) {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    // The settings name the user's folders and programs: for the user's eyes alone. A file
+    // keeps its mode through every later write.
+    AppPaths::makePrivateFolder(QFileInfo(filePath).absolutePath());
+    AppPaths::makePrivateFile(filePath);
     settings_ = std::make_unique<QSettings>(filePath, jsonFormat());
 }
 
@@ -120,8 +123,11 @@ QString Defaults::defaultFilePath() { return AppPaths::configFolder() + QStringL
 
 Defaults& Defaults::shared() {
     auto& slot = sharedSlot();
-    if (!slot)
+    if (!slot) {
+        AppPaths::makePrivateFolder(AppPaths::configFolder());
+        AppPaths::ensurePrivateFile(defaultFilePath());
         slot = std::make_unique<Defaults>(defaultFilePath());
+    }
     return *slot;
 }
 

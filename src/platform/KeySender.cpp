@@ -47,20 +47,24 @@ void KeySender::followKeyboardChanges() {
 
 bool KeySender::isTrusted() const { return display_->handle && display_->hasXTest; }
 
-bool KeySender::sendPaste() {
+bool KeySender::sendPaste() { return sendChord(XK_Control_L, XK_v); }
+
+bool KeySender::sendTerminalPaste() { return sendChord(XK_Shift_L, XK_Insert); }
+
+bool KeySender::sendChord(unsigned long modifier, unsigned long key) {
     if (!isTrusted())
         return false;
     ::Display* handle = display_->handle;
     followKeyboardChanges();
     // Keyboard maps differ; the keys are looked up, never assumed.
-    const KeyCode control = XKeysymToKeycode(handle, XK_Control_L);
-    const KeyCode v = XKeysymToKeycode(handle, XK_v);
-    if (control == 0 || v == 0)
+    const KeyCode held = XKeysymToKeycode(handle, modifier);
+    const KeyCode typed = XKeysymToKeycode(handle, key);
+    if (held == 0 || typed == 0)
         return false;
-    XTestFakeKeyEvent(handle, control, True, CurrentTime);
-    XTestFakeKeyEvent(handle, v, True, CurrentTime);
-    XTestFakeKeyEvent(handle, v, False, CurrentTime);
-    XTestFakeKeyEvent(handle, control, False, CurrentTime);
+    XTestFakeKeyEvent(handle, held, True, CurrentTime);
+    XTestFakeKeyEvent(handle, typed, True, CurrentTime);
+    XTestFakeKeyEvent(handle, typed, False, CurrentTime);
+    XTestFakeKeyEvent(handle, held, False, CurrentTime);
     XFlush(handle);
     return true;
 }

@@ -20,10 +20,14 @@ public:
     // Ctrl+V. False when it could not be sent (not trusted, or no key on the keyboard
     // map produces "v").
     bool sendPaste();
+    // Shift+Insert, which terminals read as a paste of the PRIMARY selection.
+    bool sendTerminalPaste();
 
 private:
     struct Display;
     void followKeyboardChanges();
+    // Presses the modifier, types the key and lets go, each looked up on the keyboard map.
+    bool sendChord(unsigned long modifier, unsigned long key);
 
     std::unique_ptr<Display> display_;
 };

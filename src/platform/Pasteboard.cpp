@@ -66,4 +66,13 @@ bool Pasteboard::write(QMimeData* item) {
 
 void Pasteboard::clear() { clipboard_->clear(QClipboard::Clipboard); }
 
+bool Pasteboard::writePrimary(QMimeData* item) {
+    if (!clipboard_->supportsSelection()) {
+        delete item;
+        return false;
+    }
+    clipboard_->setMimeData(item, QClipboard::Selection);
+    return clipboard_->ownsSelection();
+}
+
 } // namespace quillane

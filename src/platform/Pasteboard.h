@@ -38,6 +38,9 @@ public:
     // when the clipboard could not be taken over.
     bool write(QMimeData* item);
     void clear();
+    // Puts `item` (taken over) on the PRIMARY selection as well: the selection terminals
+    // paste on Shift+Insert.
+    bool writePrimary(QMimeData* item);
 
 signals:
     void changed();

@@ -7,5 +7,8 @@ namespace quillane {
 // The app's one logger for failures and a few traces ("app.quillane.Quillane", "line").
 // Failures go out at warning level (Qt's nearest to an error that does not abort).
 Q_DECLARE_LOGGING_CATEGORY(lineLog)
+// Traces of the line's layout, many a minute while it moves: off unless asked for, with
+// QT_LOGGING_RULES="app.quillane.Quillane.line.trace=true".
+Q_DECLARE_LOGGING_CATEGORY(lineDebugLog)
 
 } // namespace quillane

@@ -5,9 +5,9 @@
 
 namespace quillane {
 
-// Self-test of note coding, voice keeping, the wave bars, playback gain and card layout
-// ("ok" and "WRONG" lines).
-// Answers its report, or none while this build carries no such probe.
+// Self-test of the notes' rules that values alone decide: voice keeping through coding and
+// editing, the wave bars, playback gain, the strip's track, the tint filter and the pill's
+// depth. 31 lines, each "ok" or "WRONG" with what was seen; no window, no sound, no file.
 class NoteRecordingSelfTest {
 public:
     static std::optional<QString> run();

@@ -22,6 +22,7 @@ class LineTestProbe {
 public:
     static void blowGust(Line& line) { line.blowGust(); }
     static const QTimer& gustTimer(const Line& line) { return line.gustTimer_; }
+    static const QTimer& retentionTimer(const Line& line) { return line.history_.retentionTimer(); }
 };
 
 } // namespace quillane

@@ -5,12 +5,18 @@
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
 #include "intake/PasteInto.h"
+#include "intake/TerminalWindows.h"
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
 #include "support/X11Peer.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -162,4 +168,41 @@ TEST_F(PasteOnX11, FormattingSettingDecidesWhatThePasteCarries) {
     ASSERT_TRUE(PasteInto::shared().paste(Payload::text("hi"), boldRich));
     EXPECT_FALSE(pasteboard.types().contains("text/html"));
     EXPECT_EQ(pasteboard.data(ClipboardWatcher::ourWrite), "1");
+}
+
+// Terminals read Ctrl+V as a control character: a real xterm running `cat` gets the card
+// through PRIMARY and Shift+Insert, and nothing else.
+TEST_F(PasteOnX11, ATerminalInFrontGetsTheCardThroughShiftInsert) {
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    ASSERT_FALSE(xterm.isEmpty()) << "xterm is in the run packages";
+    QTemporaryDir folder;
+    const QString landed = folder.filePath(QStringLiteral("landed"));
+    QProcess terminal;
+    // Raw and without echo, so that cat writes every byte as it comes.
+    terminal.start(xterm, {"-class", "XTerm", "-e", "sh", "-c",
+                           QStringLiteral("stty raw -echo; exec cat > '%1'").arg(landed)});
+    ASSERT_TRUE(terminal.waitForStarted());
+    const auto xtermInFront = [] {
+        const auto front = ActiveWindow::shared().refresh();
+        return front && front->name == QStringLiteral("XTerm");
+    };
+    ASSERT_TRUE(waitUntil([&] { return xtermInFront() && QFileInfo::exists(landed); }, 10000));
+
+    ASSERT_TRUE(PasteInto::shared().paste(Payload::text("pasted into a terminal"), {}));
+    const auto read = [&] {
+        QFile file(landed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(waitUntil([&] { return read() == "pasted into a terminal"; }, 5000)) << read().toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "pasted into a terminal");
+    EXPECT_EQ(pasteboard.text(), "pasted into a terminal") << "the clipboard holds the card too";
+    terminal.kill();
+    terminal.waitForFinished(5000);
+}
+
+TEST(TerminalWindows, TheListKnowsTheCommonTerminalsWhateverTheCase) {
+    for (const char* name : {"XTerm", "URxvt", "kitty", "Alacritty", "konsole", "Gnome-terminal", "Xfce4-terminal"})
+        EXPECT_TRUE(TerminalWindows::isTerminal(QString::fromLatin1(name))) << name;
+    for (const char* name : {"firefox", "Gedit", "PeerTypist", ""})
+        EXPECT_FALSE(TerminalWindows::isTerminal(QString::fromLatin1(name))) << name;
 }

@@ -4,6 +4,7 @@
 #include "lineui/Layout.h"
 
 #include "core/Attic.h"
+#include "platform/SystemLog.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -261,6 +262,11 @@ TEST_F(LineViewTest, AThousandCardsCostNoMoreThanOnePage) {
 
 TEST_F(LineViewTest, ThePagerFrameIsLoggedOnlyWhenItMovesAndClearedWhenItGoes) {
     makeView(1000);
+    // The trace stays off stderr unless asked for.
+    ASSERT_FALSE(lineDebugLog().isDebugEnabled());
+    ASSERT_FALSE(lineDebugLog().isInfoEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("app.quillane.Quillane.line.trace=true"));
+    ASSERT_TRUE(lineDebugLog().isDebugEnabled());
     QStringList logged;
     static QStringList* sink = nullptr;
     sink = &logged;
@@ -273,6 +279,7 @@ TEST_F(LineViewTest, ThePagerFrameIsLoggedOnlyWhenItMovesAndClearedWhenItGoes) {
     EXPECT_EQ(line().pagerRect(), QRectF(412.7, 90.2, 176.9, 26));
     view->reportPagerRect(QRectF());                         // the pager went away
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(logged, QStringList{QStringLiteral("Pill in panel at 412,90 176x26")});
     EXPECT_TRUE(line().pagerRect().isNull()) << "a stale frame would keep taking clicks";
 }

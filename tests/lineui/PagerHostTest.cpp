@@ -1,5 +1,7 @@
 #include "lineui/LineViewFixture.h"
+#include "core/Attic.h"
 #include "lineui/Pager.h"
+#include "lineui/PagerButton.h"
 #include "lineui/PagerStep.h"
 
 using namespace quillane;
@@ -41,6 +43,46 @@ TEST_F(PagerHostTest, ThePagerHidesWhenEveryCardFits) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.showsPager());
     EXPECT_FALSE(view.pager()->isVisible());
+}
+
+// A filter chosen before a launch narrows the deck after it: the pager shows, with the
+// control of that filter in its "on" look, so the hidden cards can be brought back.
+TEST_F(PagerHostTest, AFilterStoredAtTheLastLaunchShowsItsControlLit) {
+    struct Case {
+        const char* name;
+        std::function<void(Line&)> choose;
+        const char* control;
+    };
+    const Case cases[] = {
+        {"kind", [](Line& l) { l.setShowing(Line::Filter::colour); }, "pill-colour"},
+        {"pinned only", [](Line& l) { l.setShowingPinned(true); }, "pinnedOnly"},
+        {"dates", [](Line& l) { l.setDateRange(DateRange(QDateTime::currentDateTime(), QDateTime::currentDateTime())); },
+         "clock"},
+    };
+    for (const Case& c : cases) {
+        Attic().save({});
+        line().hang(Payload::text(QStringLiteral("words")), Origin(std::nullopt), true);
+        const QUuid old = line().hang(Payload::text(QStringLiteral("#ff8800")), Origin(std::nullopt), true);
+        line().setPinned(old, true);
+        line().hang(Payload::text(QStringLiteral("more words")), Origin(std::nullopt), true);
+        c.choose(line());
+        line_.reset();  // the next launch reads what the last one stored
+
+        LineView& view = makeView(1600);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(line().narrows()) << c.name;
+        EXPECT_TRUE(view.showsPager()) << c.name;
+        auto* control = view.pager()->findChild<PagerButton*>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_TRUE(control->isVisibleTo(view.pager())) << c.name;
+        EXPECT_TRUE(control->isLit()) << c.name;
+
+        line().setShowing(Line::Filter::all);
+        line().setShowingPinned(false);
+        line().setDateRange(std::nullopt);
+        this->view.reset();
+        line_.reset();
+    }
 }
 
 } // namespace

@@ -130,6 +130,12 @@ public:
         return owns;
     }
 
+    // Gives the CLIPBOARD selection up, as a password manager clears what it copied.
+    void clearClipboard() {
+        xcb_set_selection_owner(connection_, XCB_NONE, atom("CLIPBOARD"), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
     // Opens a top-level window of an application with this WM_CLASS (and no _NET_WM_PID),
     // of an EWMH window type when one is named, and waits until the window manager has made
     // it the active window.

@@ -32,8 +32,11 @@ ProgramRun runProgram(const QString& variable, const QString& reportPath, QProce
     return {QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(report.readAll())};
 }
 
+// Every probe run as the program holds the fixed /tmp paths: a recording probe deletes the
+// request file there, which another test may have planted.
 class Probes : public VoiceTest {
 protected:
+    FixedTmpFiles fixed;
     QTemporaryDir folder;
     QString reportPath() const { return folder.filePath(QStringLiteral("report.txt")); }
 };
@@ -94,7 +97,6 @@ TEST_F(Probes, without_a_sound_server_the_recorder_fails_cleanly) {
 }
 
 TEST_F(Probes, the_recording_request_counts_only_as_the_users_own_file) {
-    FixedTmpFiles fixed;
     const auto request = [&](const std::function<void()>& plant) {
         FixedTmpFiles::clear(RecordingRequest::file);
         plant();
@@ -126,7 +128,6 @@ TEST_F(Probes, the_recording_request_counts_only_as_the_users_own_file) {
 }
 
 TEST_F(Probes, an_empty_recording_variable_runs_no_probe) {
-    FixedTmpFiles fixed;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLANE_REC_PROBE"), QString());
     environment.insert(QStringLiteral("QUILLANE_NOTE_HIT_PROBE"), reportPath());

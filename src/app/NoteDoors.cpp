@@ -1,0 +1,21 @@
+#include "app/NoteDoors.h"
+
+#include "lineui/CardServices.h"
+#include "lineui/LineView.h"
+#include "notes/NoteController.h"
+
+namespace quillane {
+
+void NoteDoors::install(Line& line) { NoteController::shared().setLine(&line); }
+
+void NoteDoors::install(StatusMenu::Actions& actions) {
+    actions.newNote = [] { NoteController::shared().newNote(); };
+}
+
+void NoteDoors::install(CardServices& services, LineView* view) {
+    services.editNote = [](const Tolped& card) { NoteController::shared().edit(card); };
+    view->cardMenuHooks.editNote = [](const Tolped& card) { NoteController::shared().edit(card); };
+    QObject::connect(view, &LineView::newNoteRequested, view, [] { NoteController::shared().newNote(); });
+}
+
+} // namespace quillane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/Tolped.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <optional>
+
+namespace quillane {
+
+class Line;
+
+// What the user does with one card of the `Line`: copy, paste, reveal, mark up, save to the
+// Desktop, and take down (asking first for a pinned card).
+class LineCardActions {
+public:
+    explicit LineCardActions(Line& line);
+
+    void copy(const QUuid& id, std::optional<bool> formatted = std::nullopt);
+    std::optional<QString> qrText(const QUuid& id) const;
+    void copyQRCode(const QUuid& id);
+    bool paste(const QUuid& id);
+    void reveal(const QUuid& id);
+    void markup(const QUuid& id);
+    void saveToDesktop(const QUuid& id);
+    void saveTextToDesktop(const QUuid& id);
+    void discard(const QUuid& id, bool quietly);
+    // A picture or a PDF, by the file's extension.
+    static bool canMarkUp(const QUrl& url);
+
+private:
+    void markCopied(const QUuid& id);
+    void confirmPinnedDiscard(const Tolped& card);
+    QString pinnedDiscardText(const Tolped& card) const;
+
+    Line& line_;
+};
+
+} // namespace quillane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/NoteTintChoice.h"
+#include "core/SearchStrings.h"
+#include "core/Tolped.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+namespace quillane {
+
+class Line;
+
+// Which cards of the `Line`'s showing deck pass its filters and its search, and the paging
+// over them. The filter choices stay the `Line`'s properties; this keeps only the folded
+// strings of a search under way.
+class LineMatching {
+public:
+    explicit LineMatching(Line& line);
+
+    bool filterHidesSomething() const;
+    bool narrows() const;
+    QList<NoteTintChoice> pillTints() const;
+    bool hasRecordings() const;
+    void pruneNoteFilters();
+
+    int liveCount() const;
+    QList<Tolped> matching() const;
+    QList<Tolped> visibleItems(int fits) const;
+    bool centre(const QUuid& id, int fits);
+    void pan(int by, int fits);
+
+private:
+    bool passesNoteFilters(const Tolped& card) const;
+    bool passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const;
+
+    Line& line_;
+    mutable SearchStrings searchStrings_;
+};
+
+} // namespace quillane

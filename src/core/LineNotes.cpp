@@ -1,0 +1,228 @@
+#include "core/LineNotes.h"
+
+#include "core/Line.h"
+#include "core/NoteRinging.h"
+#include "core/NoteStore.h"
+#include "core/QuillaneLog.h"
+#include "core/RecordingStore.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationBus.h"
+
+#include <QTimer>
+
+namespace quillane {
+
+namespace {
+
+template <typename Hook, typename... Args>
+void callIfSet(const Hook& hook, Args&&... args) {
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+LineNotes::LineNotes(Line& line) : line_(line) {}
+
+Tolped LineNotes::noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const {
+    Tolped card;
+    card.id = id;
+    card.payload = payload;
+    card.origin = origin;
+    card.tilt = Line::randomTilt();
+    return card;
+}
+
+qsizetype LineNotes::noteIndex(const QUuid& id) const {
+    for (qsizetype i = 0; i < line_.notes_.size(); ++i)
+        if (line_.notes_[i].id == id)
+            return i;
+    return -1;
+}
+
+const Note* LineNotes::noteAt(qsizetype index) const {
+    const Payload::NoteCase* note = line_.notes_[index].payload.asNote();
+    return note ? &note->note : nullptr;
+}
+
+void LineNotes::replaceNote(qsizetype index, const Note& note, bool touch) {
+    line_.notes_[index].payload = Payload::note(note);
+    if (touch)
+        line_.notes_[index].origin.at = QDateTime::currentDateTimeUtc();
+    emit line_.notesChanged();
+}
+
+void LineNotes::setRinging(const QUuid& id, bool ringing) {
+    const bool changed = ringing ? !line_.ringingNoteIDs_.contains(id) : line_.ringingNoteIDs_.remove(id);
+    if (ringing && changed)
+        line_.ringingNoteIDs_.insert(id);
+    if (changed)
+        emit line_.ringingNoteIDsChanged();
+}
+
+void LineNotes::restoreNotes() {
+    if (!line_.notes_.isEmpty())
+        return;
+    for (const NoteStore::Entry& entry : NoteStore::shared().load())
+        line_.notes_.append(noteCard(entry.id, entry.payload, entry.origin));
+    if (!line_.notes_.isEmpty())
+        emit line_.notesChanged();
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const bool pastChanged = settleNotes([&](const Note& note) {
+        return NoteRinging::pastOneShot(note, now);
+    });
+    Defaults& defaults = Defaults::shared();
+    const bool turnsSettled = !defaults.boolValue(Line::reminderAnswersSettledKey)
+                              && settleNotes([&](const Note& note) {
+                                     return NoteRinging::settled(note, now);
+                                 });
+    if (turnsSettled)
+        QuillaneLog::write(QStringLiteral("Reminder history settled: older turns taken as answered"));
+    if (turnsSettled || pastChanged)
+        saveNotes();
+    if (!defaults.boolValue(Line::reminderAnswersSettledKey))
+        defaults.set(Line::reminderAnswersSettledKey, true);
+    line_.pruneNoteFilters();
+}
+
+bool LineNotes::settleNotes(const std::function<std::optional<Note>(const Note&)>& change) {
+    bool changed = false;
+    for (qsizetype i = 0; i < line_.notes_.size(); ++i) {
+        const Note* note = noteAt(i);
+        if (!note)
+            continue;
+        if (const std::optional<Note> settled = change(*note)) {
+            line_.notes_[i].payload = Payload::note(*settled);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit line_.notesChanged();
+    return changed;
+}
+
+void LineNotes::saveNotes() {
+    QList<NoteStore::Entry> entries;
+    QList<std::pair<QUuid, Note>> reminders;
+    for (const Tolped& card : std::as_const(line_.notes_)) {
+        if (card.falling)
+            continue;
+        entries.append({card.payload, card.origin, card.id});
+        if (const Payload::NoteCase* note = card.payload.asNote())
+            reminders.append({card.id, note->note});
+    }
+    NoteStore::shared().save(entries);
+    callIfSet(line_.services_.reconcileReminders, reminders);
+    refreshRinging(QDateTime::currentDateTimeUtc());
+    line_.pruneNoteFilters();
+}
+
+void LineNotes::hang(const Note& note) {
+    if (note.isBlank())
+        return;
+    line_.notes_.prepend(noteCard(QUuid::createUuid(), Payload::note(note),
+                            Origin(std::nullopt, QDateTime::currentDateTimeUtc())));
+    emit line_.notesChanged();
+    line_.setDeck(Line::Deck::notes);
+    line_.setPanOffset(0);
+    saveNotes();
+    NotificationBus::shared().post(Line::noteHung);
+}
+
+bool LineNotes::rewrite(const QUuid& id, const Note& note) {
+    const qsizetype index = noteIndex(id);
+    if (index < 0)
+        return false;
+    replaceNote(index, note, true);
+    if (!note.remindAt)
+        setRinging(id, false);
+    saveNotes();
+    return true;
+}
+
+void LineNotes::tick(const QUuid& id, qsizetype row) {
+    const qsizetype index = noteIndex(id);
+    const Note* note = index < 0 ? nullptr : noteAt(index);
+    if (!note)
+        return;
+    const std::optional<Note> toggled = note->toggling(row);
+    if (!toggled)
+        return;
+    replaceNote(index, *toggled, true);
+    saveNotes();
+}
+
+void LineNotes::removeNote(const QUuid& id, bool quietly) {
+    const qsizetype index = noteIndex(id);
+    if (index < 0 || line_.notes_[index].falling)
+        return;
+    line_.notes_[index].falling = true;
+    line_.hitRects_.remove(id);
+    const Note* note = noteAt(index);
+    const std::optional<Note::Recording> recording = note ? note->recording : std::nullopt;
+    emit line_.notesChanged();
+    if (recording)
+        discardRecording(*recording);
+    setRinging(id, false);
+    saveNotes();
+    if (!quietly)
+        line_.play(Line::SoundEvent::remove);
+    QTimer::singleShot(Line::fallDuration, &line_, [this, id] { removeFallenNote(id); });
+}
+
+void LineNotes::discardRecording(const Note::Recording& recording) {
+    const QString& name = recording.name;
+    if (line_.services_.playingRecording && line_.services_.playingRecording() == name)
+        callIfSet(line_.services_.stopPlayer);
+    // Only a name of the recorder's own form is deleted, inside the recordings folder.
+    RecordingStore::discard(name);
+}
+
+void LineNotes::removeFallenNote(const QUuid& id) {
+    if (line_.notes_.removeIf([&](const Tolped& card) { return card.id == id; }) > 0)
+        emit line_.notesChanged();
+}
+
+void LineNotes::noteReminderArrived(const QUuid& id) {
+    const qsizetype index = noteIndex(id);
+    const Note* note = index < 0 ? nullptr : noteAt(index);
+    if (!note)
+        return;
+    if (!note->remindRule) {
+        Note fired = *note;
+        fired.remindFired = true;
+        replaceNote(index, fired, false);
+    }
+    setRinging(id, true);
+    line_.play(Line::SoundEvent::reminder);
+    saveNotes();
+}
+
+void LineNotes::acknowledgeReminder(const QUuid& id) {
+    setRinging(id, false);
+    const qsizetype index = noteIndex(id);
+    const Note* note = index < 0 ? nullptr : noteAt(index);
+    if (!note)
+        return;
+    const std::optional<Note> answered =
+        NoteRinging::answered(*note, QDateTime::currentDateTimeUtc());
+    if (!answered)
+        return;
+    replaceNote(index, *answered, false);
+    QuillaneLog::write(QStringLiteral("Reminder answered: ")
+                       + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(" for ")
+                       + NoteRinging::describe(*answered->remindAcked));
+    saveNotes();
+}
+
+void LineNotes::refreshRinging(const QDateTime& now) {
+    const QSet<QUuid> ringing = NoteRinging::ringing(line_.notes_, line_.ringingNoteIDs_, now);
+    if (ringing == line_.ringingNoteIDs_)
+        return;
+    line_.ringingNoteIDs_ = ringing;
+    emit line_.ringingNoteIDsChanged();
+    QuillaneLog::write(QStringLiteral("Reminders ringing: %1").arg(ringing.size()));
+}
+
+} // namespace quillane

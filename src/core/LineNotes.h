@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/Note.h"
+#include "core/Tolped.h"
+
+#include <QDateTime>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+namespace quillane {
+
+class Line;
+
+// The notes deck of the `Line`: hanging, rewriting and taking down notes, storing them in
+// "Notes.json", and which of them ring for their reminders. The deck itself and the signals
+// stay the `Line`'s, so that every view reads one model.
+class LineNotes {
+public:
+    explicit LineNotes(Line& line);
+
+    void hang(const Note& note);
+    bool rewrite(const QUuid& id, const Note& note);
+    void tick(const QUuid& id, qsizetype row);
+    void removeNote(const QUuid& id, bool quietly);
+    void noteReminderArrived(const QUuid& id);
+    void acknowledgeReminder(const QUuid& id);
+    void refreshRinging(const QDateTime& now);
+    void saveNotes();
+    void restoreNotes();
+
+private:
+    // Applies the change to every note it gives a changed note for; true when any changed.
+    bool settleNotes(const std::function<std::optional<Note>(const Note&)>& change);
+    Tolped noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const;
+    qsizetype noteIndex(const QUuid& id) const;
+    const Note* noteAt(qsizetype index) const;
+    void replaceNote(qsizetype index, const Note& note, bool touch);
+    void setRinging(const QUuid& id, bool ringing);
+    void discardRecording(const Note::Recording& recording);
+    void removeFallenNote(const QUuid& id);
+
+    Line& line_;
+};
+
+} // namespace quillane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWindow;
+
+namespace quillane {
+
+// Asks the window manager (EWMH) for what Qt's flags cannot say: a window shown on every
+// desktop, and the keyboard handed back to another window.
+class DesktopWindows {
+public:
+    // The shown window on all desktops (_NET_WM_DESKTOP 0xFFFFFFFF and _NET_WM_STATE_STICKY).
+    static void keepOnEveryDesktop(QWindow* window);
+    // Asks the window manager to activate that X window (a source of 2: a pager's request).
+    static void activate(quint32 window);
+};
+
+} // namespace quillane

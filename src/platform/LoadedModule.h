@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+#include <mutex>
+
+namespace quillane {
+
+// A module of ours opened with its first use, so the libraries behind it are neither linked
+// nor resident before something needs them. Found beside the program, else where the build
+// put it.
+class LoadedModule {
+public:
+    LoadedModule(const QString& fileName, const QString& builtPath);
+
+    // The module's function of that name; nullptr (and a log line) when the module or the
+    // function cannot be found. Safe from any thread.
+    void* resolve(const char* name);
+
+private:
+    std::mutex mutex_;
+    QLibrary library_;
+    bool pathChosen_ = false;
+    QString fileName_;
+    QString builtPath_;
+};
+
+} // namespace quillane
