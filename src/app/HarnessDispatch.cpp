@@ -4,6 +4,7 @@
 #include "app/CapturePreviewVariables.h"
 #include "app/EditMenu.h"
 #include "app/HarnessVariables.h"
+#include "app/HotKey.h"
 #include "app/MicrophoneRequest.h"
 #include "app/RecordingRequest.h"
 #include "app/RequestFile.h"
@@ -16,6 +17,7 @@
 #include "probes/NoteRecordingSelfTest.h"
 #include "probes/PrivacyProbe.h"
 #include "probes/RecordingProbe.h"
+#include "probes/SelectionChecks.h"
 #include "probes/SyncProbe.h"
 #include "probes/TransferProbe.h"
 #include "probes/TranslateAPIProbe.h"
@@ -127,6 +129,15 @@ Row recordingRequestRow() {
             }};
 }
 
+// The self-test grabs its keys through the program's own hotkeys.
+Report captureSelfTest() {
+    SelectionChecks::tryKey = [](qint64 keysym, quint32 id) {
+        const HotKey key(keysym, 0, id, {});
+        return key.registerStatus();
+    };
+    return CaptureSelfTest::run();
+}
+
 Row capturePreviewRow() {
     return {variable("QUILLANE_CAPTURE_PREVIEW"),
             [](const QString& trigger) -> std::optional<Ending> {
@@ -212,7 +223,7 @@ const QList<Row>& rows() {
         reportRow("QUILLANE_VOLUME_PROBE", VolumeProbe::run),
         reportRow("QUILLANE_REC_SEEK_PROBE", RecordingProbe::runSeek),
         reportRow("QUILLANE_NOTE_HIT_PROBE", RecordingProbe::runHit),
-        reportRow("QUILLANE_CAPTURE_SELFTEST", CaptureSelfTest::run),
+        reportRow("QUILLANE_CAPTURE_SELFTEST", captureSelfTest),
         capturePreviewRow(),
     };
     return table;

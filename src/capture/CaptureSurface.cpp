@@ -360,11 +360,14 @@ void CaptureSurface::noteReveal(const QString& key, int rows, bool animated) {
     revealTimer_.start();
 }
 
+double CaptureSurface::revealLength(int rows) {
+    return std::max(rows - 1, 0) * rowStep + rowFade + revealTail;
+}
+
 bool CaptureSurface::isRevealing() const {
     if (!inWindow_ || !state_.resultRevealStart)
         return false;
-    const double duration = std::max(state_.resultRevealRows - 1, 0) * rowStep + rowFade + revealTail;
-    return now() - *state_.resultRevealStart < duration;
+    return now() - *state_.resultRevealStart < revealLength(state_.resultRevealRows);
 }
 
 double CaptureSurface::rowAlpha(int g) const {

@@ -110,6 +110,8 @@ public:
     // The row alpha of the reveal for row g (1 when no reveal runs).
     double rowAlpha(int g) const;
     bool isRevealing() const;
+    // Seconds from a result card's first drawing until its last row of `rows` is fully shown.
+    static double revealLength(int rows);
     void noteReveal(const QString& key, int rows, bool animated);
     // Uptime in seconds, monotonic.
     static double now();

@@ -1,26 +1,36 @@
 #include "probes/CaptureSelfTest.h"
 
 #include "capture/CaptureSurface.h"
+#include "capture/WindowPick.h"
 #include "capture/SelectionGeometry.h"
 #include "capture/SurfaceControl.h"
 #include "editor/CropAspect.h"
 #include "platform/AtomicFile.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
+#include "probes/GrabComparison.h"
+#include "probes/HarnessKit.h"
+#include "probes/LongChecks.h"
+#include "probes/SelectionChecks.h"
+#include "probes/TextRuleChecks.h"
+#include "probes/TranslateProbe.h"
+#include "translation/TranslatedImage.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace quillane {
 
-std::function<std::optional<QImage>(const QImage&, const QList<TextBlock>&, const QStringList&)>
-    CaptureSelfTest::inPlaceRenderer;
-
 namespace {
+
+// An X display answers: the offscreen platform has nothing to grab.
+bool displayAnswers() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 QImage filled(int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -92,7 +102,7 @@ void makeShort(CaptureState& state) {
 
 void showInPlaceSample(CaptureSurface& surface, const QImage& picture, const QRectF& frame) {
     CaptureState& state = surface.state();
-    if (!state.previewSelection || !CaptureSelfTest::inPlaceRenderer)
+    if (!state.previewSelection)
         return;
     const QRectF s = *state.previewSelection;
     const double sx = picture.width() / frame.width();
@@ -110,7 +120,7 @@ void showInPlaceSample(CaptureSurface& surface, const QImage& picture, const QRe
         blocks.append(TextBlock{QStringLiteral("一"), box, 1});
     const QStringList translations{QStringLiteral("第一块已经译好"), QStringLiteral("第二块正在进来"),
                                    QStringLiteral("第三块还在原文里")};
-    const std::optional<QImage> rendered = CaptureSelfTest::inPlaceRenderer(base, blocks, translations);
+    const std::optional<QImage> rendered = TranslatedImage::render(base, blocks, translations);
     if (!rendered)
         return;
     state.previewReading = QStringLiteral("one two three");
@@ -195,7 +205,45 @@ std::optional<QImage> CaptureSelfTest::nearWhiteImage(const QScreen* screen) {
 }
 
 std::optional<QString> CaptureSelfTest::run() {
-    return std::nullopt;
+    const bool granted = displayAnswers() && ScreenGrab::permitted();
+    QStringList lines{QStringLiteral("capture permission: ") +
+                          (granted ? QStringLiteral("granted") : QStringLiteral("NOT GRANTED")),
+                      // The run shows no window of its own before this line.
+                      windowsLine(WindowPick::windows({}))};
+    lines << SelectionChecks::ownLine() << SelectionChecks::ratioLine()
+          << SelectionChecks::frameLine() << LongChecks::longLine();
+    lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
+    lines << TextRuleChecks::inPlaceFitLine();
+    lines << revealLine();
+    lines << SelectionChecks::keysLine() << TextRuleChecks::translationAPILine();
+    if (!QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty())
+        lines << TranslateProbe::line();
+    lines << GrabComparison::lines(granted);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CaptureSelfTest::windowsLine(const QList<PickableWindow>& windows) {
+    QString front = QStringLiteral("none");
+    if (!windows.isEmpty()) {
+        const PickableWindow& first = windows.first();
+        const QRectF& f = first.frame;
+        front = (first.owner.isEmpty() ? QStringLiteral("?") : first.owner) + u' ' +
+                HarnessKit::sizeText(qint64(f.width()), qint64(f.height())) + QStringLiteral(" at ") +
+                QString::number(qint64(f.x())) + u',' + QString::number(qint64(f.y()));
+    }
+    const auto own = std::count_if(windows.begin(), windows.end(),
+                                   [](const PickableWindow& window) { return window.isOwn; });
+    return QStringLiteral("capture windows: %1 pickable, front %2, %3 of this app")
+        .arg(windows.size())
+        .arg(front)
+        .arg(own);
+}
+
+QString CaptureSelfTest::revealLine() {
+    const double length = CaptureSurface::revealLength(4);
+    return QStringLiteral("capture reveal: top first, all in ") + HarnessKit::fixed(length, 2) +
+           QStringLiteral(" s ") +
+           (std::abs(length - 0.345) < 1e-9 ? QStringLiteral("ok") : QStringLiteral("WRONG (expected 0.34)"));
 }
 
 std::optional<QString> CaptureSelfTest::render(const PreviewOptions& options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/PickableWindow.h"
 #include "intake/TextBlock.h"
 
 #include <QImage>
@@ -40,8 +41,12 @@ public:
         bool inPlace = false;
     };
 
-    // The report, one line per check; none while this build carries no such self-test.
+    // The report, one line per check in a fixed order, joined by line feeds.
     static std::optional<QString> run();
+    // "capture windows: <n> pickable, front <owner> <w>×<h> at <x>,<y>, <own> of this app".
+    static QString windowsLine(const QList<PickableWindow>& windows);
+    // How long a result card of four rows takes to show all its rows.
+    static QString revealLine();
     // Draws the preview and answers its one-line message; none while this build carries no
     // such preview.
     static std::optional<QString> render(const PreviewOptions& options);
@@ -50,12 +55,6 @@ public:
     // near-white at its size. None for a screen whose size rounds to nothing.
     static std::optional<QImage> previewPicture(const QScreen* screen);
     static std::optional<QImage> nearWhiteImage(const QScreen* screen);
-
-    // Paints translations over the blocks of a picture; the in-place preview is drawn only
-    // where the build fills this.
-    static std::function<std::optional<QImage>(const QImage& base, const QList<TextBlock>& blocks,
-                                               const QStringList& translations)>
-        inPlaceRenderer;
 };
 
 } // namespace quillane

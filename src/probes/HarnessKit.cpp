@@ -6,8 +6,24 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace quillane {
+
+namespace {
+
+// The shortest text that reads back as the same number, with ".0" when it is whole.
+template <class Number> QString shortest(Number value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    QString written = QString::fromLatin1(text, int(result.ptr - text));
+    if (!written.contains(QLatin1Char('.')) && !written.contains(QLatin1Char('e')) &&
+        !written.contains(QLatin1Char('n')))
+        written += QStringLiteral(".0");
+    return written;
+}
+
+} // namespace
 
 QString HarnessKit::boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -20,14 +36,22 @@ QString HarnessKit::listText(const QList<int>& values) {
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QString HarnessKit::shortestFloat(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    QString shortest = QString::fromLatin1(text, int(result.ptr - text));
-    if (!shortest.contains(QLatin1Char('.')) && !shortest.contains(QLatin1Char('e')) &&
-        !shortest.contains(QLatin1Char('n')))
-        shortest += QStringLiteral(".0");
-    return shortest;
+QString HarnessKit::shortestFloat(float value) { return shortest(value); }
+
+QString HarnessKit::shortestDouble(double value) { return shortest(value); }
+
+QString HarnessKit::optionalText(const std::optional<int>& value) {
+    return value ? QStringLiteral("Optional(%1)").arg(*value) : QStringLiteral("nil");
+}
+
+QString HarnessKit::orNil(const std::optional<int>& value) {
+    return value ? QString::number(*value) : QStringLiteral("nil");
+}
+
+qint64 HarnessKit::roundHalfAway(double x) { return qint64(std::round(x)); }
+
+QString HarnessKit::sizeText(qint64 width, qint64 height) {
+    return QString::number(width) + QStringLiteral("×") + QString::number(height);
 }
 
 void HarnessKit::spin(double seconds) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace quillane {
 
@@ -22,6 +23,16 @@ public:
     // The shortest text that reads back as the same single-precision number, with ".0" when it
     // is whole ("1.0", "0.5").
     static QString shortestFloat(float value);
+    // The same for a double ("2.0", "1.25").
+    static QString shortestDouble(double value);
+    // "Optional(<value>)" or "nil".
+    static QString optionalText(const std::optional<int>& value);
+    // The number or "nil".
+    static QString orNil(const std::optional<int>& value);
+    // x rounded to a whole number, halves away from zero.
+    static qint64 roundHalfAway(double x);
+    // "<width>×<height>".
+    static QString sizeText(qint64 width, qint64 height);
 
     // Turns the event loop in 0.02 s slices for `seconds`.
     static void spin(double seconds);
