@@ -1,4 +1,5 @@
 #include "core/Line.h"
+#include "core/CallIfSet.h"
 
 #include "core/LineFilters.h"
 #include "core/QuillaneLog.h"
@@ -12,16 +13,6 @@
 #include <QRandomGenerator>
 
 namespace quillane {
-
-namespace {
-
-template <typename Hook, typename... Args>
-void callIfSet(const Hook& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
-} // namespace
 
 // --- Raw names ---
 

@@ -1,4 +1,5 @@
 #include "core/LineCardActions.h"
+#include "core/CallIfSet.h"
 
 #include "core/DesktopCopy.h"
 #include "core/Line.h"
@@ -14,16 +15,6 @@
 #include <QTimer>
 
 namespace quillane {
-
-namespace {
-
-template <typename Hook, typename... Args>
-void callIfSet(const Hook& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
-} // namespace
 
 LineCardActions::LineCardActions(Line& line) : line_(line) {}
 

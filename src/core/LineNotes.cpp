@@ -1,4 +1,5 @@
 #include "core/LineNotes.h"
+#include "core/CallIfSet.h"
 
 #include "core/Line.h"
 #include "core/NoteRinging.h"
@@ -11,16 +12,6 @@
 #include <QTimer>
 
 namespace quillane {
-
-namespace {
-
-template <typename Hook, typename... Args>
-void callIfSet(const Hook& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
-} // namespace
 
 LineNotes::LineNotes(Line& line) : line_(line) {}
 

@@ -273,7 +273,7 @@ const RunCase runCases[] = {
     {.name = "the_capture_self_test_comes_before_the_preview",
      .variables = {"QUILLANE_CAPTURE_PREVIEW=<home>/capture.png",
                    "QUILLANE_CAPTURE_SELFTEST=<home>/selftest.txt"},
-     .printed = notCarried("QUILLANE_CAPTURE_SELFTEST"),
+     .printedStart = QStringLiteral("capture permission: "),
      .reportAt = "<home>/selftest.txt",
      .notWritten = {"<home>/capture.png"}},
 };

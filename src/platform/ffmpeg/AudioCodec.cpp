@@ -15,30 +15,16 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/ffmpeg/FFmpegHandles.h"
+
 namespace quillane {
 
 namespace {
 
-struct CodecRelease {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameRelease {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketRelease {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct InputRelease {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 struct ResamplerRelease {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
 
-using CodecHandle = std::unique_ptr<AVCodecContext, CodecRelease>;
-using FrameHandle = std::unique_ptr<AVFrame, FrameRelease>;
-using PacketHandle = std::unique_ptr<AVPacket, PacketRelease>;
-using InputHandle = std::unique_ptr<AVFormatContext, InputRelease>;
 using ResamplerHandle = std::unique_ptr<SwrContext, ResamplerRelease>;
 
 QString describe(int code) {
@@ -170,7 +156,7 @@ private:
 };
 
 struct OpenedAudio {
-    InputHandle input;
+    FormatHandle input;
     CodecHandle decoder;
     int stream = -1;
 };
@@ -179,7 +165,7 @@ std::optional<OpenedAudio> openAudio(const QString& path) {
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return std::nullopt;
-    OpenedAudio opened{InputHandle(raw), {}, -1};
+    OpenedAudio opened{FormatHandle(raw), {}, -1};
     if (avformat_find_stream_info(raw, nullptr) < 0)
         return std::nullopt;
     const AVCodec* codec = nullptr;

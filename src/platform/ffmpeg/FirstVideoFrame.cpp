@@ -16,30 +16,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/ffmpeg/FFmpegHandles.h"
+
 namespace quillane {
 
 namespace {
 
-struct FormatRelease {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecRelease {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameRelease {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketRelease {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ScalerRelease {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
 
-using FormatHandle = std::unique_ptr<AVFormatContext, FormatRelease>;
-using CodecHandle = std::unique_ptr<AVCodecContext, CodecRelease>;
-using FrameHandle = std::unique_ptr<AVFrame, FrameRelease>;
-using PacketHandle = std::unique_ptr<AVPacket, PacketRelease>;
 using ScalerHandle = std::unique_ptr<SwsContext, ScalerRelease>;
 
 FormatHandle openFile(const QString& path) {
