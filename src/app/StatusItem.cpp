@@ -22,7 +22,6 @@ StatusItem::StatusItem(StatusMenu& menu, QObject* parent)
     });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         QuillaneLog::write(QStringLiteral("No system tray: the status item waits for one"));
-    tray_->show();
 }
 
 StatusItem::~StatusItem() {
@@ -34,6 +33,9 @@ void StatusItem::updateIcon(bool watching) {
     symbol_ = StatusIcon::symbolName(watching);
     tray_->setIcon(StatusIcon::make(watching));
     tray_->setToolTip(StatusIcon::description(watching));
+    // Shown once it has its picture: a tray icon shown without one only draws a warning.
+    if (!tray_->isVisible())
+        tray_->show();
 }
 
 QString StatusItem::toolTip() const { return tray_->toolTip(); }
