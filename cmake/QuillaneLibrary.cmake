@@ -1,3 +1,10 @@
+# Qt's and the standard library's headers, parsed once per target instead of once per file:
+# most of a cold build's time goes into them.
+set(QUILLANE_PCH_COMMON <algorithm> <functional> <memory> <optional> <vector> <QObject> <QString>
+    <QStringList> <QList> <QHash> <QVariant> <QDateTime> <QTimer> <QJsonArray> <QJsonDocument>
+    <QJsonObject> <QFile> <QDir> <QUrl> <QUuid> <QColor> <QImage> <QPainter> <QRectF>)
+set(QUILLANE_PCH_WIDGETS <QWidget> <QApplication>)
+
 # One static library per source folder; every .cpp/.h in the folder belongs to it.
 function(quillane_library target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -7,6 +14,11 @@ function(quillane_library target)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    if("Qt6::Widgets" IN_LIST ARG_LINKS)
+      target_precompile_headers(${target} PRIVATE ${QUILLANE_PCH_COMMON} ${QUILLANE_PCH_WIDGETS})
+    else()
+      target_precompile_headers(${target} PRIVATE ${QUILLANE_PCH_COMMON})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -29,6 +41,8 @@ function(quillane_tests target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} quillane_testsupport GTest::gtest)
+  target_precompile_headers(${target} PRIVATE ${QUILLANE_PCH_COMMON} ${QUILLANE_PCH_WIDGETS}
+                            <gtest/gtest.h>)
   # Tesseract's OpenMP would take every core in each of the tests ctest runs side by side; the
   # program runs with one thread (OpenMPThreadLimit), and so does each test process.
   set(properties ENVIRONMENT OMP_THREAD_LIMIT=1)
