@@ -1,3 +1,4 @@
+#include "HeldKeys.h"
 #include "SurfaceFixture.h"
 
 #include "capture/CaptureBar.h"
@@ -20,25 +21,6 @@ namespace {
 
 using test::LogSince;
 
-std::shared_ptr<void> holdKey(qint64 keysym, quint32 id, std::function<void()> action, int* status) {
-    GlobalKeys& keys = GlobalKeys::shared();
-    const GlobalKeys::Grab grab = keys.grab(quint32(keysym), 0, id);
-    if (status)
-        *status = grab.status;
-    if (grab.status != GlobalKeys::ok)
-        return nullptr;
-    auto connection = std::make_shared<QMetaObject::Connection>(
-        QObject::connect(&keys, &GlobalKeys::pressed, [id, action](quint32 pressed) {
-            if (pressed == id)
-                QTimer::singleShot(0, action);
-        }));
-    return std::shared_ptr<void>(new int(0), [connection, token = grab.token](int* p) {
-        QObject::disconnect(*connection);
-        GlobalKeys::shared().release(token);
-        delete p;
-    });
-}
-
 // A long capture over a page of text the test scrolls with the wheel, under the overlay.
 class LongCaptureTest : public test::SurfaceFixture {
 protected:
@@ -48,7 +30,7 @@ protected:
         SurfaceFixture::SetUp();
         CaptureServices& services = CaptureController::services();
         services = {};
-        services.holdKey = holdKey;
+        services.holdKey = test::holdKey;
         services.acceptCapture = [this](const QString& path, const std::optional<QString>&) {
             accepted << path;
         };
