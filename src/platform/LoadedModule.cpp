@@ -28,4 +28,9 @@ void* LoadedModule::resolve(const char* name) {
     return found;
 }
 
+bool LoadedModule::isLoaded() {
+    const std::lock_guard lock(mutex_);
+    return library_.isLoaded();
+}
+
 } // namespace quillane

@@ -16,6 +16,8 @@ public:
     // The module's function of that name; nullptr (and a log line) when the module or the
     // function cannot be found. Safe from any thread.
     void* resolve(const char* name);
+    // Whether an earlier resolve() opened the module.
+    bool isLoaded();
 
 private:
     std::mutex mutex_;

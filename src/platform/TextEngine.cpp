@@ -1,22 +1,18 @@
 #include "platform/TextEngine.h"
 
 #include "platform/GreyPicture.h"
+#include "platform/LoadedModule.h"
+#include "platform/tesseract/TesseractReading.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <memory>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
 #include <utility>
-#include <vector>
 
 namespace quillane {
 
 namespace {
 
-using tesseract::PageIteratorLevel;
+using namespace tesseract_module;
 
 // Our language names and the models that read them, in the order of preference.
 const std::pair<const char*, const char*> models[] = {
@@ -27,8 +23,15 @@ const std::pair<const char*, const char*> models[] = {
 
 std::atomic_bool stopped{false};
 
-bool stopRequested(void*, int) {
-    return stopped.load(std::memory_order_relaxed);
+LoadedModule& module() {
+    static LoadedModule tesseract(QStringLiteral("libquillane_tesseract.so"),
+                                  QStringLiteral(QUILLANE_TESSERACT_MODULE));
+    return tesseract;
+}
+
+template <typename Function>
+Function* function(const char* name) {
+    return reinterpret_cast<Function*>(module().resolve(name));
 }
 
 QByteArray modelsFor(const QStringList& languages) {
@@ -40,109 +43,28 @@ QByteArray modelsFor(const QStringList& languages) {
     return codes.isEmpty() ? QByteArray("eng") : codes.join('+');
 }
 
-std::unique_ptr<tesseract::TessBaseAPI> loadedEngine(const QByteArray& codes) {
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(nullptr, codes.constData(), tesseract::OEM_LSTM_ONLY) != 0)
-        return nullptr;
-    // The whole page's layout is found, so columns come out as blocks of their own.
-    engine->SetPageSegMode(tesseract::PSM_AUTO);
-    engine->SetVariable("debug_file", "/dev/null");
-    return engine;
-}
-
-struct KeptEngine {
-    QByteArray codes;
-    std::unique_ptr<tesseract::TessBaseAPI> engine;
-};
-
-KeptEngine& threadKept() {
-    thread_local KeptEngine kept;
-    return kept;
-}
-
-// The engine of the calling thread, loaded once for the models asked for.
-tesseract::TessBaseAPI* threadEngine(const QByteArray& codes) {
-    KeptEngine& kept = threadKept();
-    if (!kept.engine || kept.codes != codes)
-        kept = {codes, loadedEngine(codes)};
-    return kept.engine.get();
-}
-
-QRect boxAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!at.BoundingBox(level, &left, &top, &right, &bottom))
-        return {};
-    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
-}
-
-QString textAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
-    const std::unique_ptr<char[]> text(at.GetUTF8Text(level));
-    return text ? QString::fromUtf8(text.get()).trimmed() : QString();
-}
-
 int rightEdge(const QRect& box) {
     return box.x() + box.width();
 }
 
-// A printed line's rows of pixels, [top, bottom).
-struct Band {
-    int top = 0;
-    int bottom = 0;
-    int height() const { return bottom - top; }
-};
-
-// The band from the line's baseline and Tesseract's measure of its font (x-height, ascenders,
-// descenders), not from the ink: a line without ascenders or descenders is as tall as one with
-// them, which the grouping into paragraphs relies on. The ink's box where there is no measure.
-Band bandAt(const tesseract::ResultIterator& at, int pictureHeight) {
-    const QRect ink = boxAt(at, tesseract::RIL_TEXTLINE);
-    Band band{ink.top(), ink.y() + ink.height()};
-    float rowHeight = 0, descenders = 0, ascenders = 0;
-    at.RowAttributes(&rowHeight, &descenders, &ascenders);
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (rowHeight > 0 && at.Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) {
-        const double baseline = (y1 + y2) / 2.0; // descenders are negative: below the baseline
-        band = {int(std::lround(baseline - rowHeight - descenders)),
-                int(std::lround(baseline - descenders))};
-    }
-    return {std::max(band.top, 0), std::min(band.bottom, pictureHeight)};
-}
-
 // The words' extent across, the line's band down.
-QRect boxOf(const QList<TextEngine::Word>& words, const Band& band) {
+QRect boxOf(const QList<TextEngine::Word>& words, const PrintedLine& line) {
     int left = words.first().box.x();
     int right = rightEdge(words.first().box);
     for (const TextEngine::Word& word : words) {
         left = std::min(left, word.box.x());
         right = std::max(right, rightEdge(word.box));
     }
-    return QRect(left, band.top, right - left, band.height());
+    return QRect(left, line.top, right - left, line.bottom - line.top);
 }
 
 // The lines Tesseract found, each cut at its gutters.
-QList<TextEngine::Line> linesOf(tesseract::ResultIterator& at, const QSize& picture) {
+QList<TextEngine::Line> linesOf(const QList<PrintedLine>& printed, const QSize& picture) {
     QList<TextEngine::Line> lines;
-    QList<TextEngine::Word> words;
-    Band band;
-    auto finishLine = [&] {
-        for (const QList<TextEngine::Word>& run : TextEngine::splitAtGutters(words, band.height()))
+    for (const PrintedLine& line : printed)
+        for (const QList<TextEngine::Word>& run : TextEngine::splitAtGutters(line.words, line.bottom - line.top))
             lines.append({TextEngine::joinedWords(run),
-                          TextEngine::normalisedBox(boxOf(run, band), picture)});
-        words.clear();
-    };
-    at.Begin();
-    if (at.Empty(tesseract::RIL_WORD))
-        return lines;
-    do {
-        if (at.IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-            finishLine();
-            band = bandAt(at, picture.height());
-        }
-        const QString text = textAt(at, tesseract::RIL_WORD);
-        if (!text.isEmpty())
-            words.append({text, boxAt(at, tesseract::RIL_WORD)});
-    } while (at.Next(tesseract::RIL_WORD));
-    finishLine();
+                          TextEngine::normalisedBox(boxOf(run, line), picture)});
     return lines;
 }
 
@@ -165,14 +87,13 @@ bool isWide(char32_t c) {
 } // namespace
 
 QStringList TextEngine::installedLanguages() {
-    tesseract::TessBaseAPI probe;
-    if (probe.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+    auto* available = function<ModelsFunction>("quillane_tesseract_models");
+    if (!available)
         return {};
-    std::vector<std::string> available;
-    probe.GetAvailableLanguagesAsVector(&available);
+    const QStringList found = available();
     QStringList installed;
     for (const auto& [name, code] : models)
-        if (std::find(available.begin(), available.end(), code) != available.end())
+        if (found.contains(QLatin1String(code)))
             installed.append(QLatin1String(name));
     return installed;
 }
@@ -180,28 +101,31 @@ QStringList TextEngine::installedLanguages() {
 TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& languages) {
     if (stopped || picture.isNull())
         return {};
+    auto* readLines = function<ReadFunction>("quillane_tesseract_read");
+    if (!readLines)
+        return {{}, QStringLiteral("The text recognition module could not be loaded")};
     const QByteArray codes = modelsFor(languages);
-    tesseract::TessBaseAPI* engine = threadEngine(codes);
-    if (!engine)
+    const QImage grey = GreyPicture::of(picture);
+    QList<PrintedLine> printed;
+    switch (readLines(grey, codes, stopped, printed)) {
+    case Outcome::modelsMissing:
         return {{},
                 QStringLiteral("The language models %1 could not be loaded")
                     .arg(QString::fromLatin1(codes))};
-    const QImage grey = GreyPicture::of(picture);
-    engine->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = &stopRequested;
-    const int status = engine->Recognize(&monitor);
-    Reading reading;
-    if (status != 0 && !stopped)
-        reading.failure = QStringLiteral("Tesseract could not recognise the picture");
-    else if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()})
-        reading.lines = linesOf(*at, grey.size());
-    engine->Clear();
-    return reading;
+    case Outcome::failed:
+        return {{}, QStringLiteral("Tesseract could not recognise the picture")};
+    case Outcome::read:
+        break;
+    }
+    return {linesOf(printed, grey.size()), std::nullopt};
 }
 
 void TextEngine::releaseThreadEngine() {
-    threadKept() = {};
+    // A module never opened has no engine on any thread.
+    if (!module().isLoaded())
+        return;
+    if (auto* release = function<ReleaseFunction>("quillane_tesseract_release"))
+        release();
 }
 
 void TextEngine::stopAll() {

@@ -11,9 +11,11 @@
 
 namespace quillane {
 
-// The printed lines of a picture, read on the device by Tesseract 5 with its LSTM models. Each
-// thread that reads keeps one engine of its own, loaded at its first reading. Boxes come out
-// normalised with the origin at the bottom-left, y upwards.
+// The printed lines of a picture, read on the device by Tesseract 5 with its LSTM models.
+// Tesseract lives in a module of ours (`libquillane_tesseract.so`) opened with the first
+// reading, so it and its libraries cost nothing until then. Each thread that reads keeps one
+// engine of its own, loaded at its first reading. Boxes come out normalised with the origin at
+// the bottom-left, y upwards.
 class TextEngine {
 public:
     struct Line {

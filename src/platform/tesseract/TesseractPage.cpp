@@ -1,0 +1,134 @@
+#include "platform/tesseract/TesseractReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+#include <vector>
+
+using namespace quillane;
+using namespace quillane::tesseract_module;
+
+namespace {
+
+using tesseract::PageIteratorLevel;
+
+std::unique_ptr<tesseract::TessBaseAPI> loadedEngine(const QByteArray& models) {
+    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    if (engine->Init(nullptr, models.constData(), tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    // The whole page's layout is found, so columns come out as blocks of their own.
+    engine->SetPageSegMode(tesseract::PSM_AUTO);
+    engine->SetVariable("debug_file", "/dev/null");
+    return engine;
+}
+
+struct KeptEngine {
+    QByteArray models;
+    std::unique_ptr<tesseract::TessBaseAPI> engine;
+};
+
+KeptEngine& threadKept() {
+    thread_local KeptEngine kept;
+    return kept;
+}
+
+// The engine of the calling thread, loaded once for the models asked for.
+tesseract::TessBaseAPI* threadEngine(const QByteArray& models) {
+    KeptEngine& kept = threadKept();
+    if (!kept.engine || kept.models != models)
+        kept = {models, loadedEngine(models)};
+    return kept.engine.get();
+}
+
+bool stopRequested(void* stop, int) {
+    return static_cast<const std::atomic_bool*>(stop)->load(std::memory_order_relaxed);
+}
+
+QRect boxAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!at.BoundingBox(level, &left, &top, &right, &bottom))
+        return {};
+    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
+}
+
+QString textAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
+    const std::unique_ptr<char[]> text(at.GetUTF8Text(level));
+    return text ? QString::fromUtf8(text.get()).trimmed() : QString();
+}
+
+// The band from the line's baseline and Tesseract's measure of its font (x-height, ascenders,
+// descenders), not from the ink: a line without ascenders or descenders is as tall as one with
+// them, which the grouping into paragraphs relies on. The ink's box where there is no measure.
+PrintedLine lineAt(const tesseract::ResultIterator& at, int pictureHeight) {
+    const QRect ink = boxAt(at, tesseract::RIL_TEXTLINE);
+    PrintedLine line{ink.top(), ink.y() + ink.height(), {}};
+    float rowHeight = 0, descenders = 0, ascenders = 0;
+    at.RowAttributes(&rowHeight, &descenders, &ascenders);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (rowHeight > 0 && at.Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) {
+        const double baseline = (y1 + y2) / 2.0; // descenders are negative: below the baseline
+        line.top = int(std::lround(baseline - rowHeight - descenders));
+        line.bottom = int(std::lround(baseline - descenders));
+    }
+    line.top = std::max(line.top, 0);
+    line.bottom = std::min(line.bottom, pictureHeight);
+    return line;
+}
+
+QList<PrintedLine> linesOf(tesseract::ResultIterator& at, int pictureHeight) {
+    QList<PrintedLine> lines;
+    at.Begin();
+    if (at.Empty(tesseract::RIL_WORD))
+        return lines;
+    do {
+        if (at.IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.isEmpty())
+            lines.append(lineAt(at, pictureHeight));
+        const QString text = textAt(at, tesseract::RIL_WORD);
+        if (!text.isEmpty())
+            lines.last().words.append({text, boxAt(at, tesseract::RIL_WORD)});
+    } while (at.Next(tesseract::RIL_WORD));
+    lines.removeIf([](const PrintedLine& line) { return line.words.isEmpty(); });
+    return lines;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QStringList quillane_tesseract_models() {
+    tesseract::TessBaseAPI probe;
+    if (probe.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+        return {};
+    std::vector<std::string> available;
+    probe.GetAvailableLanguagesAsVector(&available);
+    QStringList models;
+    for (const std::string& code : available)
+        models.append(QString::fromStdString(code));
+    return models;
+}
+
+extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey, const QByteArray& models,
+                                                         const std::atomic_bool& stop,
+                                                         QList<PrintedLine>& lines) {
+    tesseract::TessBaseAPI* engine = threadEngine(models);
+    if (!engine)
+        return Outcome::modelsMissing;
+    engine->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &stopRequested;
+    monitor.cancel_this = const_cast<std::atomic_bool*>(&stop);
+    const int status = engine->Recognize(&monitor);
+    Outcome outcome = Outcome::read;
+    if (status != 0 && !stop)
+        outcome = Outcome::failed;
+    else if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()})
+        lines = linesOf(*at, grey.height());
+    engine->Clear();
+    return outcome;
+}
+
+extern "C" Q_DECL_EXPORT void quillane_tesseract_release() {
+    threadKept() = {};
+}
