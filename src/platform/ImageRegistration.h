@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QList>
-#include <memory>
 
 namespace quillane {
 
@@ -10,7 +9,8 @@ namespace quillane {
 // (FFTW): both pictures as grey floats narrowed to at most 256 columns, a Hann window across, the
 // normalised cross-power spectrum and its inverse. The answer is the strongest vertical
 // offsets, each modulo the height: a peak at d means row r of `b` shows row r + d of `a`, or
-// row r + d − height. Main thread only; plans are made once per size and kept.
+// row r + d − height. Main thread only; plans are made once per size and kept. FFTW lives in a
+// module of ours (`libquillane_fftw.so`) opened with the first comparison.
 class ImageRegistration {
 public:
     ImageRegistration();
@@ -23,8 +23,8 @@ public:
     QList<int> verticalPeaks(const QImage& a, const QImage& b, int count = 4);
 
 private:
-    struct Plans;
-    std::unique_ptr<Plans> plans_;
+    // The module's plans and buffers; made with the first comparison.
+    void* plans_ = nullptr;
 };
 
 } // namespace quillane

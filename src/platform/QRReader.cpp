@@ -1,35 +1,28 @@
 #include "platform/QRReader.h"
 
 #include "platform/GreyPicture.h"
-
-#include <ZXing/ReadBarcode.h>
-#include <exception>
+#include "platform/LoadedModule.h"
 
 namespace quillane {
+
+namespace {
+
+using ReadFunction = QRReader::Reading(const QImage& grey);
+
+ReadFunction* zxingRead() {
+    static LoadedModule zxing(QStringLiteral("libquillane_zxing.so"), QStringLiteral(QUILLANE_ZXING_MODULE));
+    return reinterpret_cast<ReadFunction*>(zxing.resolve("quillane_zxing_read"));
+}
+
+} // namespace
 
 QRReader::Reading QRReader::read(const QImage& picture) {
     if (picture.isNull())
         return {};
-    const QImage grey = GreyPicture::of(picture);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                                ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    Reading reading;
-    try {
-        for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-            if (!result.isValid())
-                continue;
-            if (result.contentType() == ZXing::ContentType::Binary)
-                reading.payloads.append(std::nullopt);
-            else
-                reading.payloads.append(QString::fromStdString(result.text()));
-        }
-    } catch (const std::exception& error) {
-        reading = {{}, QString::fromLocal8Bit(error.what())};
-    }
-    return reading;
+    ReadFunction* read = zxingRead();
+    if (!read)
+        return {{}, QStringLiteral("The QR code module could not be loaded")};
+    return read(GreyPicture::of(picture));
 }
 
 } // namespace quillane

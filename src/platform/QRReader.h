@@ -7,7 +7,8 @@
 
 namespace quillane {
 
-// The QR codes in a picture, read on the device by ZXing-cpp (QR only, trying harder).
+// The QR codes in a picture, read on the device by ZXing-cpp (QR only, trying harder). ZXing
+// lives in a module of ours (`libquillane_zxing.so`) opened with the first picture searched.
 class QRReader {
 public:
     struct Reading {
