@@ -1,91 +1,57 @@
-// GIO before any Qt header: Qt's `signals` keyword would break a GIO struct field.
-#include <gio/gio.h>
-
 #include "platform/ScreenshotSettings.h"
 
-#include <memory>
+#include "platform/LoadedModule.h"
 
 namespace quillane {
 
 namespace {
 
-struct SchemaRelease {
-    void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
-};
-struct ObjectRelease {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct VariantRelease {
-    void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-
-using SchemaHandle = std::unique_ptr<GSettingsSchema, SchemaRelease>;
-using SettingsHandle = std::unique_ptr<GSettings, ObjectRelease>;
-using VariantHandle = std::unique_ptr<GVariant, VariantRelease>;
-
-// The schema, only when it carries the folder key as a string.
-SchemaHandle installedSchema() {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    if (!source)
-        return {};
-    SchemaHandle schema(
-        g_settings_schema_source_lookup(source, ScreenshotSettings::schemaId, TRUE));
-    if (!schema || !g_settings_schema_has_key(schema.get(), ScreenshotSettings::folderKey))
-        return {};
-    GSettingsSchemaKey* key = g_settings_schema_get_key(schema.get(), ScreenshotSettings::folderKey);
-    const bool isString =
-        g_variant_type_equal(g_settings_schema_key_get_value_type(key), G_VARIANT_TYPE_STRING);
-    g_settings_schema_key_unref(key);
-    return isString ? std::move(schema) : SchemaHandle{};
+LoadedModule& module() {
+    static LoadedModule gsettings(QStringLiteral("libquillane_gsettings.so"),
+                                  QStringLiteral(QUILLANE_GSETTINGS_MODULE));
+    return gsettings;
 }
 
-// Made from the schema object itself, so GSettings never looks the schema up by name.
-SettingsHandle openSettings() {
-    SchemaHandle schema = installedSchema();
-    if (!schema)
-        return {};
-    return SettingsHandle(g_settings_new_full(schema.get(), nullptr, nullptr));
+template <typename Function>
+Function* function(const char* name) {
+    return reinterpret_cast<Function*>(module().resolve(name));
 }
 
-QString stringOf(GVariant* variant) {
-    return QString::fromUtf8(g_variant_get_string(variant, nullptr));
-}
+using Folder = std::optional<QString>();
 
 } // namespace
 
-bool ScreenshotSettings::isAvailable() { return bool(installedSchema()); }
+bool ScreenshotSettings::isAvailable() {
+    auto* available = function<bool()>("quillane_screenshot_available");
+    return available && available();
+}
 
 std::optional<QString> ScreenshotSettings::folder() {
-    SettingsHandle settings = openSettings();
-    if (!settings)
-        return std::nullopt;
-    VariantHandle value(g_settings_get_value(settings.get(), folderKey));
-    return stringOf(value.get());
+    auto* read = function<Folder>("quillane_screenshot_folder");
+    return read ? read() : std::nullopt;
 }
 
 std::optional<QString> ScreenshotSettings::userFolder() {
-    SettingsHandle settings = openSettings();
-    if (!settings)
-        return std::nullopt;
-    VariantHandle value(g_settings_get_user_value(settings.get(), folderKey));
-    if (!value)
-        return std::nullopt;
-    return stringOf(value.get());
+    auto* read = function<Folder>("quillane_screenshot_user_folder");
+    return read ? read() : std::nullopt;
 }
 
 bool ScreenshotSettings::setFolder(const QString& value) {
-    SettingsHandle settings = openSettings();
-    return settings && g_settings_set_string(settings.get(), folderKey, value.toUtf8().constData());
+    auto* write = function<bool(const QString&)>("quillane_screenshot_set_folder");
+    return write && write(value);
 }
 
 bool ScreenshotSettings::resetFolder() {
-    SettingsHandle settings = openSettings();
-    if (!settings || !g_settings_is_writable(settings.get(), folderKey))
-        return false;
-    g_settings_reset(settings.get(), folderKey);
-    return true;
+    auto* reset = function<bool()>("quillane_screenshot_reset_folder");
+    return reset && reset();
 }
 
-void ScreenshotSettings::sync() { g_settings_sync(); }
+void ScreenshotSettings::sync() {
+    // Nothing was written through a module never opened.
+    if (!module().isLoaded())
+        return;
+    if (auto* flush = function<void()>("quillane_screenshot_sync"))
+        flush();
+}
 
 } // namespace quillane

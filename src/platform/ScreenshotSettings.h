@@ -9,7 +9,8 @@ namespace quillane {
 // "auto-save-directory" in the schema "org.gnome.gnome-screenshot" (a path or a file URI;
 // empty means the tool's own default). GSettings aborts the process on a missing schema or
 // key, so every call first checks that both are installed; where they are not, readers get
-// nothing and writers do nothing and answer false.
+// nothing and writers do nothing and answer false. GIO lives in a module of ours
+// (`libquillane_gsettings.so`) opened with the first call.
 class ScreenshotSettings {
 public:
     static constexpr const char* schemaId = "org.gnome.gnome-screenshot";
