@@ -9,7 +9,8 @@ namespace quillane {
 // account. Every call is synchronous, may come from any thread and waits at most `patienceMs`
 // for the store: a store that is not there, or does not answer, is a failure, never a prompt or
 // a hang. The store's own work runs on one thread of ours, "app.quillane.keychain". Nothing is
-// ever kept in plain text when the store is missing.
+// ever kept in plain text when the store is missing. QtKeychain lives in a module of ours
+// (`libquillane_keychain.so`) opened with the first call.
 class SecretStore {
 public:
     static constexpr int patienceMs = 3000;
