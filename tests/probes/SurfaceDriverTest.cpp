@@ -138,7 +138,8 @@ TEST(SurfaceDriver, pixels_are_read_from_the_bottom_up_at_the_pictures_scale) {
     picture.setPixelColor(3, 5, Qt::blue); // bottom
     EXPECT_EQ(SurfaceDriver::pixel(picture, QPointF(3.5, 5.5)), QColor(Qt::red));
     EXPECT_EQ(SurfaceDriver::pixel(picture, QPointF(3.5, 0.5)), QColor(Qt::blue));
-    EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(3.5, 6.0)).isValid());
+    EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(3.5, 0.0)).isValid()); // the bottom edge
+    EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(3.5, 7.0)).isValid());
     EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(8.0, 1.0)).isValid());
     picture.setDevicePixelRatio(2); // 4 × 3 points
     EXPECT_EQ(SurfaceDriver::pixel(picture, QPointF(1.5, 2.9)), QColor(Qt::red));
