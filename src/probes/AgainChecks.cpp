@@ -17,8 +17,12 @@ namespace {
 
 using K = HarnessKit;
 
-QString whole(const QRectF& r) { return K::sizeText(qint64(r.width()), qint64(r.height())); }
-QString cut(double x) { return QString::number(qint64(x)); }
+QString whole(const QRectF& r) {
+    return K::sizeText(qint64(r.width()), qint64(r.height()));
+}
+QString cut(double x) {
+    return QString::number(qint64(x));
+}
 
 QString hiddenUntilUsed() {
     const auto first = SurfaceDriver::testSurface();
@@ -47,11 +51,11 @@ QString frameBackAndDoubleClick(const QRectF& region) {
     second->restore(region);
     const std::optional<QRectF> selection = second->state().selection;
     const bool bar = second->shotBarOnScreen().has_value();
-    const QString back =
-        selection == region && bar
-            ? QStringLiteral("frame back ok")
-            : QStringLiteral("frame back WRONG (region %1, shot bar %2)")
-                  .arg(K::optionalRectText(selection), bar ? QStringLiteral("there") : QStringLiteral("gone"));
+    const QString back = selection == region && bar
+                             ? QStringLiteral("frame back ok")
+                             : QStringLiteral("frame back WRONG (region %1, shot bar %2)")
+                                   .arg(K::optionalRectText(selection),
+                                        bar ? QStringLiteral("there") : QStringLiteral("gone"));
     SurfaceDriver::click(*second, SurfaceDriver::surfacePoint(*second, region.center()), 2);
     SurfaceDriver::settle();
     const QString taken = finished == region
@@ -69,7 +73,8 @@ QString buttonItem(const CaptureSurface::ShotBarOnScreen& bar, bool pressed) {
     const QString item = QStringLiteral("button ") + whole(bar.again) + u' ';
     if (pressed && inside && afterRead && beforeEdit && sized)
         return item + QStringLiteral("ok");
-    return item + QStringLiteral("WRONG (pressed %1, inside %2, after 选文字 %3, before 编辑 %4, sized %5)")
+    return item + QStringLiteral(
+                      "WRONG (pressed %1, inside %2, after 选文字 %3, before 编辑 %4, sized %5)")
                       .arg(K::boolText(pressed), K::boolText(inside), K::boolText(afterRead),
                            K::boolText(beforeEdit), K::boolText(sized));
 }
@@ -91,16 +96,19 @@ QStringList keyItems(const QRectF& region) {
     fourth->selectForTesting(region.translated(40, 0));
     const bool out = !fourth->state().againShowing;
     return {
-        fired ? QStringLiteral("A takes it too ok") : QStringLiteral("A takes it too WRONG (the key did nothing)"),
+        fired ? QStringLiteral("A takes it too ok")
+              : QStringLiteral("A takes it too WRONG (the key did nothing)"),
         lit && later ? QStringLiteral("A lights it ok")
                      : QStringLiteral("A lights it WRONG (lit %1, half a second later %2)")
                            .arg(K::boolText(lit), K::boolText(later)),
         out ? QStringLiteral("a new frame puts it out ok")
-            : QStringLiteral("a new frame puts it out WRONG (still lit over a frame it did not bring back)"),
+            : QStringLiteral(
+                  "a new frame puts it out WRONG (still lit over a frame it did not bring back)"),
     };
 }
 
-QString pillAtEnd(CaptureSurface& third, const CaptureSurface::ShotBarOnScreen& bar, const QRectF& region) {
+QString pillAtEnd(CaptureSurface& third, const CaptureSurface::ShotBarOnScreen& bar,
+                  const QRectF& region) {
     third.selectForTesting(region);
     third.takeBarClick(SurfaceDriver::surfacePoint(
         third, QPointF(bar.presentation.left() + 12, bar.presentation.center().y())));
@@ -115,10 +123,12 @@ QString pillAtEnd(CaptureSurface& third, const CaptureSurface::ShotBarOnScreen& 
 
 } // namespace
 
-QString AgainChecks::remembersItem(const std::optional<LastCapture>& readBack, const QRectF& region) {
+QString AgainChecks::remembersItem(const std::optional<LastCapture>& readBack,
+                                   const QRectF& region) {
     if (!readBack)
         return QStringLiteral("remembers WRONG (got nothing)");
-    if (readBack->kind == LastCapture::Kind::area && readBack->rect == region && !readBack->windowID)
+    if (readBack->kind == LastCapture::Kind::area && readBack->rect == region &&
+        !readBack->windowID)
         return QStringLiteral("remembers ok");
     return QStringLiteral("remembers WRONG (got %1 %2)")
         .arg(LastCapture::name(readBack->kind), K::rectText(readBack->rect));
@@ -128,8 +138,10 @@ QString AgainChecks::pillAtEndItem(const QRectF& capsule, const QRectF& done, co
     const double inset = capsule.right() - done.right();
     if (inset > 8 && inset < 18 && done.left() > read.right())
         return QStringLiteral("pill at the end ok");
-    return QStringLiteral("pill at the end WRONG (pill %1…%2, capsule ends %3 (inset %4), 选文字 ends at %5)")
-        .arg(cut(done.left()), cut(done.right()), cut(capsule.right()), cut(inset), cut(read.right()));
+    return QStringLiteral(
+               "pill at the end WRONG (pill %1…%2, capsule ends %3 (inset %4), 选文字 ends at %5)")
+        .arg(cut(done.left()), cut(done.right()), cut(capsule.right()), cut(inset),
+             cut(read.right()));
 }
 
 QString AgainChecks::againLine() {

@@ -25,9 +25,13 @@ namespace {
 using K = HarnessKit;
 using Triple = DoneBarChecks::Triple;
 
-QString whole(const QRectF& r) { return K::sizeText(qint64(r.width()), qint64(r.height())); }
+QString whole(const QRectF& r) {
+    return K::sizeText(qint64(r.width()), qint64(r.height()));
+}
 
-QString rounded(const QRectF& r) { return K::fixed(r.width(), 0) + QStringLiteral("×") + K::fixed(r.height(), 0); }
+QString rounded(const QRectF& r) {
+    return K::fixed(r.width(), 0) + QStringLiteral("×") + K::fixed(r.height(), 0);
+}
 
 // The toolbar of a fresh surface showing a long capture's readout, in global points; none when
 // the surface lays out no growing bar or the bar has no Done pill.
@@ -77,15 +81,16 @@ QString marksOf(CaptureSurface& surface, const CaptureSurface::ReadingBarOnScree
         return DoneBarChecks::marksItem({});
     QList<std::optional<double>> heights;
     for (const QRectF& rect : {bar.second, bar.close, bar.done})
-        heights.append(DoneBarChecks::inkHeight(surface.toView(rect), picture,
-                                                surface.viewBounds().size()));
+        heights.append(
+            DoneBarChecks::inkHeight(surface.toView(rect), picture, surface.viewBounds().size()));
     return DoneBarChecks::marksItem(heights);
 }
 
 QString steadyItem(const Triple& plain) {
     const std::optional<Triple> wide = growingBar(99999);
-    return wide && wide->done == plain.done ? QStringLiteral("steady ok")
-                                            : QStringLiteral("steady WRONG (moved with the readout)");
+    return wide && wide->done == plain.done
+               ? QStringLiteral("steady ok")
+               : QStringLiteral("steady WRONG (moved with the readout)");
 }
 
 QString noteSteadyItem(const Triple& plain) {
@@ -107,18 +112,22 @@ QString noteSteadyItem(const Triple& plain) {
 QStringList decisionItems() {
     using D = LongCapture::Decision;
     auto item = [](const QString& label, bool holds, const char* expected) {
-        return label + (holds ? QStringLiteral(" ok")
-                              : QStringLiteral(" WRONG (expected %1)").arg(QLatin1String(expected)));
+        return label + (holds
+                            ? QStringLiteral(" ok")
+                            : QStringLiteral(" WRONG (expected %1)").arg(QLatin1String(expected)));
     };
     return {
         item(QStringLiteral("no scroll"),
-             LongCapture::decide(0, true) == D::ordinary && LongCapture::decide(1, true) == D::ordinary,
+             LongCapture::decide(0, true) == D::ordinary &&
+                 LongCapture::decide(1, true) == D::ordinary,
              "a plain capture of the area"),
         item(QStringLiteral("scrolled"),
-             LongCapture::decide(2, true) == D::picture && LongCapture::decide(7, false) == D::picture,
+             LongCapture::decide(2, true) == D::picture &&
+                 LongCapture::decide(7, false) == D::picture,
              "the stitched picture"),
         item(QStringLiteral("no area"),
-             LongCapture::decide(0, false) == D::nothing && LongCapture::decide(1, false) == D::nothing,
+             LongCapture::decide(0, false) == D::nothing &&
+                 LongCapture::decide(1, false) == D::nothing,
              "nothing"),
     };
 }
@@ -147,13 +156,15 @@ QString DoneBarChecks::rowItem(const QRectF& second, const QRectF& close, const 
 
 QString DoneBarChecks::marksItem(const QList<std::optional<double>>& heights) {
     if (heights.size() != 3)
-        return QStringLiteral("marks no bitmap WRONG (want three heights within 2.5 pt, none under 9)");
+        return QStringLiteral(
+            "marks no bitmap WRONG (want three heights within 2.5 pt, none under 9)");
     const QStringList labels{QStringLiteral("both"), QStringLiteral("✕"), QStringLiteral("✓")};
     QStringList entries;
     double lowest = 1e9, highest = -1e9;
     bool all = true;
     for (int i = 0; i < 3; ++i) {
-        entries << labels[i] + u' ' + (heights[i] ? K::fixed(*heights[i], 1) : QStringLiteral("none"));
+        entries << labels[i] + u' ' +
+                       (heights[i] ? K::fixed(*heights[i], 1) : QStringLiteral("none"));
         if (!heights[i]) {
             all = false;
             continue;
@@ -195,8 +206,8 @@ std::optional<double> DoneBarChecks::inkHeight(const QRectF& r, const QImage& pi
             if (nearSide && nearEnd)
                 continue;
             const QColor colour = picture.pixelColor(x, y).toRgb();
-            const QString key = QString::asprintf("%.2f/%.2f/%.2f", colour.redF(), colour.greenF(),
-                                                  colour.blueF());
+            const QString key =
+                QString::asprintf("%.2f/%.2f/%.2f", colour.redF(), colour.greenF(), colour.blueF());
             counts[key] += 1;
             kept.append({y, colour, key});
         }
@@ -298,8 +309,9 @@ QString DoneBarChecks::doneLine() {
           << marksOf(*reading, *readingBar);
 
     items << steadyItem(*plain) << noteSteadyItem(*plain);
-    items << (growingBar(std::nullopt) ? QStringLiteral("absent WRONG (a plain capture has no Done pill)")
-                                       : QStringLiteral("absent ok"));
+    items << (growingBar(std::nullopt)
+                  ? QStringLiteral("absent WRONG (a plain capture has no Done pill)")
+                  : QStringLiteral("absent ok"));
     items << panelItems(*plain);
     items << decisionItems();
     items << (growingBar(1240) ? QStringLiteral("pill without scrolling ok")

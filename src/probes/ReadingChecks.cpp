@@ -23,7 +23,9 @@ using Bar = CaptureSurface::ShotBarOnScreen;
 const QString words = QStringLiteral("one\ntwo");
 const QString translated = QStringLiteral("一\n二");
 
-QString whole(const QRectF& r) { return K::sizeText(qint64(r.width()), qint64(r.height())); }
+QString whole(const QRectF& r) {
+    return K::sizeText(qint64(r.width()), qint64(r.height()));
+}
 
 QString listText(const QStringList& texts) {
     QStringList quoted;
@@ -104,11 +106,12 @@ QString translateChip(const Bar& c) {
     const QString item = QStringLiteral("translate ") + whole(c.language) + u' ';
     if (!holds.contains(false))
         return item + QStringLiteral("ok");
-    return item + QStringLiteral("WRONG (inside %1, left of the check %2, before 长图 %3, after 比例 %4, "
-                                 "menu inside %5, menu at the end %6, sized %7)")
-                      .arg(K::boolText(holds[0]), K::boolText(holds[1]), K::boolText(holds[2]),
-                           K::boolText(holds[3]), K::boolText(holds[4]), K::boolText(holds[5]),
-                           K::boolText(holds[6]));
+    return item +
+           QStringLiteral("WRONG (inside %1, left of the check %2, before 长图 %3, after 比例 %4, "
+                          "menu inside %5, menu at the end %6, sized %7)")
+               .arg(K::boolText(holds[0]), K::boolText(holds[1]), K::boolText(holds[2]),
+                    K::boolText(holds[3]), K::boolText(holds[4]), K::boolText(holds[5]),
+                    K::boolText(holds[6]));
 }
 
 QString globeOnlyPicks(CaptureSurface& surface, const Bar& chips, const Boxes& boxes) {
@@ -119,7 +122,8 @@ QString globeOnlyPicks(CaptureSurface& surface, const Bar& chips, const Boxes& b
     const bool lit = surface.pickedChipsForTesting().contains(QStringLiteral("translate"));
     if (taken && listed && !lit && boxes.requests.isEmpty() && !boxes.asked)
         return QStringLiteral("the globe only picks ok");
-    return QStringLiteral("the globe only picks WRONG (press %1, list %2, lit %3, asked %4, handed %5)")
+    return QStringLiteral(
+               "the globe only picks WRONG (press %1, list %2, lit %3, asked %4, handed %5)")
         .arg(K::boolText(taken), K::boolText(listed), K::boolText(lit), listText(boxes.requests),
              boxes.asked.value_or(QStringLiteral("nothing")));
 }
@@ -130,7 +134,8 @@ QString chipAsksAtOnce(CaptureSurface& surface, const Bar& chips, const Boxes& b
     SurfaceDriver::settle(0.05);
     return boxes.requests == QStringList{QStringLiteral("card")}
                ? QStringLiteral("the chip asks at once ok")
-               : QStringLiteral("the chip asks at once WRONG (asked %1)").arg(listText(boxes.requests));
+               : QStringLiteral("the chip asks at once WRONG (asked %1)")
+                     .arg(listText(boxes.requests));
 }
 
 // Presses the reading card's Done pill; false when the card shows no bar.
@@ -147,9 +152,9 @@ QString copies(CaptureSurface& surface, const Boxes& boxes) {
     surface.showTranslation(translated);
     if (!pressDone(surface))
         return QStringLiteral("copies WRONG (no pill once a translation arrived)");
-    return boxes.handed == translated
-               ? QStringLiteral("copies ok")
-               : QStringLiteral("copies WRONG (handed over %1)").arg(boxes.handed.value_or(QStringLiteral("nothing")));
+    return boxes.handed == translated ? QStringLiteral("copies ok")
+                                      : QStringLiteral("copies WRONG (handed over %1)")
+                                            .arg(boxes.handed.value_or(QStringLiteral("nothing")));
 }
 
 QString alreadyInIt(const QRectF& door, const Bar& chips) {
@@ -236,7 +241,8 @@ QString ReadingChecks::readsItem(const QString& recognised) {
                : QStringLiteral("reads WRONG (read \"%1\")").arg(recognised);
 }
 
-QString ReadingChecks::columnsItem(const QList<TextBlock>& paragraphs, double width, double middle) {
+QString ReadingChecks::columnsItem(const QList<TextBlock>& paragraphs, double width,
+                                   double middle) {
     QStringList straddling;
     for (const TextBlock& block : paragraphs) {
         const double from = block.box.left() * width, to = block.box.right() * width;
@@ -265,10 +271,9 @@ QString ReadingChecks::textLine() {
     const auto door1 = doorSurface(door, &boxes);
     items << globeOnlyPicks(*door1, *chips, boxes) << chipAsksAtOnce(*door1, *chips, boxes);
     door1->showReading(words);
-    items << (boxes.asked == words
-                  ? QStringLiteral("the words are asked for ok")
-                  : QStringLiteral("the words are asked for WRONG (asked %1)")
-                        .arg(boxes.asked.value_or(QStringLiteral("nothing"))));
+    items << (boxes.asked == words ? QStringLiteral("the words are asked for ok")
+                                   : QStringLiteral("the words are asked for WRONG (asked %1)")
+                                         .arg(boxes.asked.value_or(QStringLiteral("nothing"))));
     items << copies(*door1, boxes) << alreadyInIt(door, *chips) << refusedStillCopies(door, *chips);
 
     const std::optional<QImage> sample = sampleWords();

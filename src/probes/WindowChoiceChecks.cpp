@@ -25,9 +25,13 @@ struct Scene {
     QRectF smallFrame;
 };
 
-QString lineOf(const CaptureSurface& surface) { return CaptureBar::layout(surface).lineText; }
+QString lineOf(const CaptureSurface& surface) {
+    return CaptureBar::layout(surface).lineText;
+}
 
-QString quoted(const QString& text) { return u'"' + text + u'"'; }
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
 
 QStringList clickAndDoubleClick(const Scene& scene) {
     const auto a = SurfaceDriver::testSurface({}, {scene.window});
@@ -37,21 +41,24 @@ QStringList clickAndDoubleClick(const Scene& scene) {
     const CaptureState& s = a->state();
     const QString target = WindowChoiceChecks::describe(SurfaceControl::editTarget(*a));
     const QString line = lineOf(*a);
-    const bool chooses = s.selection == scene.window.frame && target == QStringLiteral("window 4242") &&
-                         !picked && !s.frameIsResizable() &&
+    const bool chooses = s.selection == scene.window.frame &&
+                         target == QStringLiteral("window 4242") && !picked &&
+                         !s.frameIsResizable() &&
                          line == Localization::string(QStringLiteral("Window · Return to capture"));
     const QString click =
         chooses ? QStringLiteral("click chooses ok")
-                : QStringLiteral("click chooses WRONG (region %1, target %2, taken %3, resizable %4, line %5)")
+                : QStringLiteral(
+                      "click chooses WRONG (region %1, target %2, taken %3, resizable %4, line %5)")
                       .arg(K::optionalRectText(s.selection), target,
                            picked ? QStringLiteral("YES") : QStringLiteral("no"),
                            K::boolText(s.frameIsResizable()), quoted(line));
     SurfaceDriver::click(*a, scene.windowPoint, 2);
     SurfaceDriver::settle();
-    const QString taken = picked == scene.window
-                              ? QStringLiteral("double-click takes it ok")
-                              : QStringLiteral("double-click takes it WRONG (taken %1)")
-                                    .arg(picked ? QString::number(picked->id) : QStringLiteral("nil"));
+    const QString taken =
+        picked == scene.window
+            ? QStringLiteral("double-click takes it ok")
+            : QStringLiteral("double-click takes it WRONG (taken %1)")
+                  .arg(picked ? QString::number(picked->id) : QStringLiteral("nil"));
     return {click, taken};
 }
 
@@ -64,17 +71,19 @@ QStringList spaceAndReturn(const Scene& scene) {
     SurfaceDriver::key(*b, 49, QStringLiteral(" "));
     const std::optional<QRectF> selection = b->state().selection;
     const QString line = lineOf(*b);
-    const bool fills = selection == scene.frame && !finished && !picked &&
-                       line == Localization::string(QStringLiteral("Whole screen · Return to capture"));
+    const bool fills =
+        selection == scene.frame && !finished && !picked &&
+        line == Localization::string(QStringLiteral("Whole screen · Return to capture"));
     const QString space =
         fills ? QStringLiteral("space fills the frame ok")
               : QStringLiteral("space fills the frame WRONG (region %1, line %2, taken %3)")
                     .arg(K::optionalRectText(selection), quoted(line),
                          finished || picked ? QStringLiteral("YES") : QStringLiteral("no"));
     SurfaceDriver::key(*b, 36, QStringLiteral("\r"));
-    const QString taken = finished == scene.frame
-                              ? QStringLiteral("Return takes it ok")
-                              : QStringLiteral("Return takes it WRONG (taken %1)").arg(K::optionalRectText(finished));
+    const QString taken =
+        finished == scene.frame
+            ? QStringLiteral("Return takes it ok")
+            : QStringLiteral("Return takes it WRONG (taken %1)").arg(K::optionalRectText(finished));
     return {space, taken};
 }
 
@@ -107,8 +116,8 @@ QStringList editItems(const Scene& scene) {
     const auto c = SurfaceDriver::testSurface({}, {scene.window});
     c->requests.onEdit = record;
     const bool cPressed = pressEdit(*c, [&] { SurfaceDriver::click(*c, scene.windowPoint); });
-    const QString window = editItem(QStringLiteral("编辑 a window"), cPressed, edited,
-                                    QStringLiteral("window 4242"));
+    const QString window =
+        editItem(QStringLiteral("编辑 a window"), cPressed, edited, QStringLiteral("window 4242"));
 
     const auto d = SurfaceDriver::testSurface({}, {scene.window});
     d->requests.onEdit = record;
@@ -122,8 +131,8 @@ QStringList editItems(const Scene& scene) {
     e->selectForTesting(scene.smallFrame);
     SurfaceDriver::key(*e, 14, QStringLiteral("e"));
     SurfaceDriver::settle();
-    const QString byKey = editItem(QStringLiteral("E edits it too"), true, edited,
-                                   QStringLiteral("region 240×120"));
+    const QString byKey =
+        editItem(QStringLiteral("E edits it too"), true, edited, QStringLiteral("region 240×120"));
     return {window, frame, byKey};
 }
 

@@ -15,7 +15,9 @@
 namespace quillane {
 namespace {
 
-bool fails(const QString& item) { return item.contains(QLatin1String("WRONG")); }
+bool fails(const QString& item) {
+    return item.contains(QLatin1String("WRONG"));
+}
 
 // Three buttons of a reading card, left to right, each `size` wide and the given gaps apart.
 QList<QRectF> row(QSizeF size, double firstGap, double secondGap) {
@@ -40,7 +42,8 @@ TEST(DoneBarChecks, reading_card_buttons_must_be_30_by_26_and_4_apart) {
          "row 31×26/31×26/31×26, gaps 4/4 WRONG (want three 30×26 boxes with 4 between them)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DoneBarChecks::rowItem(c.buttons[0], c.buttons[1], c.buttons[2]), c.item) << c.name;
+        EXPECT_EQ(DoneBarChecks::rowItem(c.buttons[0], c.buttons[1], c.buttons[2]), c.item)
+            << c.name;
 }
 
 TEST(DoneBarChecks, marks_must_be_nine_points_or_more_and_within_two_and_a_half) {
@@ -59,7 +62,8 @@ TEST(DoneBarChecks, marks_must_be_nine_points_or_more_and_within_two_and_a_half)
         EXPECT_EQ(fails(DoneBarChecks::marksItem(c.heights)), !c.holds)
             << DoneBarChecks::marksItem(c.heights).toStdString();
     EXPECT_EQ(DoneBarChecks::marksItem({std::nullopt, 11.0, 11.0}),
-              QStringLiteral("marks both none ✕ 11.0 ✓ 11.0 WRONG (want three heights within 2.5 pt, none under 9)"));
+              QStringLiteral("marks both none ✕ 11.0 ✓ 11.0 WRONG (want three heights within 2.5 "
+                             "pt, none under 9)"));
 }
 
 // A 100 × 60 point picture on grey paper with a dark mark 11 points tall inside a 40 × 30
@@ -86,14 +90,14 @@ TEST(DoneBarChecks, ink_height_measures_the_mark_in_points_and_skips_the_corners
     }
     EXPECT_FALSE(DoneBarChecks::inkHeight(button, buttonPicture(1, false), {100, 60}));
     EXPECT_FALSE(DoneBarChecks::inkHeight(button, buttonPicture(1, false, true), {100, 60}));
-    EXPECT_FALSE(DoneBarChecks::inkHeight(QRectF(30, 15, 4, 30), buttonPicture(1, true), {100, 60}));
+    EXPECT_FALSE(
+        DoneBarChecks::inkHeight(QRectF(30, 15, 4, 30), buttonPicture(1, true), {100, 60}));
 }
 
 // The real floating Done bar, shown on the test display and pressed.
 TEST(DoneBarChecks, the_panel_answers_its_pill_and_cross_and_nothing_beside) {
     const DoneBarChecks::Triple bar{{600, 20, 400, 34}, {957, 24, 30, 26}, {923, 24, 30, 26}};
-    EXPECT_EQ(DoneBarChecks::panelItems(bar),
-              QStringList({"click ok", "beside ok", "cross ok"}));
+    EXPECT_EQ(DoneBarChecks::panelItems(bar), QStringList({"click ok", "beside ok", "cross ok"}));
 }
 
 TEST(DoneBarChecks, a_cross_over_the_pill_or_a_pill_over_the_whole_bar_fails) {
@@ -101,30 +105,36 @@ TEST(DoneBarChecks, a_cross_over_the_pill_or_a_pill_over_the_whole_bar_fails) {
     const DoneBarChecks::Triple covered{{600, 20, 400, 34}, {957, 24, 30, 26}, {957, 24, 30, 26}};
     const QStringList coveredItems = DoneBarChecks::panelItems(covered);
     ASSERT_EQ(coveredItems.size(), 3);
-    EXPECT_TRUE(coveredItems[0].startsWith(QLatin1String("click WRONG (a press on the pill did nothing; "
-                                                         "visible true, key-can false, screen-covered false)")))
+    EXPECT_TRUE(coveredItems[0].startsWith(
+        QLatin1String("click WRONG (a press on the pill did nothing; "
+                      "visible true, key-can false, screen-covered false)")))
         << coveredItems[0].toStdString();
     // A pill from the bar's left end takes a press five points in.
     const DoneBarChecks::Triple wide{{600, 20, 400, 34}, {600, 24, 320, 26}, {923, 24, 30, 26}};
     const QStringList wideItems = DoneBarChecks::panelItems(wide);
-    EXPECT_EQ(wideItems[1], QStringLiteral("beside WRONG (a press beside it finished the capture)"));
-    EXPECT_EQ(wideItems[2], QStringLiteral("cross WRONG (the ✕ closed: true, but the pill also fired: true)"));
+    EXPECT_EQ(wideItems[1],
+              QStringLiteral("beside WRONG (a press beside it finished the capture)"));
+    EXPECT_EQ(wideItems[2],
+              QStringLiteral("cross WRONG (the ✕ closed: true, but the pill also fired: true)"));
 }
 
 TEST(ReadingChecks, the_recogniser_reads_the_word_picture_and_not_a_blank_one) {
     const auto sample = ReadingChecks::sampleWords();
     ASSERT_TRUE(sample);
-    EXPECT_EQ(ReadingChecks::readsItem(PictureText::recognize(*sample)), QStringLiteral("reads ok"));
+    EXPECT_EQ(ReadingChecks::readsItem(PictureText::recognize(*sample)),
+              QStringLiteral("reads ok"));
     QImage blank(520, 120, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::white);
-    EXPECT_EQ(ReadingChecks::readsItem(PictureText::recognize(blank)), QStringLiteral("reads WRONG (read \"\")"));
+    EXPECT_EQ(ReadingChecks::readsItem(PictureText::recognize(blank)),
+              QStringLiteral("reads WRONG (read \"\")"));
 }
 
 TEST(ReadingChecks, a_paragraph_across_the_gutter_fails_the_columns) {
     const TextBlock left{QStringLiteral("a"), QRectF(0.0125, 0.3, 0.4, 0.4), 3};
     const TextBlock right{QStringLiteral("b"), QRectF(0.55, 0.3, 0.4, 0.4), 3};
     const TextBlock across{QStringLiteral("a b"), QRectF(0.0125, 0.3, 0.9375, 0.4), 3};
-    EXPECT_EQ(ReadingChecks::columnsItem({left, right}, 1600, 800), QStringLiteral("two columns 2 blocks ok"));
+    EXPECT_EQ(ReadingChecks::columnsItem({left, right}, 1600, 800),
+              QStringLiteral("two columns 2 blocks ok"));
     EXPECT_EQ(ReadingChecks::columnsItem({across}, 1600, 800),
               QStringLiteral("two columns 1 blocks WRONG (straddling [\"20→1520\"])"));
     EXPECT_EQ(ReadingChecks::columnsItem({left}, 1600, 800),
@@ -146,23 +156,28 @@ TEST(AgainChecks, the_pill_must_end_inside_the_bar_and_right_of_the_read_chip) {
         double doneLeft;
         bool holds;
     };
-    const QList<Case> cases{{13, 1057, true}, {8, 1062, false}, {18, 1052, false}, {13, 730, false}};
+    const QList<Case> cases{
+        {13, 1057, true}, {8, 1062, false}, {18, 1052, false}, {13, 730, false}};
     for (const Case& c : cases) {
         const QRectF done(c.doneLeft, 24, capsule.right() - c.inset - c.doneLeft, 26);
-        EXPECT_EQ(fails(AgainChecks::pillAtEndItem(capsule, done, read)), !c.holds) << c.inset << " " << c.doneLeft;
+        EXPECT_EQ(fails(AgainChecks::pillAtEndItem(capsule, done, read)), !c.holds)
+            << c.inset << " " << c.doneLeft;
     }
     EXPECT_EQ(AgainChecks::pillAtEndItem(capsule, QRectF(1062, 24, 30, 26), read),
-              QStringLiteral("pill at the end WRONG (pill 1062…1092, capsule ends 1100 (inset 8), 选文字 ends at 730)"));
+              QStringLiteral("pill at the end WRONG (pill 1062…1092, capsule ends 1100 (inset 8), "
+                             "选文字 ends at 730)"));
 }
 
 TEST(AgainChecks, only_the_area_itself_is_remembered_right) {
     const QRectF region(120, 90, 320, 180);
     EXPECT_EQ(AgainChecks::remembersItem(LastCapture{LastCapture::Kind::area, region, {}}, region),
               QStringLiteral("remembers ok"));
-    EXPECT_EQ(AgainChecks::remembersItem(std::nullopt, region), QStringLiteral("remembers WRONG (got nothing)"));
+    EXPECT_EQ(AgainChecks::remembersItem(std::nullopt, region),
+              QStringLiteral("remembers WRONG (got nothing)"));
     EXPECT_EQ(AgainChecks::remembersItem(LastCapture{LastCapture::Kind::window, region, 7}, region),
               QStringLiteral("remembers WRONG (got window (120.0, 90.0, 320.0, 180.0))"));
-    EXPECT_TRUE(fails(AgainChecks::remembersItem(LastCapture{LastCapture::Kind::area, region, 7}, region)));
+    EXPECT_TRUE(
+        fails(AgainChecks::remembersItem(LastCapture{LastCapture::Kind::area, region, 7}, region)));
     EXPECT_TRUE(fails(AgainChecks::remembersItem(
         LastCapture{LastCapture::Kind::area, region.adjusted(0, 0, 0.5, 0), {}}, region)));
 }
