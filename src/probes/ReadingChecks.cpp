@@ -72,17 +72,6 @@ std::unique_ptr<CaptureSurface> translateDoor(const QRectF& door, const Bar& chi
     return surface;
 }
 
-QString readButton(const Bar& c) {
-    const bool inside = c.capsule.contains(c.read);
-    const bool left = c.confirm.left() >= c.read.right();
-    const bool sized = c.read.height() == 26 && c.read.width() >= 30;
-    return QStringLiteral("button ") + whole(c.read) + u' ' +
-           (inside && left && sized
-                ? QStringLiteral("ok")
-                : QStringLiteral("WRONG (inside %1, left of the check %2, sized %3)")
-                      .arg(K::boolText(inside), K::boolText(left), K::boolText(sized)));
-}
-
 QString noPanel(CaptureSurface& surface) {
     CaptureState& s = surface.state();
     s.previewReading = words;
@@ -91,27 +80,6 @@ QString noPanel(CaptureSurface& surface) {
         holds = CaptureBar::layout(surface).done.isEmpty();
     return holds ? QStringLiteral("no panel ok")
                  : QStringLiteral("no panel WRONG (a reading asked for the long capture's window)");
-}
-
-QString translateChip(const Bar& c) {
-    const QList<bool> holds{
-        c.capsule.contains(c.language),
-        c.confirm.left() >= c.language.right(),
-        c.long_.left() >= c.language.right(),
-        c.language.left() >= c.ratio.right(),
-        c.language.contains(c.languageMenu),
-        std::abs(c.languageMenu.right() - c.language.right()) <= 1,
-        c.language.height() == 26 && c.language.width() > 30,
-    };
-    const QString item = QStringLiteral("translate ") + whole(c.language) + u' ';
-    if (!holds.contains(false))
-        return item + QStringLiteral("ok");
-    return item +
-           QStringLiteral("WRONG (inside %1, left of the check %2, before 长图 %3, after 比例 %4, "
-                          "menu inside %5, menu at the end %6, sized %7)")
-               .arg(K::boolText(holds[0]), K::boolText(holds[1]), K::boolText(holds[2]),
-                    K::boolText(holds[3]), K::boolText(holds[4]), K::boolText(holds[5]),
-                    K::boolText(holds[6]));
 }
 
 QString globeOnlyPicks(CaptureSurface& surface, const Bar& chips, const Boxes& boxes) {
@@ -197,6 +165,38 @@ void drawLine(QPainter& painter, const QString& text, double x, double yUp, int 
 
 } // namespace
 
+QString ReadingChecks::readButtonItem(const Bar& c) {
+    const bool inside = c.capsule.contains(c.read);
+    const bool left = c.confirm.left() >= c.read.right();
+    const bool sized = c.read.height() == 26 && c.read.width() >= 30;
+    return QStringLiteral("button ") + whole(c.read) + u' ' +
+           (inside && left && sized
+                ? QStringLiteral("ok")
+                : QStringLiteral("WRONG (inside %1, left of the check %2, sized %3)")
+                      .arg(K::boolText(inside), K::boolText(left), K::boolText(sized)));
+}
+
+QString ReadingChecks::translateItem(const Bar& c) {
+    const QList<bool> holds{
+        c.capsule.contains(c.language),
+        c.confirm.left() >= c.language.right(),
+        c.long_.left() >= c.language.right(),
+        c.language.left() >= c.ratio.right(),
+        c.language.contains(c.languageMenu),
+        std::abs(c.languageMenu.right() - c.language.right()) <= 1,
+        c.language.height() == 26 && c.language.width() > 30,
+    };
+    const QString item = QStringLiteral("translate ") + whole(c.language) + u' ';
+    if (!holds.contains(false))
+        return item + QStringLiteral("ok");
+    return item +
+           QStringLiteral("WRONG (inside %1, left of the check %2, before 长图 %3, after 比例 %4, "
+                          "menu inside %5, menu at the end %6, sized %7)")
+               .arg(K::boolText(holds[0]), K::boolText(holds[1]), K::boolText(holds[2]),
+                    K::boolText(holds[3]), K::boolText(holds[4]), K::boolText(holds[5]),
+                    K::boolText(holds[6]));
+}
+
 std::optional<QImage> ReadingChecks::sampleWords() {
     QImage image = whitePage(520, 120);
     if (image.isNull())
@@ -266,7 +266,7 @@ QString ReadingChecks::textLine() {
     const QRectF frame = ScreenSpace::frame(screen);
     const QRectF door(frame.center().x() - 200, frame.center().y() - 100, 400, 200);
 
-    QStringList items{readButton(*chips), noPanel(*first), translateChip(*chips)};
+    QStringList items{readButtonItem(*chips), noPanel(*first), translateItem(*chips)};
     Boxes boxes;
     const auto door1 = doorSurface(door, &boxes);
     items << globeOnlyPicks(*door1, *chips, boxes) << chipAsksAtOnce(*door1, *chips, boxes);

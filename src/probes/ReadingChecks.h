@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CaptureSurface.h"
 #include "intake/TextBlock.h"
 
 #include <QImage>
@@ -29,6 +30,12 @@ public:
     };
     static std::optional<Page> twoColumns();
 
+    // "button 30×26 ok": the read chip inside the bar, left of the ✓, 26 high and 30 or wider.
+    static QString readButtonItem(const CaptureSurface::ShotBarOnScreen& chips);
+    // "translate 46×26 ok": the language chip between the ratio and long chips, left of the ✓,
+    // its menu mark inside it and ending within a point of its right end, 26 high and wider
+    // than 30.
+    static QString translateItem(const CaptureSurface::ShotBarOnScreen& chips);
     // "reads ok" when the text holds "123" and "quillane" in any case.
     static QString readsItem(const QString& recognised);
     // "two columns 2 blocks ok" when two or more paragraphs and none crosses the gutter's

@@ -7,6 +7,7 @@
 #include "probes/AgainChecks.h"
 #include "probes/DoneBarChecks.h"
 #include "probes/ReadingChecks.h"
+#include "probes/SurfaceDriver.h"
 #include "probes/WindowChoiceChecks.h"
 
 #include <QPainter>
@@ -116,6 +117,41 @@ TEST(DoneBarChecks, a_cross_over_the_pill_or_a_pill_over_the_whole_bar_fails) {
               QStringLiteral("beside WRONG (a press beside it finished the capture)"));
     EXPECT_EQ(wideItems[2],
               QStringLiteral("cross WRONG (the ✕ closed: true, but the pill also fired: true)"));
+}
+
+// The chips as a fresh overlay lays them out, then each changed the way the check must catch.
+TEST(ReadingChecks, the_read_and_translate_chips_are_held_to_their_places_and_sizes) {
+    const auto surface = SurfaceDriver::testSurface();
+    ASSERT_NE(surface, nullptr);
+    const auto laidOut = surface->shotBarOnScreen();
+    ASSERT_TRUE(laidOut);
+    using Bar = CaptureSurface::ShotBarOnScreen;
+    struct Case {
+        const char* name;
+        std::function<void(Bar&)> change;
+        bool readHolds, translateHolds;
+    };
+    const QList<Case> cases{
+        {"as laid out", [](Bar&) {}, true, true},
+        {"a translate chip only 30 wide", [](Bar& b) { b.language.setWidth(30); }, true, false},
+        {"a menu mark ending 1.5 before the chip's end",
+         [](Bar& b) { b.languageMenu.translate(-1.5, 0); }, true, false},
+        {"a menu mark ending 1 before the chip's end",
+         [](Bar& b) { b.languageMenu.translate(-1, 0); }, true, true},
+        {"a read chip 29 wide", [](Bar& b) { b.read.setWidth(29); }, false, true},
+        {"a read chip past the ✓", [](Bar& b) { b.read.moveLeft(b.confirm.left() - 10); }, false,
+         true},
+        {"a translate chip before the ratio chip's end",
+         [](Bar& b) { b.language.moveLeft(b.ratio.right() - 1); }, true, false},
+    };
+    for (const Case& c : cases) {
+        Bar bar = *laidOut;
+        c.change(bar);
+        EXPECT_EQ(fails(ReadingChecks::readButtonItem(bar)), !c.readHolds)
+            << c.name << ": " << ReadingChecks::readButtonItem(bar).toStdString();
+        EXPECT_EQ(fails(ReadingChecks::translateItem(bar)), !c.translateHolds)
+            << c.name << ": " << ReadingChecks::translateItem(bar).toStdString();
+    }
 }
 
 TEST(ReadingChecks, the_recogniser_reads_the_word_picture_and_not_a_blank_one) {
