@@ -8,12 +8,16 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
+#include "probes/AgainChecks.h"
+#include "probes/DoneBarChecks.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
 #include "probes/LongChecks.h"
+#include "probes/ReadingChecks.h"
 #include "probes/SelectionChecks.h"
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
+#include "probes/WindowChoiceChecks.h"
 #include "translation/TranslatedImage.h"
 
 #include <QBuffer>
@@ -212,7 +216,9 @@ std::optional<QString> CaptureSelfTest::run() {
                       windowsLine(WindowPick::windows({}))};
     lines << SelectionChecks::ownLine() << SelectionChecks::ratioLine()
           << SelectionChecks::frameLine() << LongChecks::longLine();
+    lines << DoneBarChecks::doneLine() << ReadingChecks::textLine();
     lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
+    lines << AgainChecks::againLine() << WindowChoiceChecks::chooseLine();
     lines << TextRuleChecks::inPlaceFitLine();
     lines << revealLine();
     lines << SelectionChecks::keysLine() << TextRuleChecks::translationAPILine();
