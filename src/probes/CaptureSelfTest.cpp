@@ -6,6 +6,7 @@
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
 #include "probes/LongChecks.h"
+#include "probes/PrivateSettings.h"
 #include "probes/SelectionChecks.h"
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
@@ -25,6 +26,8 @@ bool displayAnswers() { return QGuiApplication::platformName() == QLatin1String(
 } // namespace
 
 std::optional<QString> CaptureSelfTest::run() {
+    // Whatever a check stores stays in a copy, even when the run is killed half-way.
+    const PrivateSettings privateSettings;
     const bool granted = displayAnswers() && ScreenGrab::permitted();
     QStringList lines{QStringLiteral("capture permission: ") +
                           (granted ? QStringLiteral("granted") : QStringLiteral("NOT GRANTED")),
