@@ -73,7 +73,7 @@ std::optional<QImage> backdropFor(const Options& options, QScreen* screen, QStri
             *message = QStringLiteral("capture preview: the synthetic picture failed");
         return picture;
     }
-    if (!ScreenGrab::permitted()) {
+    if (!ScreenGrab::displayAnswers() || !ScreenGrab::permitted()) {
         *message = QStringLiteral("capture preview: NOT GRANTED, nothing to draw");
         return std::nullopt;
     }

@@ -11,24 +11,16 @@
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
 
-#include <QGuiApplication>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
 namespace quillane {
 
-namespace {
-
-// An X display answers: the offscreen platform has nothing to grab.
-bool displayAnswers() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-} // namespace
-
 std::optional<QString> CaptureSelfTest::run() {
     // Whatever a check stores stays in a copy, even when the run is killed half-way.
     const PrivateSettings privateSettings;
-    const bool granted = displayAnswers() && ScreenGrab::permitted();
+    const bool granted = ScreenGrab::displayAnswers() && ScreenGrab::permitted();
     QStringList lines{QStringLiteral("capture permission: ") +
                           (granted ? QStringLiteral("granted") : QStringLiteral("NOT GRANTED")),
                       // The run shows no window of its own before this line.
