@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/BarOnScreen.h"
 #include "capture/CaptureState.h"
 #include "capture/CaptureTarget.h"
 #include "capture/LongStitcher.h"
@@ -91,8 +92,8 @@ public:
     void inPlaceNothingToDo();
     void showTranslation(const std::optional<QString>& answer);
     void showTranslationRefused(CaptureState::Refusal refusal);
-    // Whether an answer is no translation of the words; the controller installs the rule
-    // (same words, or still in the words' own writing).
+    // Whether an answer is no translation of the words: CaptureTranslation's rule (same
+    // words, or still in the words' own writing) unless replaced.
     static std::function<bool(const QString& answer, const QString& words)> untranslated;
 
     // --- Shared by the surface's helpers ---
@@ -135,6 +136,26 @@ public:
     void armForTesting(const std::optional<QString>& name);
     QStringList pickedChipsForTesting() const;
     void selectForTesting(const QRectF& rect);
+    std::optional<BarOnScreen::Shot> shotBarOnScreen() const { return BarOnScreen::shot(*this); }
+    std::optional<BarOnScreen::Reading> readingBarOnScreen() const {
+        return BarOnScreen::reading(*this);
+    }
+    QList<QPair<QString, QRectF>> languageRowsOnScreen() const {
+        return BarOnScreen::languageRows(*this);
+    }
+    QList<QPair<QString, QRectF>> presentationRowsOnScreen() const {
+        return BarOnScreen::presentationRows(*this);
+    }
+    // "card" or "inPlace".
+    QString presentationForTesting() const {
+        return PresentationSetting::rawValue(state_.presentation);
+    }
+    // "both" or "picture" after the result's second exit; none without one.
+    std::optional<QString> secondExitNameForTesting() const;
+    // The tool tip at the centre of the collapsed toolbar's "second", "close" or "done".
+    std::optional<QString> chipNameForTesting(const QString& name) const;
+    // The result card shows a finished translation of `words`.
+    void showTranslationForTesting(const QString& translation, const std::optional<QString>& words);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
