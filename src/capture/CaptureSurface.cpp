@@ -449,6 +449,43 @@ void CaptureSurface::changeEvent(QEvent* event) {
 
 // --- Hooks for the self-test and the preview ---
 
+std::optional<CaptureSurface::ShotBarOnScreen> CaptureSurface::shotBarOnScreen() const {
+    if (state_.mode == CaptureState::Mode::long_ || state_.isReading())
+        return std::nullopt;
+    const CaptureBar::Bar bar = CaptureBar::layout(*this);
+    if (bar.read.isEmpty())
+        return std::nullopt;
+    auto global = [this](const QRectF& view) {
+        return view.isEmpty() ? QRectF() : view.translated(frame_.topLeft());
+    };
+    return ShotBarOnScreen{global(bar.capsule),      global(bar.button),
+                           global(bar.language),     global(bar.languageMenu),
+                           global(bar.presentation), global(bar.presentationMenu),
+                           global(bar.long_),        global(bar.read),
+                           global(bar.colour),       global(bar.edit),
+                           global(bar.again),        global(bar.confirm)};
+}
+
+std::optional<CaptureSurface::ReadingBarOnScreen> CaptureSurface::readingBarOnScreen() const {
+    if (!state_.isReading() || state_.translating)
+        return std::nullopt;
+    const CaptureBar::Bar bar = CaptureBar::layout(*this);
+    const QPointF origin = frame_.topLeft();
+    return ReadingBarOnScreen{bar.capsule.translated(origin), bar.close.translated(origin),
+                              bar.done.translated(origin), bar.second.translated(origin)};
+}
+
+QList<QPair<QString, QRectF>> CaptureSurface::languageRowsOnScreen() const {
+    QList<QPair<QString, QRectF>> rows;
+    for (const auto& [code, row] : CaptureBar::layout(*this).languageRows)
+        rows.append({code, row.translated(frame_.topLeft())});
+    return rows;
+}
+
+bool CaptureSurface::takeBarClick(QPointF view) {
+    return BarClicks::takeClick(*this, view);
+}
+
 bool CaptureSurface::openPanelForTesting(const QString& name) {
     if (name == QLatin1String("ratio"))
         state_.panel = CaptureState::Panel::ratio;

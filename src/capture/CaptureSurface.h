@@ -6,6 +6,7 @@
 #include "capture/LongStitcher.h"
 
 #include <QImage>
+#include <QPair>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -132,6 +133,22 @@ public:
     void setShowsLiveScreen(bool live) { showsLiveScreen_ = live; }
 
     // --- Hooks for the self-test and the preview ---
+    // The toolbar's rectangles moved by the screen's origin into y-up global points.
+    struct ShotBarOnScreen {
+        QRectF capsule, ratio, language, languageMenu, presentation, presentationMenu, long_,
+            read, colour, edit, again, confirm;
+    };
+    struct ReadingBarOnScreen {
+        QRectF capsule, close, done, second;
+    };
+    // None in long mode, while words are read or shown, or with no read chip laid out.
+    std::optional<ShotBarOnScreen> shotBarOnScreen() const;
+    // None unless words are read or shown, and while a translation is under way.
+    std::optional<ReadingBarOnScreen> readingBarOnScreen() const;
+    // The open language menu's rows (code, rectangle); empty while it is closed.
+    QList<QPair<QString, QRectF>> languageRowsOnScreen() const;
+    // A press at a view point, as the toolbar and its menus take it; false when they do not.
+    bool takeBarClick(QPointF view);
     bool openPanelForTesting(const QString& name);
     void armForTesting(const std::optional<QString>& name);
     QStringList pickedChipsForTesting() const;
