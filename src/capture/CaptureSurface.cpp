@@ -482,6 +482,13 @@ QList<QPair<QString, QRectF>> CaptureSurface::languageRowsOnScreen() const {
     return rows;
 }
 
+QList<QPair<QString, QRectF>> CaptureSurface::presentationRowsOnScreen() const {
+    QList<QPair<QString, QRectF>> rows;
+    for (const auto& [way, row] : CaptureBar::layout(*this).presentationRows)
+        rows.append({PresentationSetting::rawValue(way), row.translated(frame_.topLeft())});
+    return rows;
+}
+
 bool CaptureSurface::takeBarClick(QPointF view) {
     return BarClicks::takeClick(*this, view);
 }

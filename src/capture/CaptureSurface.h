@@ -1,6 +1,5 @@
 #pragma once
 
-#include "capture/BarOnScreen.h"
 #include "capture/CaptureState.h"
 #include "capture/CaptureTarget.h"
 #include "capture/LongStitcher.h"
@@ -153,16 +152,8 @@ public:
     void armForTesting(const std::optional<QString>& name);
     QStringList pickedChipsForTesting() const;
     void selectForTesting(const QRectF& rect);
-    std::optional<BarOnScreen::Shot> shotBarOnScreen() const { return BarOnScreen::shot(*this); }
-    std::optional<BarOnScreen::Reading> readingBarOnScreen() const {
-        return BarOnScreen::reading(*this);
-    }
-    QList<QPair<QString, QRectF>> languageRowsOnScreen() const {
-        return BarOnScreen::languageRows(*this);
-    }
-    QList<QPair<QString, QRectF>> presentationRowsOnScreen() const {
-        return BarOnScreen::presentationRows(*this);
-    }
+    // The open presentation menu's rows: "card" or "inPlace", and the row on screen.
+    QList<QPair<QString, QRectF>> presentationRowsOnScreen() const;
     // "card" or "inPlace".
     QString presentationForTesting() const {
         return PresentationSetting::rawValue(state_.presentation);
