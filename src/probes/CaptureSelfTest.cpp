@@ -10,6 +10,7 @@
 #include "platform/ScreenSpace.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
+#include "probes/LanguageMenuChecks.h"
 #include "probes/LongChecks.h"
 #include "probes/SelectionChecks.h"
 #include "probes/TextRuleChecks.h"
@@ -214,6 +215,7 @@ std::optional<QString> CaptureSelfTest::run() {
           << SelectionChecks::frameLine() << LongChecks::longLine();
     lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
     lines << TextRuleChecks::inPlaceFitLine();
+    lines << LanguageMenuChecks::languagesLine();
     lines << revealLine();
     lines << SelectionChecks::keysLine() << TextRuleChecks::translationAPILine();
     if (!QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty())
