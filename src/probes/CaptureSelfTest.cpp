@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
+#include "probes/BarChipChecks.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
 #include "probes/LanguageMenuChecks.h"
@@ -214,6 +215,7 @@ std::optional<QString> CaptureSelfTest::run() {
     lines << SelectionChecks::ownLine() << SelectionChecks::ratioLine()
           << SelectionChecks::frameLine() << LongChecks::longLine();
     lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
+    lines << BarChipChecks::chipsLine();
     lines << TextRuleChecks::inPlaceFitLine();
     lines << LanguageMenuChecks::languagesLine();
     lines << revealLine();
