@@ -9,11 +9,14 @@
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
 #include "probes/BarChipChecks.h"
+#include "probes/CardChecks.h"
+#include "probes/ColourChecks.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
 #include "probes/LanguageMenuChecks.h"
 #include "probes/LongChecks.h"
 #include "probes/SelectionChecks.h"
+#include "probes/StyleCheck.h"
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
 #include "translation/TranslatedImage.h"
@@ -217,8 +220,9 @@ std::optional<QString> CaptureSelfTest::run() {
     lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
     lines << BarChipChecks::chipsLine();
     lines << TextRuleChecks::inPlaceFitLine();
-    lines << LanguageMenuChecks::languagesLine();
+    lines << LanguageMenuChecks::languagesLine() << StyleCheck::styleLine() << CardChecks::cardLine();
     lines << revealLine();
+    lines << ColourChecks::colourLine();
     lines << SelectionChecks::keysLine() << TextRuleChecks::translationAPILine();
     if (!QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty())
         lines << TranslateProbe::line();
