@@ -166,14 +166,6 @@ QString armed() {
                            : QStringLiteral(" WRONG (nothing chosen lit: %1)").arg(K::boolText(quiet)));
 }
 
-QString whereItGoes(const Bar& bar) {
-    const QRectF& p = bar.presentation;
-    const bool holds = p.width() == 46 && p.height() == 26 && p.left() > bar.language.right() &&
-                       p.right() < bar.long_.left() && bar.presentationMenu.width() == 16 &&
-                       bar.presentationMenu.right() == p.right() && bar.capsule.contains(p);
-    return holds ? QStringLiteral("where it goes ok") : QStringLiteral("where it goes WRONG");
-}
-
 // A surface whose reading requests write "card" or "inPlace" into `doors`.
 Surface doorSurface(QStringList& doors) {
     Surface surface = SurfaceDriver::testSurface();
@@ -337,14 +329,6 @@ QString askAgain() {
     return QStringLiteral("ask again WRONG (asked %1, then %2)").arg(first).arg(asked);
 }
 
-QStringList barItems(CaptureSurface& surface, const Bar& bar) {
-    return {chipSizes(bar),       gaps(bar),
-            wideChips(bar),       confirmItem(bar),
-            insideCapsule(bar),   capsuleItem(bar, surface.screenFrame()),
-            toolTipOwner(surface, bar), armed(),
-            whereItGoes(bar)};
-}
-
 } // namespace
 
 const QStringList& BarChipChecks::symbolNames() {
@@ -368,6 +352,19 @@ QString BarChipChecks::symbolsItem(const QStringList& names) {
                                      : QStringLiteral("WRONG (missing ") + missing.join(QStringLiteral(", ")) + u')');
 }
 
+QStringList BarChipChecks::layoutItems(const Bar& bar, const QRectF& screen) {
+    return {chipSizes(bar),     gaps(bar),          wideChips(bar),
+            confirmItem(bar),   insideCapsule(bar), capsuleItem(bar, screen)};
+}
+
+QString BarChipChecks::whereItGoesItem(const Bar& bar) {
+    const QRectF& p = bar.presentation;
+    const bool holds = p.width() == 46 && p.height() == 26 && p.left() > bar.language.right() &&
+                       p.right() < bar.long_.left() && bar.presentationMenu.width() == 16 &&
+                       bar.presentationMenu.right() == p.right() && bar.capsule.contains(p);
+    return holds ? QStringLiteral("where it goes ok") : QStringLiteral("where it goes WRONG");
+}
+
 QString BarChipChecks::chipsLine() {
     if (!QGuiApplication::primaryScreen() || !SurfaceDriver::blankImage())
         return QStringLiteral("capture chips: no screen");
@@ -378,7 +375,8 @@ QString BarChipChecks::chipsLine() {
     const auto bar = first->shotBarOnScreen();
     if (!bar)
         return QStringLiteral("capture chips: MISSING (the bar is not there)");
-    items << barItems(*first, *bar);
+    items << layoutItems(*bar, first->screenFrame()) << toolTipOwner(*first, *bar) << armed()
+          << whereItGoesItem(*bar);
 
     // No item from here to the end of the line may write the user's presentation.
     PresentationSwap presentation;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "capture/CaptureSurface.h"
+
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +19,12 @@ public:
     static const QStringList& symbolNames();
     // "symbols 12/12 ok", or the missing names, for symbols the overlay can or cannot draw.
     static QString symbolsItem(const QStringList& names);
+    // The items a laid-out toolbar answers by its rectangles alone (global points, y-up):
+    // chip sizes, gaps, the wide chips, the confirm button, all inside the capsule, the capsule
+    // on the screen.
+    static QStringList layoutItems(const CaptureSurface::ShotBarOnScreen& bar, const QRectF& screen);
+    // The presentation chip's size and place, and its menu part's.
+    static QString whereItGoesItem(const CaptureSurface::ShotBarOnScreen& bar);
 };
 
 } // namespace quillane

@@ -58,14 +58,11 @@ protected:
         ASSERT_TRUE(server.isListening());
         TranslationAPI::setEndpoint(server.url());
         TranslationAPI::setModel(QStringLiteral("test-model"));
-        CaptureSurface::untranslated = CaptureTranslation::untranslated;
         QImage blank(400, 300, QImage::Format_RGB32);
         blank.fill(Qt::white);
         surface = std::make_unique<CaptureSurface>(blank, QGuiApplication::primaryScreen(),
                                                    QList<PickableWindow>{});
     }
-    void TearDown() override { CaptureSurface::untranslated = nullptr; }
-
     CaptureState& state() { return surface->state(); }
 
     void askCard(const QString& words) {
