@@ -8,17 +8,21 @@
 #include "platform/AtomicFile.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
+#include "probes/AgainChecks.h"
 #include "probes/BarChipChecks.h"
 #include "probes/CardChecks.h"
 #include "probes/ColourChecks.h"
+#include "probes/DoneBarChecks.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
 #include "probes/LanguageMenuChecks.h"
 #include "probes/LongChecks.h"
+#include "probes/ReadingChecks.h"
 #include "probes/SelectionChecks.h"
 #include "probes/StyleCheck.h"
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
+#include "probes/WindowChoiceChecks.h"
 #include "translation/TranslatedImage.h"
 
 #include <QBuffer>
@@ -217,7 +221,9 @@ std::optional<QString> CaptureSelfTest::run() {
                       windowsLine(WindowPick::windows({}))};
     lines << SelectionChecks::ownLine() << SelectionChecks::ratioLine()
           << SelectionChecks::frameLine() << LongChecks::longLine();
+    lines << DoneBarChecks::doneLine() << ReadingChecks::textLine();
     lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
+    lines << AgainChecks::againLine() << WindowChoiceChecks::chooseLine();
     lines << BarChipChecks::chipsLine();
     lines << TextRuleChecks::inPlaceFitLine();
     lines << LanguageMenuChecks::languagesLine() << StyleCheck::styleLine() << CardChecks::cardLine();

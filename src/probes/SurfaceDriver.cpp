@@ -16,7 +16,8 @@ namespace quillane {
 namespace {
 
 void sendMouse(CaptureSurface& surface, QEvent::Type type, const QPointF& widgetPoint) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, widgetPoint, surface.mapToGlobal(widgetPoint), Qt::LeftButton, held,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&surface, &event);
@@ -48,7 +49,8 @@ std::unique_ptr<CaptureSurface> SurfaceDriver::testSurface(const std::optional<Q
     r.onEdit = [](const CaptureTarget&) {};
     r.onCancel = r.onAgain = r.onEnterLongMode = [] {};
     r.onFinishLong = r.onFinishInPlaceImage = [](const QImage&) {};
-    r.onFinishText = r.onTranslate = r.onFinishTranslation = r.onFinishColour = [](const QString&) {};
+    r.onFinishText = r.onTranslate = r.onFinishTranslation =
+        r.onFinishColour = [](const QString&) {};
     surface->setGeometry(QRect(QPoint(0, 0), ScreenSpace::frame(screen).size().toSize()));
     return surface;
 }
@@ -59,19 +61,32 @@ QPointF SurfaceDriver::surfacePoint(const CaptureSurface& surface, const QPointF
 
 std::optional<int> SurfaceDriver::qtKey(int keyCode) {
     switch (keyCode) {
-    case 0: return Qt::Key_A;
-    case 13: return Qt::Key_W;
-    case 14: return Qt::Key_E;
-    case 16: return Qt::Key_Y;
-    case 17: return Qt::Key_T;
-    case 34: return Qt::Key_I;
-    case 36: return Qt::Key_Return;
-    case 37: return Qt::Key_L;
-    case 46: return Qt::Key_M;
-    case 49: return Qt::Key_Space;
-    case 53: return Qt::Key_Escape;
-    case 76: return Qt::Key_Enter;
-    default: return std::nullopt;
+    case 0:
+        return Qt::Key_A;
+    case 13:
+        return Qt::Key_W;
+    case 14:
+        return Qt::Key_E;
+    case 16:
+        return Qt::Key_Y;
+    case 17:
+        return Qt::Key_T;
+    case 34:
+        return Qt::Key_I;
+    case 36:
+        return Qt::Key_Return;
+    case 37:
+        return Qt::Key_L;
+    case 46:
+        return Qt::Key_M;
+    case 49:
+        return Qt::Key_Space;
+    case 53:
+        return Qt::Key_Escape;
+    case 76:
+        return Qt::Key_Enter;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -95,7 +110,9 @@ void SurfaceDriver::click(CaptureSurface& surface, const QPointF& surfacePoint, 
     sendMouse(surface, QEvent::MouseButtonRelease, at);
 }
 
-void SurfaceDriver::settle(double seconds) { HarnessKit::spin(seconds); }
+void SurfaceDriver::settle(double seconds) {
+    HarnessKit::spin(seconds);
+}
 
 QImage SurfaceDriver::picture(CaptureSurface& surface) {
     const QScreen* screen = surface.captureScreen();

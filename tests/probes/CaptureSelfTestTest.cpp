@@ -40,9 +40,10 @@ QStringList report() {
 
 const QStringList order{
     "capture permission:", "capture windows:", "capture own:", "capture ratios:",
-    "capture frame:", "capture long:", "capture count:", "capture language:",
-    "capture chips:", "capture answer in its box", "capture languages:", "capture style:",
-    "capture card:", "capture reveal:", "capture colour:", "capture keys:", "translate api:",
+    "capture frame:", "capture long:", "capture done:", "capture text:", "capture count:",
+    "capture language:", "capture again:", "capture choose:", "capture chips:",
+    "capture answer in its box", "capture languages:", "capture style:", "capture card:",
+    "capture reveal:", "capture colour:", "capture keys:", "translate api:",
     "translate:", "capture grab:", "capture compare:",
 };
 
@@ -66,6 +67,17 @@ TEST(CaptureSelfTest, report_has_every_built_line_in_order_and_none_fails) {
         "capture count: en/es/punctuation in words, zh/ja/mixed in characters ok",
         "capture language: simplified ok, traditional ok, english ok, japanese ok, digits ok, "
         "mixed ok/ok, product name ok, short latin ok, same ok",
+        "capture done: check 30×26 ok, ✕ 30×26 ok, row 30×26/30×26/30×26, gaps 4/4 ok, "
+        "marks both 10.0 ✕ 10.0 ✓ 10.0 ok, steady ok, note steady ok, absent ok, click ok, "
+        "beside ok, cross ok, no scroll ok, scrolled ok, no area ok, pill without scrolling ok",
+        "capture text: button 30×26 ok, no panel ok, translate 46×26 ok, the globe only picks ok, "
+        "the chip asks at once ok, the words are asked for ok, copies ok, already in it ok, "
+        "refused still copies ok, reads ok, two columns 2 blocks ok",
+        "capture again: hidden until used ok, A silent until used ok, remembers ok, frame back ok, "
+        "double-click takes it ok, button 30×26 ok, A takes it too ok, A lights it ok, "
+        "a new frame puts it out ok, pill at the end ok",
+        "capture choose: click chooses ok, double-click takes it ok, space fills the frame ok, "
+        "Return takes it ok, 编辑 a window ok, 编辑 a frame ok, E edits it too ok",
         "capture answer in its box ok",
         "capture reveal: top first, all in 0.34 s ok",
         "capture keys: esc ok, return ok, keypad enter ok",
@@ -167,6 +179,10 @@ TEST(HarnessKit, writes_values_as_the_reports_do) {
         {K::sizeText(K::roundHalfAway(1440 * 1.5), K::roundHalfAway(2.5)), "2160×3"},
         {QString::number(K::roundHalfAway(-2.5)), "-3"},
         {K::fixed(0.345, 2), "0.34"},
+        {K::fixed(4.5, 0), "4"},
+        {K::rectText(QRectF(120, 90, 320, 180.5)), "(120.0, 90.0, 320.0, 180.5)"},
+        {K::optionalRectText(QRectF(-1, 0, 2, 3)), "Optional((-1.0, 0.0, 2.0, 3.0))"},
+        {K::optionalRectText(std::nullopt), "nil"},
     };
     for (const auto& [got, wanted] : cases)
         EXPECT_EQ(got, wanted);

@@ -1,9 +1,9 @@
 // The self-test's way of driving an overlay: which key each key number sends, and what a click
 // and a double click hand the surface.
+#include "probes/SurfaceDriver.h"
 #include "PrintQt.h"
 #include "capture/CaptureSurface.h"
 #include "platform/ScreenSpace.h"
-#include "probes/SurfaceDriver.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -53,11 +53,12 @@ TEST(SurfaceDriver, each_key_number_sends_its_key_with_the_characters_given) {
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     };
     const QList<Case> cases{
-        {0, "a", Qt::Key_A},          {13, "w", Qt::Key_W},          {14, "e", Qt::Key_E},
-        {16, "y", Qt::Key_Y},         {17, "t", Qt::Key_T},          {34, "i", Qt::Key_I},
-        {36, "\r", Qt::Key_Return},   {37, "l", Qt::Key_L},          {46, "m", Qt::Key_M},
-        {49, " ", Qt::Key_Space},     {53, "\x1b", Qt::Key_Escape},
-        {76, "\x03", Qt::Key_Enter, Qt::KeypadModifier},
+        {0, "a", Qt::Key_A},          {13, "w", Qt::Key_W},
+        {14, "e", Qt::Key_E},         {16, "y", Qt::Key_Y},
+        {17, "t", Qt::Key_T},         {34, "i", Qt::Key_I},
+        {36, "\r", Qt::Key_Return},   {37, "l", Qt::Key_L},
+        {46, "m", Qt::Key_M},         {49, " ", Qt::Key_Space},
+        {53, "\x1b", Qt::Key_Escape}, {76, "\x03", Qt::Key_Enter, Qt::KeypadModifier},
     };
     for (const Case& c : cases) {
         const auto surface = SurfaceDriver::testSurface();
@@ -138,7 +139,8 @@ TEST(SurfaceDriver, pixels_are_read_from_the_bottom_up_at_the_pictures_scale) {
     picture.setPixelColor(3, 5, Qt::blue); // bottom
     EXPECT_EQ(SurfaceDriver::pixel(picture, QPointF(3.5, 5.5)), QColor(Qt::red));
     EXPECT_EQ(SurfaceDriver::pixel(picture, QPointF(3.5, 0.5)), QColor(Qt::blue));
-    EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(3.5, 6.0)).isValid());
+    EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(3.5, 0.0)).isValid()); // the bottom edge
+    EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(3.5, 7.0)).isValid());
     EXPECT_FALSE(SurfaceDriver::pixel(picture, QPointF(8.0, 1.0)).isValid());
     picture.setDevicePixelRatio(2); // 4 × 3 points
     EXPECT_EQ(SurfaceDriver::pixel(picture, QPointF(1.5, 2.9)), QColor(Qt::red));
