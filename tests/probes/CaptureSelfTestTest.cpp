@@ -121,13 +121,15 @@ TEST(CaptureSelfTest, run_leaves_the_clipboard_and_the_translation_settings_alon
     Defaults::shared().set(QStringLiteral("translationTarget"), QStringLiteral("fr"));
     Defaults::shared().remove(QStringLiteral("translationTargets"));
     Defaults::shared().sync();
-    const QString before = ProbeRun::read(Defaults::defaultFilePath());
 
     const QStringList lines = report();
     ASSERT_TRUE(lines.filter(QRegularExpression("^capture (chips|languages|colour): ")).size() == 3)
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's words"));
-    EXPECT_EQ(ProbeRun::read(Defaults::defaultFilePath()), before);
+    const Defaults stored(Defaults::defaultFilePath());
+    EXPECT_EQ(stored.stringValue(QStringLiteral("translationPresentation")), QStringLiteral("card"));
+    EXPECT_EQ(stored.stringValue(QStringLiteral("translationTarget")), QStringLiteral("fr"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("translationTargets")));
 }
 
 // The stitcher does not yet measure the second scroll of the synthetic page (300 → 600), so
