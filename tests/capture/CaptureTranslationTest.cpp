@@ -76,6 +76,30 @@ protected:
     std::unique_ptr<CaptureSurface> surface;
 };
 
+// The overlay judges an answer by its own rule also where no controller has started, as in a
+// harness: an echo of the words is refused, a translation lands.
+TEST(CaptureSurfaceAnswer, an_echo_is_refused_without_a_controller) {
+    struct Case {
+        const char* name;
+        QString answer;
+        bool refused;
+    };
+    const Case cases[] = {{"the_words_again", QStringLiteral("Screenshot Preview"), true},
+                          {"a_translation", QStringLiteral("截图预览"), false}};
+    QImage blank(40, 30, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    TranslationTargets::setCurrent(QStringLiteral("zh-Hans"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureSurface surface(blank, QGuiApplication::primaryScreen(), {});
+        surface.state().previewReading = QStringLiteral("Screenshot Preview");
+        surface.state().translating = true;
+        surface.showTranslation(c.answer);
+        EXPECT_EQ(surface.state().refusal.has_value(), c.refused);
+        EXPECT_EQ(surface.state().translation.has_value(), !c.refused);
+    }
+}
+
 struct CardCase {
     const char* name;
     const char* words;
