@@ -181,6 +181,8 @@ TEST(HarnessKit, writes_values_as_the_reports_do) {
         {K::sizeText(K::roundHalfAway(1440 * 1.5), K::roundHalfAway(2.5)), "2160×3"},
         {QString::number(K::roundHalfAway(-2.5)), "-3"},
         {K::fixed(0.345, 2), "0.34"},
+        {K::quotedList({"long", "read"}), "[\"long\", \"read\"]"},
+        {K::quotedList({}), "[]"},
         {K::fixed(4.5, 0), "4"},
         {K::rectText(QRectF(120, 90, 320, 180.5)), "(120.0, 90.0, 320.0, 180.5)"},
         {K::optionalRectText(QRectF(-1, 0, 2, 3)), "Optional((-1.0, 0.0, 2.0, 3.0))"},
