@@ -8,7 +8,7 @@
 #include "editor/ColourSampler.h"
 #include "intake/ClipboardWatcher.h"
 #include "platform/ScreenSpace.h"
-#include "probes/CaptureSelfTest.h"
+#include "probes/CapturePreviewRenderer.h"
 #include "probes/HarnessKit.h"
 #include "probes/PixelReads.h"
 #include "probes/SurfaceDriver.h"
@@ -202,7 +202,7 @@ QString rings(const QImage& twoTone, const Aims& aims, CaptureSurface& taken) {
 }
 
 QString border(QScreen* screen, const Aims& aims) {
-    const std::optional<QImage> pale = CaptureSelfTest::nearWhiteImage(screen);
+    const std::optional<QImage> pale = CapturePreviewRenderer::nearWhiteImage(screen);
     if (!pale)
         return QStringLiteral("border WRONG (no near-white picture)");
     const Surface s8 = picker(*pale, aims.pale, true);

@@ -53,9 +53,7 @@ TEST(CaptureSelfTest, report_has_every_built_line_in_order_and_none_fails) {
     const QRegularExpression failed(QStringLiteral("WRONG|MISSING|FAILED|did not run|no screen"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(lines[i].startsWith(order[i])) << lines[i].toStdString();
-        // The stitcher's line is held to its own test below.
-        if (!lines[i].startsWith(QLatin1String("capture long:")))
-            EXPECT_FALSE(failed.match(lines[i]).hasMatch()) << lines[i].toStdString();
+        EXPECT_FALSE(failed.match(lines[i]).hasMatch()) << lines[i].toStdString();
     }
     const QStringList exact{
         "capture permission: granted",
@@ -132,9 +130,7 @@ TEST(CaptureSelfTest, run_leaves_the_clipboard_and_the_translation_settings_alon
     EXPECT_FALSE(stored.contains(QStringLiteral("translationTargets")));
 }
 
-// The stitcher does not yet measure the second scroll of the synthetic page (300 → 600), so
-// this stays off until it does.
-TEST(CaptureSelfTest, DISABLED_long_line_stitches_the_synthetic_page) {
+TEST(CaptureSelfTest, long_line_stitches_the_synthetic_page) {
     const QStringList lines = report();
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "capture long: advance 300/300 ok, stitched 300×1000 ok (diff 0.0000), steps ok, still ok, "
