@@ -3,9 +3,11 @@
 #include "PrintQt.h"
 #include "ProbeRun.h"
 #include "platform/Defaults.h"
+#include "settings/TranslationTargets.h"
 #include "probes/BarChipChecks.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
+#include "probes/LanguageMenuChecks.h"
 #include "probes/StyleCheck.h"
 #include "probes/SurfaceDriver.h"
 #include "capture/CaptureSurface.h"
@@ -162,6 +164,29 @@ TEST(CaptureSelfTest, keys_line_reports_a_key_another_client_holds) {
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "capture keys: esc REFUSED (-9878), return ok, keypad enter ok")))
         << lines.join(u'\n').toStdString();
+}
+
+// The checks that choose targets and where translations go keep their choices in memory and
+// give the real storage back when they end: the stored settings are as they were, and reads
+// and writes afterwards reach them again.
+TEST(CaptureSelfTest, checks_that_choose_translation_settings_leave_the_stored_ones_alone) {
+    Defaults& defaults = Defaults::shared();
+    defaults.set(QStringLiteral("translationPresentation"), QStringLiteral("card"));
+    defaults.set(QStringLiteral("translationTarget"), QStringLiteral("ja"));
+    defaults.remove(QStringLiteral("translationTargets"));
+    const QList<std::pair<const char*, std::function<QString()>>> checks{
+        {"chips", &BarChipChecks::chipsLine}, {"languages", &LanguageMenuChecks::languagesLine}};
+    for (const auto& [name, line] : checks) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(line().contains(QLatin1String("WRONG")));
+        EXPECT_EQ(defaults.stringValue(QStringLiteral("translationPresentation")), QStringLiteral("card"));
+        EXPECT_EQ(defaults.stringValue(QStringLiteral("translationTarget")), QStringLiteral("ja"));
+        EXPECT_FALSE(defaults.contains(QStringLiteral("translationTargets")));
+        EXPECT_EQ(TranslationTargets::current(), QStringLiteral("ja"));
+        EXPECT_EQ(CaptureSurface::PresentationSetting::read(), CaptureState::Presentation::card);
+    }
+    TranslationTargets::setCurrent(QStringLiteral("ko"));
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("translationTarget")), QStringLiteral("ko"));
 }
 
 TEST(HarnessKit, writes_values_as_the_reports_do) {
