@@ -12,6 +12,7 @@
 #include "translation/SourceLanguage.h"
 #include "translation/TranslationAPI.h"
 
+#include <functional>
 #include <memory>
 
 namespace quillane {

@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <algorithm>
 #include <memory>
 
 namespace quillane {
