@@ -3,6 +3,7 @@
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
 #include "capture/CapturePainter.h"
+#include "capture/CaptureTranslation.h"
 #include "capture/LastCapture.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
@@ -41,7 +42,9 @@ constexpr int saidMs = 2000;
 std::function<std::optional<QString>()> CaptureSurface::PresentationSetting::readSetting;
 std::function<void(const std::optional<QString>&)>
     CaptureSurface::PresentationSetting::writeSetting;
-std::function<bool(const QString&, const QString&)> CaptureSurface::untranslated;
+// The overlay's own rule, also where no controller runs (a harness's surface).
+std::function<bool(const QString&, const QString&)> CaptureSurface::untranslated =
+    CaptureTranslation::untranslated;
 
 void CaptureSurface::PresentationSetting::restoreRealStorage() {
     readSetting = []() -> std::optional<QString> {
@@ -479,6 +482,13 @@ QList<QPair<QString, QRectF>> CaptureSurface::languageRowsOnScreen() const {
     return rows;
 }
 
+QList<QPair<QString, QRectF>> CaptureSurface::presentationRowsOnScreen() const {
+    QList<QPair<QString, QRectF>> rows;
+    for (const auto& [way, row] : CaptureBar::layout(*this).presentationRows)
+        rows.append({PresentationSetting::rawValue(way), row.translated(frame_.topLeft())});
+    return rows;
+}
+
 bool CaptureSurface::takeBarClick(QPointF view) {
     return BarClicks::takeClick(*this, view);
 }
@@ -532,6 +542,35 @@ QStringList CaptureSurface::pickedChipsForTesting() const {
 
 void CaptureSurface::selectForTesting(const QRectF& rect) {
     setSelection(rect);
+}
+
+std::optional<QString> CaptureSurface::secondExitNameForTesting() const {
+    const std::optional<CaptureBar::SecondExit> exit = CaptureBar::secondExit(state_);
+    if (!exit)
+        return std::nullopt;
+    return exit->isPicture() ? QStringLiteral("picture") : QStringLiteral("both");
+}
+
+std::optional<QString> CaptureSurface::chipNameForTesting(const QString& name) const {
+    const CaptureBar::Bar bar = CaptureBar::layout(*this);
+    QRectF chip;
+    if (name == QLatin1String("second"))
+        chip = bar.second;
+    else if (name == QLatin1String("close"))
+        chip = bar.close;
+    else if (name == QLatin1String("done"))
+        chip = bar.done;
+    if (chip.isEmpty())
+        return std::nullopt;
+    return BarClicks::chipName(*this, chip.center());
+}
+
+void CaptureSurface::showTranslationForTesting(const QString& translation,
+                                               const std::optional<QString>& words) {
+    state_.previewReading = words;
+    state_.readingPurpose = CaptureState::ReadingPurpose::translate;
+    state_.previewTranslation = translation;
+    redraw();
 }
 
 } // namespace quillane

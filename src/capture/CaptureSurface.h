@@ -92,8 +92,8 @@ public:
     void inPlaceNothingToDo();
     void showTranslation(const std::optional<QString>& answer);
     void showTranslationRefused(CaptureState::Refusal refusal);
-    // Whether an answer is no translation of the words; the controller installs the rule
-    // (same words, or still in the words' own writing).
+    // Whether an answer is no translation of the words: CaptureTranslation's rule (same
+    // words, or still in the words' own writing) unless replaced.
     static std::function<bool(const QString& answer, const QString& words)> untranslated;
 
     // --- Shared by the surface's helpers ---
@@ -152,6 +152,18 @@ public:
     void armForTesting(const std::optional<QString>& name);
     QStringList pickedChipsForTesting() const;
     void selectForTesting(const QRectF& rect);
+    // The open presentation menu's rows: "card" or "inPlace", and the row on screen.
+    QList<QPair<QString, QRectF>> presentationRowsOnScreen() const;
+    // "card" or "inPlace".
+    QString presentationForTesting() const {
+        return PresentationSetting::rawValue(state_.presentation);
+    }
+    // "both" or "picture" after the result's second exit; none without one.
+    std::optional<QString> secondExitNameForTesting() const;
+    // The tool tip at the centre of the collapsed toolbar's "second", "close" or "done".
+    std::optional<QString> chipNameForTesting(const QString& name) const;
+    // The result card shows a finished translation of `words`.
+    void showTranslationForTesting(const QString& translation, const std::optional<QString>& words);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,13 +4,18 @@
 #include "capture/WindowPick.h"
 #include "platform/ScreenGrab.h"
 #include "probes/AgainChecks.h"
+#include "probes/BarChipChecks.h"
+#include "probes/CardChecks.h"
+#include "probes/ColourChecks.h"
 #include "probes/DoneBarChecks.h"
 #include "probes/GrabComparison.h"
 #include "probes/HarnessKit.h"
+#include "probes/LanguageMenuChecks.h"
 #include "probes/LongChecks.h"
 #include "probes/PrivateSettings.h"
 #include "probes/ReadingChecks.h"
 #include "probes/SelectionChecks.h"
+#include "probes/StyleCheck.h"
 #include "probes/TextRuleChecks.h"
 #include "probes/TranslateProbe.h"
 #include "probes/WindowChoiceChecks.h"
@@ -34,8 +39,11 @@ std::optional<QString> CaptureSelfTest::run() {
     lines << DoneBarChecks::doneLine() << ReadingChecks::textLine();
     lines << TextRuleChecks::countLine() << TextRuleChecks::languageLine();
     lines << AgainChecks::againLine() << WindowChoiceChecks::chooseLine();
+    lines << BarChipChecks::chipsLine();
     lines << TextRuleChecks::inPlaceFitLine();
+    lines << LanguageMenuChecks::languagesLine() << StyleCheck::styleLine() << CardChecks::cardLine();
     lines << revealLine();
+    lines << ColourChecks::colourLine();
     lines << SelectionChecks::keysLine() << TextRuleChecks::translationAPILine();
     if (!QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty())
         lines << TranslateProbe::line();

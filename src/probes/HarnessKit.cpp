@@ -42,6 +42,13 @@ QString HarnessKit::listText(const QList<int>& values) {
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
+QString HarnessKit::quotedList(const QStringList& texts) {
+    QStringList quoted;
+    for (const QString& text : texts)
+        quoted.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
 QString HarnessKit::shortestFloat(float value) { return shortest(value); }
 
 QString HarnessKit::shortestDouble(double value) { return shortest(value); }

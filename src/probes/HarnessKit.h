@@ -21,6 +21,8 @@ public:
     static QString fixed(double value, int decimals);
     // "[1, 2, 3]".
     static QString listText(const QList<int>& values);
+    // ["a", "b"]; [] when empty.
+    static QString quotedList(const QStringList& texts);
     // The shortest text that reads back as the same single-precision number, with ".0" when it
     // is whole ("1.0", "0.5").
     static QString shortestFloat(float value);
