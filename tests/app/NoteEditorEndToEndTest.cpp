@@ -1,7 +1,10 @@
 // The note editor in the running program: the rope's "+" opens it with the keyboard in the
 // note, keys typed through XTest land in it (a list goes on with Return), Ctrl+S hangs the note
-// and writes Notes.json; Esc writes nothing.
+// and writes Notes.json; Esc writes nothing. A note card opens its note over itself, and on
+// close the window that had the keyboard before gets it back.
+#include "app/PassThrough.h"
 #include "app/RunningApp.h"
+#include "core/NoteStore.h"
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
@@ -43,8 +46,65 @@ protected:
         QTest::qWait(400);
     }
 
+    // The visible note panel's X window, once it shows; 0 when it does not.
+    static quint32 waitForNotePanel(int ms = 3000) {
+        quint32 found = 0;
+        QTest::qWaitFor(
+            [&] {
+                found = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillane note$"})
+                            .section('\n', 0, 0)
+                            .toUInt();
+                return found != 0;
+            },
+            ms);
+        return found;
+    }
+
+    static bool notePanelGone() {
+        return QTest::qWaitFor(
+            [] { return runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillane note$"}).isEmpty(); },
+            3000);
+    }
+
+    // Glides the pointer there in small steps, as a hand would, so the line hears it arrive.
+    static void glideTo(QPoint target) {
+        const QPoint start(target.x(), target.y() + 120);
+        for (int step = 0; step <= 10; ++step) {
+            const QPoint at = start + (target - start) * step / 10;
+            movePointer(at.x(), at.y());
+            QTest::qWait(25);
+        }
+        QTest::qWait(300);
+    }
+
     X11Lock lock;
 };
+
+// One note hangs in Notes.json before the program starts.
+void hangOneNote(RunningApp& app, const QString& text) {
+    Note note;
+    note.text = text;
+    const NoteStore::Entry entry{Payload::note(note), Origin(std::nullopt), QUuid::createUuid()};
+    RunningApp::writeFile(app.dataFolder() + "/Notes.json", NoteStore::encode({entry}));
+}
+
+// The card's rectangle in the line panel, read from the panel's input shape: the tallest piece
+// of it (the rope's marks and the pager are shallow), less the reach the panel grows cards by.
+std::optional<QRect> cardInShape(const QList<QRect>& shape) {
+    const auto tallest = std::max_element(shape.cbegin(), shape.cend(),
+                                          [](const QRect& a, const QRect& b) { return a.height() < b.height(); });
+    if (tallest == shape.cend() || tallest->height() < 60)
+        return std::nullopt;
+    // The shape comes in bands: the card may be cut where a mark sits beside it.
+    QRect card;
+    for (const QRect& piece : shape)
+        if (piece.left() == tallest->left() && piece.right() == tallest->right())
+            card |= piece;
+    const int reach = int(PassThrough::cardGrowth);
+    return card.adjusted(reach, reach, -reach, -reach);
+}
+
+enum class WayIn { longPress, zoomCorner, menuEdit };
 
 } // namespace
 
@@ -71,4 +131,100 @@ TEST_F(NoteEditorInTheProgram, esc_closes_the_note_without_writing) {
                                 3000));
     QTest::qWait(500);
     EXPECT_FALSE(RunningApp::readFile(app.dataFolder() + "/Notes.json").contains("not kept"));
+}
+
+class NoteCardInTheProgram : public NoteEditorInTheProgram, public ::testing::WithParamInterface<WayIn> {};
+
+// The panel's top-left corner lands on the card's: the line panel's top-left plus the card's
+// rectangle in it. The card hangs well inside the screen, so the 8 pt margins move nothing.
+TEST_P(NoteCardInTheProgram, the_note_opens_over_its_card) {
+    RunningApp app("note-card");
+    hangOneNote(app, QStringLiteral("Over the card\n- [ ] here"));
+    app.start();
+    const quint32 line = app.waitForPanel();
+    ASSERT_NE(line, 0u);
+    ASSERT_TRUE(app.waitForLog("App launched"));
+    runTool("xdotool", {"key", "ctrl+alt+n"});
+    std::optional<QRect> card;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = cardInShape(inputShape(line))).has_value(); }, 5000))
+        << "the note card never took clicks";
+    const QRect panel = describeWindow(line).geometry;
+    const QRect onScreen = card->translated(panel.topLeft());
+
+    switch (GetParam()) {
+    case WayIn::longPress:
+        glideTo(onScreen.center() + QPoint(40, 0));
+        runTool("xdotool", {"mousedown", "1"});
+        QTest::qWait(800);
+        runTool("xdotool", {"mouseup", "1"});
+        break;
+    case WayIn::zoomCorner:
+        glideTo(onScreen.topRight() + QPoint(-8, 8));
+        runTool("xdotool", {"click", "1"});
+        break;
+    case WayIn::menuEdit:
+        glideTo(onScreen.center() + QPoint(40, 0));
+        runTool("xdotool", {"click", "3"});
+        QTest::qWait(500);
+        // The note's menu begins Copy, Edit.
+        runTool("xdotool", {"key", "Down", "Down", "Return"});
+        break;
+    }
+    const quint32 note = waitForNotePanel();
+    ASSERT_NE(note, 0u) << "the note panel did not open";
+    const QRect placed = describeWindow(note).geometry;
+    EXPECT_EQ(placed.size(), QSize(320, 236));
+    const QPoint expected = panel.topLeft() + card->topLeft();
+    EXPECT_LE((placed.topLeft() - expected).manhattanLength(), 2)
+        << "placed at " << placed.x() << "," << placed.y() << ", the card's corner at " << expected.x() << ","
+        << expected.y();
+    runTool("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(notePanelGone());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, NoteCardInTheProgram,
+                         ::testing::Values(WayIn::longPress, WayIn::zoomCorner, WayIn::menuEdit),
+                         [](const ::testing::TestParamInfo<WayIn>& info) {
+                             switch (info.param) {
+                             case WayIn::longPress: return std::string("long_press");
+                             case WayIn::zoomCorner: return std::string("zoom_corner");
+                             case WayIn::menuEdit: return std::string("menu_edit");
+                             }
+                             return std::string();
+                         });
+
+// Another program's window has the keyboard; the note panel takes it (typed keys land in the
+// note, none reach the other window) and, closed by Esc or saved by Ctrl+S, hands it back.
+TEST_F(NoteEditorInTheProgram, closing_the_note_gives_the_keyboard_back) {
+    for (const char* closing : {"Escape", "ctrl+s"}) {
+        RunningApp app(QStringLiteral("note-focus-%1").arg(closing).remove('+'));
+        app.start();
+        X11Peer other;
+        ASSERT_TRUE(other.openWindow("scratch", "PeerScratch")) << "the other window did not get the keyboard";
+        openFromThePlus(app);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !other.hasFocus(); }, 3000))
+            << closing << ": the note panel did not take the keyboard";
+        EXPECT_NE(other.activeWindow(), other.window()) << closing;
+        const QString words = QStringLiteral("kept %1").arg(closing).remove('+');
+        runTool("xdotool", {"type", "--delay", "30", words});
+        QTest::qWait(300);
+        EXPECT_TRUE(other.keyPresses().isEmpty()) << closing << ": typed keys reached the other window";
+
+        runTool("xdotool", {"key", closing});
+        EXPECT_TRUE(notePanelGone()) << closing;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.hasFocus() && other.activeWindow() == other.window(); }, 3000))
+            << closing << ": the keyboard did not come back";
+        EXPECT_EQ(other.inputFocus(), other.window()) << closing;
+        runTool("xdotool", {"type", "z"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !other.keyPresses().isEmpty(); }, 2000))
+            << closing << ": keys after the close did not reach the other window";
+        const auto written = [&] {
+            return RunningApp::readFile(app.dataFolder() + "/Notes.json").contains(words.toUtf8());
+        };
+        if (QByteArray(closing) == "ctrl+s")
+            EXPECT_TRUE(QTest::qWaitFor(written, 3000)) << "the typed keys were not saved in the note";
+        else
+            EXPECT_FALSE(written()) << "Esc wrote the note";
+        other.closeWindow();
+    }
 }
