@@ -9,6 +9,8 @@
 #include "support/X11Peer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -104,6 +106,11 @@ std::optional<QRect> cardInShape(const QList<QRect>& shape) {
     return card.adjusted(reach, reach, -reach, -reach);
 }
 
+// The colour the screen shows at a point, read from the root window as any program sees it.
+QColor screenPixel(QPoint at) {
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
 enum class WayIn { longPress, zoomCorner, menuEdit };
 
 } // namespace
@@ -145,11 +152,22 @@ TEST_P(NoteCardInTheProgram, the_note_opens_over_its_card) {
     ASSERT_NE(line, 0u);
     ASSERT_TRUE(app.waitForLog("App launched"));
     runTool("xdotool", {"key", "ctrl+alt+n"});
+    QTest::qWait(1200);
+    // The panel takes clicks only while the pointer is over something of it, and then on all
+    // its cards: a pointer swept along the line finds the card's rectangle in the input shape.
     std::optional<QRect> card;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = cardInShape(inputShape(line))).has_value(); }, 5000))
-        << "the note card never took clicks";
+    for (int x = 600; x <= 1320 && !card; x += 40) {
+        movePointer(x, 100);
+        QTest::qWaitFor([&] { return (card = cardInShape(inputShape(line))).has_value(); }, 150);
+    }
+    ASSERT_TRUE(card) << "the note card never took clicks";
     const QRect panel = describeWindow(line).geometry;
     const QRect onScreen = card->translated(panel.topLeft());
+    const QPoint expected = panel.topLeft() + card->topLeft();
+    // Below the card, still within the line's panel, where the note's toolbar will be.
+    const QPoint toolbar = expected + QPoint(160, 222);
+    ASSERT_TRUE(panel.contains(toolbar)) << "the line panel should lie under part of the note";
+    const QColor lineThere = screenPixel(toolbar);
 
     switch (GetParam()) {
     case WayIn::longPress:
@@ -174,10 +192,14 @@ TEST_P(NoteCardInTheProgram, the_note_opens_over_its_card) {
     ASSERT_NE(note, 0u) << "the note panel did not open";
     const QRect placed = describeWindow(note).geometry;
     EXPECT_EQ(placed.size(), QSize(320, 236));
-    const QPoint expected = panel.topLeft() + card->topLeft();
     EXPECT_LE((placed.topLeft() - expected).manhattanLength(), 2)
         << "placed at " << placed.x() << "," << placed.y() << ", the card's corner at " << expected.x() << ","
         << expected.y();
+    // The screen shows the note panel there, not the line's panel over it.
+    QTest::qWait(300);
+    const QColor shown = screenPixel(toolbar);
+    EXPECT_GT(std::abs(shown.lightness() - lineThere.lightness()), 60)
+        << "the note panel is hidden beneath the line (" << shown.name().toStdString() << ")";
     runTool("xdotool", {"key", "Escape"});
     EXPECT_TRUE(notePanelGone());
 }
@@ -205,10 +227,12 @@ TEST_F(NoteEditorInTheProgram, closing_the_note_gives_the_keyboard_back) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !other.hasFocus(); }, 3000))
             << closing << ": the note panel did not take the keyboard";
         EXPECT_NE(other.activeWindow(), other.window()) << closing;
+        // The keys of the way in (the modifiers of the notes shortcut) went to the other window.
+        const qsizetype keysBefore = other.keyPresses().size();
         const QString words = QStringLiteral("kept %1").arg(closing).remove('+');
         runTool("xdotool", {"type", "--delay", "30", words});
         QTest::qWait(300);
-        EXPECT_TRUE(other.keyPresses().isEmpty()) << closing << ": typed keys reached the other window";
+        EXPECT_EQ(other.keyPresses().size(), keysBefore) << closing << ": typed keys reached the other window";
 
         runTool("xdotool", {"key", closing});
         EXPECT_TRUE(notePanelGone()) << closing;
@@ -216,7 +240,7 @@ TEST_F(NoteEditorInTheProgram, closing_the_note_gives_the_keyboard_back) {
             << closing << ": the keyboard did not come back";
         EXPECT_EQ(other.inputFocus(), other.window()) << closing;
         runTool("xdotool", {"type", "z"});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !other.keyPresses().isEmpty(); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.keyPresses().size() > keysBefore; }, 2000))
             << closing << ": keys after the close did not reach the other window";
         const auto written = [&] {
             return RunningApp::readFile(app.dataFolder() + "/Notes.json").contains(words.toUtf8());
