@@ -1,7 +1,9 @@
 // The note editor in the running program: the rope's "+" opens it with the keyboard in the
 // note, keys typed through XTest land in it (a list goes on with Return), Ctrl+S hangs the note
 // and writes Notes.json; Esc writes nothing. A note card opens its note over itself, and on
-// close the window that had the keyboard before gets it back.
+// close the window that had the keyboard before gets it back. Through a real input method, pinyin
+// composes Chinese and only the committed text reaches the note.
+#include "app/InputMethodDaemon.h"
 #include "app/PassThrough.h"
 #include "app/RunningApp.h"
 #include "core/NoteStore.h"
@@ -251,4 +253,28 @@ TEST_F(NoteEditorInTheProgram, closing_the_note_gives_the_keyboard_back) {
             EXPECT_FALSE(written()) << "Esc wrote the note";
         other.closeWindow();
     }
+}
+
+// Through IBus and its pinyin engine: typed letters compose, Esc while composing belongs to the
+// input method (the note stays open), a space commits the characters, and only they are saved.
+TEST_F(NoteEditorInTheProgram, an_input_method_composes_chinese_into_the_note) {
+    RunningApp app("note-input-method");
+    InputMethodDaemon inputMethod(app.environment());
+    ASSERT_TRUE(inputMethod.isReady()) << "ibus-daemon with its pinyin engine did not start";
+    app.start({"QT_IM_MODULE=ibus"});
+    openFromThePlus(app);
+    runTool("xdotool", {"type", "--delay", "60", "nihao"});
+    QTest::qWait(500);
+    runTool("xdotool", {"key", "Escape"});
+    QTest::qWait(500);
+    EXPECT_NE(waitForNotePanel(500), 0u) << "Esc while composing reached the note and closed it";
+    runTool("xdotool", {"type", "--delay", "60", "nihao"});
+    QTest::qWait(500);
+    runTool("xdotool", {"key", "space"});
+    QTest::qWait(500);
+    runTool("xdotool", {"key", "ctrl+s"});
+    EXPECT_TRUE(notePanelGone());
+    const QString saved = QString::fromUtf8(RunningApp::readFile(app.dataFolder() + "/Notes.json"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("你好"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("nihao"))) << "the composition's letters reached the note";
 }
