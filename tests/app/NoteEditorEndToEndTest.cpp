@@ -274,7 +274,8 @@ TEST_F(NoteEditorInTheProgram, an_input_method_composes_chinese_into_the_note) {
     QTest::qWait(500);
     runTool("xdotool", {"key", "ctrl+s"});
     EXPECT_TRUE(notePanelGone());
-    const QString saved = QString::fromUtf8(RunningApp::readFile(app.dataFolder() + "/Notes.json"));
-    EXPECT_TRUE(saved.contains(QStringLiteral("你好"))) << saved.toStdString();
-    EXPECT_FALSE(saved.contains(QStringLiteral("nihao"))) << "the composition's letters reached the note";
+    const auto saved = [&] { return QString::fromUtf8(RunningApp::readFile(app.dataFolder() + "/Notes.json")); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved().contains(QStringLiteral("你好")); }, 3000))
+        << saved().toStdString();
+    EXPECT_FALSE(saved().contains(QStringLiteral("nihao"))) << "the composition's letters reached the note";
 }
