@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -21,6 +22,32 @@ using namespace quillane;
 using namespace quillane::test;
 
 namespace {
+
+// Notes hang in Notes.json before the program starts.
+void hangNotes(RunningApp& app, const QStringList& texts) {
+    QList<NoteStore::Entry> entries;
+    for (const QString& text : texts) {
+        Note note;
+        note.text = text;
+        entries.append({Payload::note(note), Origin(std::nullopt), QUuid::createUuid()});
+    }
+    RunningApp::writeFile(app.dataFolder() + "/Notes.json", NoteStore::encode(entries));
+}
+
+// The cards' rectangles in the line panel, left to right, read from the panel's input shape:
+// its tall pieces (the rope's marks and the pager are shallow), less the reach the panel grows
+// cards by. The shape comes in bands, so a card may be cut into pieces of the same width.
+QList<QRect> cardsInShape(const QList<QRect>& shape) {
+    QMap<std::pair<int, int>, QRect> byColumn;
+    for (const QRect& piece : shape)
+        byColumn[{piece.left(), piece.right()}] |= piece;
+    QList<QRect> cards;
+    const int reach = int(PassThrough::cardGrowth);
+    for (const QRect& column : std::as_const(byColumn))
+        if (column.height() >= 60)
+            cards.append(column.adjusted(reach, reach, -reach, -reach));
+    return cards;
+}
 
 class NoteEditorInTheProgram : public ::testing::Test {
 protected:
@@ -81,32 +108,24 @@ protected:
         QTest::qWait(300);
     }
 
+    // Brings the notes deck down and finds its cards (panel coordinates): the panel takes
+    // clicks only while the pointer is over something of it, and then on all its cards, so a
+    // pointer swept along the line finds them in the input shape.
+    static QList<QRect> showNoteCards(RunningApp& app, quint32 line) {
+        if (!app.waitForLog("App launched"))
+            return {};
+        runTool("xdotool", {"key", "ctrl+alt+n"});
+        QTest::qWait(1200);
+        QList<QRect> cards;
+        for (int x = 600; x <= 1860 && cards.isEmpty(); x += 40) {
+            movePointer(x, 100);
+            QTest::qWaitFor([&] { return !(cards = cardsInShape(inputShape(line))).isEmpty(); }, 150);
+        }
+        return cards;
+    }
+
     X11Lock lock;
 };
-
-// One note hangs in Notes.json before the program starts.
-void hangOneNote(RunningApp& app, const QString& text) {
-    Note note;
-    note.text = text;
-    const NoteStore::Entry entry{Payload::note(note), Origin(std::nullopt), QUuid::createUuid()};
-    RunningApp::writeFile(app.dataFolder() + "/Notes.json", NoteStore::encode({entry}));
-}
-
-// The card's rectangle in the line panel, read from the panel's input shape: the tallest piece
-// of it (the rope's marks and the pager are shallow), less the reach the panel grows cards by.
-std::optional<QRect> cardInShape(const QList<QRect>& shape) {
-    const auto tallest = std::max_element(shape.cbegin(), shape.cend(),
-                                          [](const QRect& a, const QRect& b) { return a.height() < b.height(); });
-    if (tallest == shape.cend() || tallest->height() < 60)
-        return std::nullopt;
-    // The shape comes in bands: the card may be cut where a mark sits beside it.
-    QRect card;
-    for (const QRect& piece : shape)
-        if (piece.left() == tallest->left() && piece.right() == tallest->right())
-            card |= piece;
-    const int reach = int(PassThrough::cardGrowth);
-    return card.adjusted(reach, reach, -reach, -reach);
-}
 
 // The colour the screen shows at a point, read from the root window as any program sees it.
 QColor screenPixel(QPoint at) {
@@ -148,21 +167,13 @@ class NoteCardInTheProgram : public NoteEditorInTheProgram, public ::testing::Wi
 // rectangle in it. The card hangs well inside the screen, so the 8 pt margins move nothing.
 TEST_P(NoteCardInTheProgram, the_note_opens_over_its_card) {
     RunningApp app("note-card");
-    hangOneNote(app, QStringLiteral("Over the card\n- [ ] here"));
+    hangNotes(app, {QStringLiteral("Over the card\n- [ ] here")});
     app.start();
     const quint32 line = app.waitForPanel();
     ASSERT_NE(line, 0u);
-    ASSERT_TRUE(app.waitForLog("App launched"));
-    runTool("xdotool", {"key", "ctrl+alt+n"});
-    QTest::qWait(1200);
-    // The panel takes clicks only while the pointer is over something of it, and then on all
-    // its cards: a pointer swept along the line finds the card's rectangle in the input shape.
-    std::optional<QRect> card;
-    for (int x = 600; x <= 1320 && !card; x += 40) {
-        movePointer(x, 100);
-        QTest::qWaitFor([&] { return (card = cardInShape(inputShape(line))).has_value(); }, 150);
-    }
-    ASSERT_TRUE(card) << "the note card never took clicks";
+    const QList<QRect> cards = showNoteCards(app, line);
+    ASSERT_EQ(cards.size(), 1) << "the note card never took clicks";
+    const std::optional<QRect> card = cards.first();
     const QRect panel = describeWindow(line).geometry;
     const QRect onScreen = card->translated(panel.topLeft());
     const QPoint expected = panel.topLeft() + card->topLeft();
@@ -202,6 +213,37 @@ TEST_P(NoteCardInTheProgram, the_note_opens_over_its_card) {
     const QColor shown = screenPixel(toolbar);
     EXPECT_GT(std::abs(shown.lightness() - lineThere.lightness()), 60)
         << "the note panel is hidden beneath the line (" << shown.name().toStdString() << ")";
+    runTool("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(notePanelGone());
+}
+
+// The last of eight notes hangs near the right edge: the panel keeps 8 pt inside the screen
+// there, still level with the card's top.
+TEST_F(NoteEditorInTheProgram, a_card_by_the_right_edge_opens_its_note_inside_the_screen) {
+    RunningApp app("note-card-edge");
+    QStringList texts;
+    for (int i = 1; i <= 8; ++i)
+        texts.append(QStringLiteral("Note %1").arg(i));
+    hangNotes(app, texts);
+    app.start();
+    const quint32 line = app.waitForPanel();
+    ASSERT_NE(line, 0u);
+    const QList<QRect> cards = showNoteCards(app, line);
+    ASSERT_FALSE(cards.isEmpty()) << "no note card took clicks";
+    const QRect panel = describeWindow(line).geometry;
+    const QRect last = cards.last().translated(panel.topLeft());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int rightmostLeft = screen.right() + 1 - 8 - 320;
+    ASSERT_GT(last.left(), rightmostLeft) << "the last card should hang too far right for the panel";
+    glideTo(last.center());
+    runTool("xdotool", {"click", "3"});
+    QTest::qWait(500);
+    runTool("xdotool", {"key", "Down", "Down", "Return"});
+    const quint32 note = waitForNotePanel();
+    ASSERT_NE(note, 0u) << "the note panel did not open";
+    const QRect placed = describeWindow(note).geometry;
+    EXPECT_EQ(placed.left(), rightmostLeft);
+    EXPECT_LE(std::abs(placed.top() - last.top()), 1) << placed.top() << " against the card's " << last.top();
     runTool("xdotool", {"key", "Escape"});
     EXPECT_TRUE(notePanelGone());
 }
