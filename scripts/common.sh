@@ -19,6 +19,7 @@ QUILLANE_RUN_PACKAGES=(
   pulseaudio pulseaudio-utils python3-dbusmock tesseract-ocr-eng tesseract-ocr-chi-sim
   fonts-noto-cjk fonts-dejavu-core apertium apertium-eng-spa ffmpeg gnome-screenshot
   libglib2.0-bin qt6-image-formats-plugins xdg-utils xterm
+  ibus ibus-libpinyin
 )
 
 quillane_install_missing() {

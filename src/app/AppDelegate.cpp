@@ -289,6 +289,7 @@ void AppDelegate::makePanel() {
             return LinePanel::notesDepth;
         return LinePanel::clipboardDepth;
     };
+    NoteDoors::install(*panel_);
     placeUnderPointer();
 
     ShowHideStateMachine::Hooks hooks;

@@ -8,9 +8,9 @@
 
 namespace quillane {
 
-CaptureSelfTest::PreviewOptions CapturePreviewVariables::read() {
+CapturePreviewRenderer::Options CapturePreviewVariables::read() {
     using V = HarnessVariables;
-    CaptureSelfTest::PreviewOptions options;
+    CapturePreviewRenderer::Options options;
     options.to = V::text("QUILLANE_CAPTURE_PREVIEW").value_or(QString());
     options.aspectTitle = V::text("QUILLANE_CAPTURE_RATIO");
     if (const std::optional<QString> colour = V::text("QUILLANE_CAPTURE_COLOUR"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "probes/CaptureSelfTest.h"
+#include "probes/CapturePreviewRenderer.h"
 
 namespace quillane {
 
@@ -9,7 +9,7 @@ namespace quillane {
 // QUILLANE_CAPTURE_SHORT and its companions are the preview's own to read.
 class CapturePreviewVariables {
 public:
-    static CaptureSelfTest::PreviewOptions read();
+    static CapturePreviewRenderer::Options read();
 
     // "x,y": split at commas (empty pieces dropped, none trimmed); the pieces that are numbers
     // make the point when there are exactly two of them.

@@ -10,6 +10,7 @@
 #include "app/RequestFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/X11Display.h"
+#include "probes/CapturePreviewRenderer.h"
 #include "probes/CaptureSelfTest.h"
 #include "probes/EditorPreview.h"
 #include "probes/InPlaceProbe.h"
@@ -140,10 +141,8 @@ Report captureSelfTest() {
 
 Row capturePreviewRow() {
     return {variable("QUILLANE_CAPTURE_PREVIEW"),
-            [](const QString& trigger) -> std::optional<Ending> {
-                const std::optional<QString> message =
-                    CaptureSelfTest::render(CapturePreviewVariables::read());
-                return Ending{.printed = message.value_or(notCarried(trigger))};
+            [](const QString&) -> std::optional<Ending> {
+                return Ending{.printed = CapturePreviewRenderer::render(CapturePreviewVariables::read())};
             }};
 }
 

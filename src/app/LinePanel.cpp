@@ -1,6 +1,7 @@
 #include "app/LinePanel.h"
 
 #include "platform/Compositor.h"
+#include "platform/DesktopWindows.h"
 #include "platform/X11Shape.h"
 
 #include <QCursor>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace quillane {
@@ -95,6 +97,12 @@ void LinePanel::orderFront() {
         show();
     }
     raise();
+    stayBeneath(windowAbove());
+}
+
+void LinePanel::stayBeneath(QWindow* window) {
+    if (window && window->isVisible() && isVisible())
+        DesktopWindows::stackBelow(windowHandle(), window);
 }
 
 void LinePanel::takeBackdrop() {

@@ -30,6 +30,12 @@ public:
     // The one line panel, once the application has made it.
     static LinePanel* current();
 
+    // A window of ours that stays above the panel when the panel comes to the front (the note
+    // panel: the window manager cannot stack its windows over this one); none by default.
+    std::function<QWindow*()> windowAbove = [] { return static_cast<QWindow*>(nullptr); };
+    // Puts the panel just beneath that window, when the panel shows.
+    void stayBeneath(QWindow* window);
+
     // The panel's depth in points; 210 until the application installs its own.
     std::function<int()> depthProvider = [] { return clipboardDepth; };
 

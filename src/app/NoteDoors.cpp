@@ -1,5 +1,6 @@
 #include "app/NoteDoors.h"
 
+#include "app/LinePanel.h"
 #include "lineui/CardServices.h"
 #include "lineui/LineView.h"
 #include "notes/NoteController.h"
@@ -16,6 +17,17 @@ void NoteDoors::install(CardServices& services, LineView* view) {
     services.editNote = [](const Tolped& card) { NoteController::shared().edit(card); };
     view->cardMenuHooks.editNote = [](const Tolped& card) { NoteController::shared().edit(card); };
     QObject::connect(view, &LineView::newNoteRequested, view, [] { NoteController::shared().newNote(); });
+}
+
+void NoteDoors::install(LinePanel& panel) {
+    panel.windowAbove = [] {
+        NoteWindow* note = NoteController::shared().window();
+        return note ? note->windowHandle() : nullptr;
+    };
+    NoteController::shared().keepAboveLine = [line = QPointer<LinePanel>(&panel)](QWindow* note) {
+        if (line)
+            line->stayBeneath(note);
+    };
 }
 
 } // namespace quillane

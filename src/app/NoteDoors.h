@@ -5,6 +5,7 @@
 namespace quillane {
 
 class Line;
+class LinePanel;
 class LineView;
 struct CardServices;
 
@@ -15,6 +16,8 @@ public:
     static void install(Line& line);
     static void install(StatusMenu::Actions& actions);
     static void install(CardServices& services, LineView* view);
+    // The note panel shows above the line's panel, also when the line comes down again.
+    static void install(LinePanel& panel);
 };
 
 } // namespace quillane

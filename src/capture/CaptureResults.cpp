@@ -214,9 +214,14 @@ bool CaptureResults::commit(CaptureController& controller, const QImage& picture
 
 void CaptureResults::put(const QString& text) {
     auto* item = new QMimeData;
-    item->setText(text);
-    item->setData(ClipboardWatcher::ourWrite, QByteArrayLiteral("1"));
+    put(text, *item);
     Pasteboard::general().write(item);
+}
+
+void CaptureResults::put(const QString& text, QMimeData& pasteboard) {
+    pasteboard.clear();
+    pasteboard.setText(text);
+    pasteboard.setData(ClipboardWatcher::ourWrite, QByteArrayLiteral("1"));
 }
 
 // --- Again ---

@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+class QMimeData;
+
 namespace quillane {
 
 class CaptureController;
@@ -42,6 +44,8 @@ public:
     static QString fileName(const QDateTime& at = QDateTime::currentDateTime());
     // The text alone on the clipboard, with the own-write mark.
     static void put(const QString& text);
+    // The same item written over everything `pasteboard` held (an in-process pasteboard).
+    static void put(const QString& text, QMimeData& pasteboard);
 
     static void restoreLast(CaptureController& controller);
 

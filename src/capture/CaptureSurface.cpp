@@ -3,6 +3,7 @@
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
 #include "capture/CapturePainter.h"
+#include "capture/CaptureTranslation.h"
 #include "capture/LastCapture.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
@@ -41,7 +42,9 @@ constexpr int saidMs = 2000;
 std::function<std::optional<QString>()> CaptureSurface::PresentationSetting::readSetting;
 std::function<void(const std::optional<QString>&)>
     CaptureSurface::PresentationSetting::writeSetting;
-std::function<bool(const QString&, const QString&)> CaptureSurface::untranslated;
+// The overlay's own rule, also where no controller runs (a harness's surface).
+std::function<bool(const QString&, const QString&)> CaptureSurface::untranslated =
+    CaptureTranslation::untranslated;
 
 void CaptureSurface::PresentationSetting::restoreRealStorage() {
     readSetting = []() -> std::optional<QString> {
@@ -446,6 +449,50 @@ void CaptureSurface::changeEvent(QEvent* event) {
 
 // --- Hooks for the self-test and the preview ---
 
+std::optional<CaptureSurface::ShotBarOnScreen> CaptureSurface::shotBarOnScreen() const {
+    if (state_.mode == CaptureState::Mode::long_ || state_.isReading())
+        return std::nullopt;
+    const CaptureBar::Bar bar = CaptureBar::layout(*this);
+    if (bar.read.isEmpty())
+        return std::nullopt;
+    auto global = [this](const QRectF& view) {
+        return view.isEmpty() ? QRectF() : view.translated(frame_.topLeft());
+    };
+    return ShotBarOnScreen{global(bar.capsule),      global(bar.button),
+                           global(bar.language),     global(bar.languageMenu),
+                           global(bar.presentation), global(bar.presentationMenu),
+                           global(bar.long_),        global(bar.read),
+                           global(bar.colour),       global(bar.edit),
+                           global(bar.again),        global(bar.confirm)};
+}
+
+std::optional<CaptureSurface::ReadingBarOnScreen> CaptureSurface::readingBarOnScreen() const {
+    if (!state_.isReading() || state_.translating)
+        return std::nullopt;
+    const CaptureBar::Bar bar = CaptureBar::layout(*this);
+    const QPointF origin = frame_.topLeft();
+    return ReadingBarOnScreen{bar.capsule.translated(origin), bar.close.translated(origin),
+                              bar.done.translated(origin), bar.second.translated(origin)};
+}
+
+QList<QPair<QString, QRectF>> CaptureSurface::languageRowsOnScreen() const {
+    QList<QPair<QString, QRectF>> rows;
+    for (const auto& [code, row] : CaptureBar::layout(*this).languageRows)
+        rows.append({code, row.translated(frame_.topLeft())});
+    return rows;
+}
+
+QList<QPair<QString, QRectF>> CaptureSurface::presentationRowsOnScreen() const {
+    QList<QPair<QString, QRectF>> rows;
+    for (const auto& [way, row] : CaptureBar::layout(*this).presentationRows)
+        rows.append({PresentationSetting::rawValue(way), row.translated(frame_.topLeft())});
+    return rows;
+}
+
+bool CaptureSurface::takeBarClick(QPointF view) {
+    return BarClicks::takeClick(*this, view);
+}
+
 bool CaptureSurface::openPanelForTesting(const QString& name) {
     if (name == QLatin1String("ratio"))
         state_.panel = CaptureState::Panel::ratio;
@@ -495,6 +542,35 @@ QStringList CaptureSurface::pickedChipsForTesting() const {
 
 void CaptureSurface::selectForTesting(const QRectF& rect) {
     setSelection(rect);
+}
+
+std::optional<QString> CaptureSurface::secondExitNameForTesting() const {
+    const std::optional<CaptureBar::SecondExit> exit = CaptureBar::secondExit(state_);
+    if (!exit)
+        return std::nullopt;
+    return exit->isPicture() ? QStringLiteral("picture") : QStringLiteral("both");
+}
+
+std::optional<QString> CaptureSurface::chipNameForTesting(const QString& name) const {
+    const CaptureBar::Bar bar = CaptureBar::layout(*this);
+    QRectF chip;
+    if (name == QLatin1String("second"))
+        chip = bar.second;
+    else if (name == QLatin1String("close"))
+        chip = bar.close;
+    else if (name == QLatin1String("done"))
+        chip = bar.done;
+    if (chip.isEmpty())
+        return std::nullopt;
+    return BarClicks::chipName(*this, chip.center());
+}
+
+void CaptureSurface::showTranslationForTesting(const QString& translation,
+                                               const std::optional<QString>& words) {
+    state_.previewReading = words;
+    state_.readingPurpose = CaptureState::ReadingPurpose::translate;
+    state_.previewTranslation = translation;
+    redraw();
 }
 
 } // namespace quillane

@@ -5,6 +5,7 @@
 #include "capture/LongStitcher.h"
 
 #include <QImage>
+#include <QPair>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -91,8 +92,8 @@ public:
     void inPlaceNothingToDo();
     void showTranslation(const std::optional<QString>& answer);
     void showTranslationRefused(CaptureState::Refusal refusal);
-    // Whether an answer is no translation of the words; the controller installs the rule
-    // (same words, or still in the words' own writing).
+    // Whether an answer is no translation of the words: CaptureTranslation's rule (same
+    // words, or still in the words' own writing) unless replaced.
     static std::function<bool(const QString& answer, const QString& words)> untranslated;
 
     // --- Shared by the surface's helpers ---
@@ -131,10 +132,38 @@ public:
     void setShowsLiveScreen(bool live) { showsLiveScreen_ = live; }
 
     // --- Hooks for the self-test and the preview ---
+    // The toolbar's rectangles moved by the screen's origin into y-up global points.
+    struct ShotBarOnScreen {
+        QRectF capsule, ratio, language, languageMenu, presentation, presentationMenu, long_,
+            read, colour, edit, again, confirm;
+    };
+    struct ReadingBarOnScreen {
+        QRectF capsule, close, done, second;
+    };
+    // None in long mode, while words are read or shown, or with no read chip laid out.
+    std::optional<ShotBarOnScreen> shotBarOnScreen() const;
+    // None unless words are read or shown, and while a translation is under way.
+    std::optional<ReadingBarOnScreen> readingBarOnScreen() const;
+    // The open language menu's rows (code, rectangle); empty while it is closed.
+    QList<QPair<QString, QRectF>> languageRowsOnScreen() const;
+    // A press at a view point, as the toolbar and its menus take it; false when they do not.
+    bool takeBarClick(QPointF view);
     bool openPanelForTesting(const QString& name);
     void armForTesting(const std::optional<QString>& name);
     QStringList pickedChipsForTesting() const;
     void selectForTesting(const QRectF& rect);
+    // The open presentation menu's rows: "card" or "inPlace", and the row on screen.
+    QList<QPair<QString, QRectF>> presentationRowsOnScreen() const;
+    // "card" or "inPlace".
+    QString presentationForTesting() const {
+        return PresentationSetting::rawValue(state_.presentation);
+    }
+    // "both" or "picture" after the result's second exit; none without one.
+    std::optional<QString> secondExitNameForTesting() const;
+    // The tool tip at the centre of the collapsed toolbar's "second", "close" or "done".
+    std::optional<QString> chipNameForTesting(const QString& name) const;
+    // The result card shows a finished translation of `words`.
+    void showTranslationForTesting(const QString& translation, const std::optional<QString>& words);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -113,15 +113,13 @@ std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
     // let any peak pass the band check.
     if (cutA == cutB)
         return 0;
-    const QList<int> peaks = registration_.verticalPeaks(cutA, cutB);
-    // A peak only tells the shift modulo the height: each one is tried as it is and wrapped.
     // Lines alike but for a number (a terminal's) correlate about as well unmoved, or moved by
-    // the wrong number of lines, as moved by the right one, so the strongest peak is not
+    // the wrong number of lines, as moved by the right one, so the strongest shift is not
     // trusted: of the shifts whose shared rows agree, the one closest pixel for pixel wins.
     std::optional<int> best;
     double bestDifference = 0;
-    for (const int peak : peaks) {
-        for (const int shift : {peak, peak - h}) {
+    const auto consider = [&](const QList<int>& shifts) {
+        for (const int shift : shifts) {
             if (std::abs(shift) >= h || h - std::abs(shift) < h / 6)
                 continue;
             if (shift != 0 && !bandMatches(cutA, cutB, shift))
@@ -132,9 +130,15 @@ std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
                 bestDifference = difference;
             }
             if (bestDifference == 0)
-                return best;
+                return;
         }
-    }
+    };
+    // Rows followed exactly settle it; else phase correlation adds the moves it sees past
+    // content that also changed or slid sideways.
+    consider(registration_.closestRowShifts(cutA, cutB, 4, h / 6));
+    if (best && bestDifference == 0)
+        return best;
+    consider(registration_.verticalShifts(cutA, cutB));
     return best;
 }
 

@@ -469,7 +469,11 @@ void SurfaceControl::tick(CaptureSurface& surface) {
             refreshHover(surface);
         return;
     }
-    const QPointF view = surface.toView(m);
+    moveAim(surface, surface.toView(m));
+}
+
+void SurfaceControl::moveAim(CaptureSurface& surface, QPointF view) {
+    State& s = surface.state();
     s.colourHover = view;
     s.lastDirtyForTesting = {surface.viewBounds()};
     surface.redraw();

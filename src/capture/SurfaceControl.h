@@ -52,6 +52,9 @@ public:
     static CaptureTarget editTarget(const CaptureSurface& surface);
 
     static void tick(CaptureSurface& surface);
+    // The colour picker's aim follows the pointer to a view point: the whole surface is
+    // redrawn, the loupe being drawn anywhere around it.
+    static void moveAim(CaptureSurface& surface, QPointF view);
     static void refreshHover(CaptureSurface& surface);
     static void setHovered(CaptureSurface& surface, const std::optional<PickableWindow>& window);
 

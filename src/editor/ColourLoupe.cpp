@@ -13,7 +13,6 @@ namespace quillane {
 
 namespace {
 
-constexpr double diameter = 100;
 constexpr double cells = 11;
 constexpr double capsuleWidth = 76;
 constexpr double capsuleHeight = 18;
@@ -37,7 +36,7 @@ void paintShadow(QPainter& painter, const QRectF& circle) {
 }
 
 void paintGrid(QPainter& painter, const QRectF& square) {
-    const double cell = diameter / cells;
+    const double cell = ColourLoupe::diameter / cells;
     QPainterPath grid;
     for (int k = 1; k <= 10; ++k) {
         grid.moveTo(square.left() + k * cell, square.top());

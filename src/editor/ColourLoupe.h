@@ -15,6 +15,9 @@ namespace quillane {
 // capsule under it. Coordinates are the view's own points, y down, as the widget draws.
 class ColourLoupe {
 public:
+    // The magnifying circle's size, in points.
+    static constexpr double diameter = 100;
+
     // Where the loupe's centre goes for a pointer in a view of `bounds` (only its size
     // counts): 66 pt right of and above the pointer, pushed back so the circle keeps 10 pt
     // from the left, right and top edges and the capsule 10 pt from the bottom edge.

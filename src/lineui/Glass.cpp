@@ -10,6 +10,8 @@ namespace quillane {
 
 namespace {
 
+constexpr double miterLimit = 10;
+
 QPainterPath capsule(const QRectF& box) {
     QPainterPath path;
     const double radius = std::min(box.width(), box.height()) / 2;
@@ -18,9 +20,17 @@ QPainterPath capsule(const QRectF& box) {
 }
 
 QPainterPath circle(const QRectF& box) {
+    const double side = std::min(box.width(), box.height());
     QPainterPath path;
-    path.addEllipse(box);
+    path.addEllipse(QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side));
     return path;
+}
+
+// A plain stroke: square corners stay square.
+QPen plainPen(const QBrush& brush, double width) {
+    QPen pen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(miterLimit);
+    return pen;
 }
 
 } // namespace
@@ -51,35 +61,28 @@ void Glass::paintOver(QPainter& painter, const QRectF& box, double cornerRadius,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     strokeRim(painter, shape(box, cornerRadius, circle, capsule), box, dark);
+    // The same shape, radius and all, in the larger frame: the hairline is centred half a point
+    // outside the outline.
     const QRectF outside = box.adjusted(-0.5, -0.5, 0.5, 0.5);
-    const double grown = cornerRadius > 0 ? cornerRadius + 0.5 : 0;
-    painter.strokePath(shape(outside, grown, circle, capsule), QPen(Edge::rim().in(dark), 0.5));
+    painter.strokePath(shape(outside, cornerRadius, circle, capsule), plainPen(Edge::rim().in(dark), 0.5));
     painter.restore();
 }
 
 void Glass::paintCircle(QPainter& painter, const QRectF& box, bool dark) {
-    paint(painter, circle(box), circle(box.adjusted(-0.5, -0.5, 0.5, 0.5)), box, dark);
+    paintBehind(painter, box, 0, true, false, dark);
+    paintOver(painter, box, 0, true, false, dark);
 }
 
 void Glass::paintCapsule(QPainter& painter, const QRectF& box, bool dark) {
-    paint(painter, capsule(box), capsule(box.adjusted(-0.5, -0.5, 0.5, 0.5)), box, dark);
+    paintBehind(painter, box, 0, false, true, dark);
+    paintOver(painter, box, 0, false, true, dark);
 }
 
 void Glass::strokeRim(QPainter& painter, const QPainterPath& shape, const QRectF& box, bool dark) {
     QLinearGradient rim(box.topLeft(), box.bottomLeft());
     rim.setColorAt(0, Edge::top().in(dark));
     rim.setColorAt(1, Edge::bottom().in(dark));
-    painter.strokePath(shape, QPen(QBrush(rim), 0.75));
-}
-
-void Glass::paint(QPainter& painter, const QPainterPath& shape, const QPainterPath& outside,
-                  const QRectF& box, bool dark) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, LinePalette::ultraThinMaterial(dark));
-    strokeRim(painter, shape, box, dark);
-    painter.strokePath(outside, QPen(Edge::rim().in(dark), 0.5));
-    painter.restore();
+    painter.strokePath(shape, plainPen(QBrush(rim), 0.75));
 }
 
 } // namespace quillane

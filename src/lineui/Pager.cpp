@@ -117,6 +117,9 @@ QString Pager::filterTitle(Line::Filter filter) {
 }
 
 void Pager::setFigures(int shown, int fits) {
+    // Asked on every frame of a slide: the label is laid out again only when a figure changed.
+    if (shown == shown_ && std::max(fits, 1) == fits_)
+        return;
     shown_ = shown;
     fits_ = std::max(fits, 1);
     updateCount();

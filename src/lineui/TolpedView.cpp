@@ -329,16 +329,14 @@ void TolpedView::paint(QPainter& painter, double now, bool dark) const {
         painter.restore();
         return;
     }
-    painter.rotate(swing + item_.tilt);
     if (atRest(now)) {
-        // The picture has a clear margin, so its turned edges need no antialiasing.
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Only swinging: the resting picture, turned to the card's angle.
         const QRectF bounds = restingBounds();
-        painter.drawImage(bounds, resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {
+        TurnedLayer::drawTurning(painter, resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {
             paintResting(into, isDark);
-        }));
+        }), bounds, swing + item_.tilt);
     } else {
+        painter.rotate(swing + item_.tilt);
         paintCard(painter, now, dark, pixelRatio);
         paintClip(painter);
     }

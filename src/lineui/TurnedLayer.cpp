@@ -35,17 +35,38 @@ void TurnedLayer::make(const QImage& source, const QRectF& bounds, double degree
     const double top = std::floor(turned.top() * pixelRatio);
     const QSize pixels(int(std::ceil(turned.right() * pixelRatio) - left) + 1,
                        int(std::ceil(turned.bottom() * pixelRatio) - top) + 1);
-    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    image_.setDevicePixelRatio(pixelRatio);
+    if (image_.size() != pixels || image_.devicePixelRatio() != pixelRatio) {
+        image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(pixelRatio);
+    }
     image_.fill(Qt::transparent);
     topLeft_ = QPointF(left / pixelRatio, top / pixelRatio);
     sourceKey_ = source.cacheKey();
     degrees_ = degrees;
     QPainter painter(&image_);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(-topLeft_);
-    painter.rotate(degrees);
-    painter.drawImage(bounds, source);
+    drawTurning(painter, source, bounds, degrees);
 }
 
+void TurnedLayer::drawTurning(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees) {
+    // Under this many rows the painter turns a picture on the calling thread.
+    constexpr int bandRows = 64;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QTransform turned = painter.worldTransform();
+    turned.rotate(degrees);
+    const QRectF reach = turned.mapRect(bounds);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Bands start and end on whole pixels of the device, so none is drawn twice.
+    for (double row = std::floor(reach.top() * ratio); row < reach.bottom() * ratio; row += bandRows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRectF(reach.left(), row / ratio, reach.width(), bandRows / ratio), Qt::IntersectClip);
+        painter.setWorldTransform(turned);
+        painter.drawImage(bounds, source);
+        painter.restore();
+    }
+    painter.restore();
+}
 } // namespace quillane

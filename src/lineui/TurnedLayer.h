@@ -8,9 +8,12 @@ class QRectF;
 
 namespace quillane {
 
-// A picture turned once, at the screen's pixel size, and from then on only moved by whole
-// pixels: a card resting at its tilt slides with the line without being turned and
-// resampled on every frame.
+// A picture turned at the screen's pixel size and placed on whole pixels: a card resting at
+// its tilt is turned once and from then on only moved with the line.
+//
+// The painter hands the rows of a large turned picture to helper threads, which for a card
+// costs more in hand-offs than the turning itself; pictures are turned here in bands of rows
+// too few to be shared out.
 class TurnedLayer {
 public:
     // Whether the painter only moves and scales by the screen's pixel ratio, so a picture
@@ -21,6 +24,10 @@ public:
     // changes, and placed on the nearest whole pixel.
     void draw(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees);
     void forget() { image_ = QImage(); }
+    // Draws `source`, which covers `bounds` around the painter's origin, turned by `degrees`
+    // about that origin and resampled where it lands, for a picture whose angle changes
+    // from frame to frame.
+    static void drawTurning(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees);
 
 private:
     void make(const QImage& source, const QRectF& bounds, double degrees, double pixelRatio);

@@ -88,7 +88,9 @@ void NoteController::present(NoteDraft* draft) {
     window_ = window;
     editor_ = editor;
     draft_ = draft;
-    window->onFocus = [this] {
+    window->onFocus = [this, window] {
+        if (keepAboveLine)
+            keepAboveLine(window->windowHandle());
         if (draft_)
             draft_->focus();
     };

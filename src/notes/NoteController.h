@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QUuid>
+#include <functional>
 #include <optional>
+
+class QWindow;
 
 namespace quillane {
 
@@ -26,6 +29,10 @@ public:
     static constexpr int margin = 8;
 
     static NoteController& shared();
+
+    // Filled by the shell: keeps its line panel, which the window manager does not stack,
+    // beneath the note panel each time the note panel becomes active.
+    std::function<void(QWindow* panel)> keepAboveLine;
 
     void setLine(Line* line);
     // A fresh draft (the tray's "New note", the rope's "+").

@@ -132,7 +132,8 @@ void NoteTextView::paintBox(QPainter& painter, const QRectF& box, bool done) con
     tick.setJoinStyle(Qt::RoundJoin);
     painter.setPen(tick);
     const auto at = [&](double x, double y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
-    painter.drawPolyline(QList<QPointF>{at(0.22, 0.50), at(0.42, 0.28), at(0.78, 0.76)});
+    // A tick (y grows downwards): down the short arm to its foot, then up the long arm.
+    painter.drawPolyline(QList<QPointF>{at(0.22, 0.50), at(0.42, 0.72), at(0.78, 0.24)});
 }
 
 void NoteTextView::mousePressEvent(QMouseEvent* event) {

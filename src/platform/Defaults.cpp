@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <utility>
 
 namespace quillane {
 
@@ -132,6 +133,11 @@ Defaults& Defaults::shared() {
 }
 
 void Defaults::reopenShared() { sharedSlot() = std::make_unique<Defaults>(defaultFilePath()); }
+
+std::unique_ptr<Defaults> Defaults::swapShared(std::unique_ptr<Defaults> store) {
+    std::swap(sharedSlot(), store);
+    return store;
+}
 
 QString Defaults::filePath() const { return settings_->fileName(); }
 bool Defaults::contains(const QString& key) const { return settings_->contains(key); }

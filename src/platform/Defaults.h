@@ -42,6 +42,9 @@ public:
 
     // Re-opens the shared store at the current XDG location (tests change XDG_CONFIG_HOME).
     static void reopenShared();
+    // Puts `store` in the shared store's place and hands back the store it replaces (none when
+    // the shared store was not open yet); handing that back later puts it in place again.
+    static std::unique_ptr<Defaults> swapShared(std::unique_ptr<Defaults> store);
 
     static QString defaultFilePath();
 

@@ -38,6 +38,21 @@ void sendToRoot(xcb_connection_t* connection, xcb_window_t window, const char* t
     xcb_flush(connection);
 }
 
+// The child of the root that holds the window: the window manager's frame around it, or the
+// window itself when it has none.
+xcb_window_t topLevelOf(xcb_connection_t* connection, xcb_window_t window) {
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (!tree)
+            return window;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return window;
+        window = parent;
+    }
+}
+
 } // namespace
 
 void DesktopWindows::keepOnEveryDesktop(QWindow* window) {
@@ -54,6 +69,17 @@ void DesktopWindows::activate(quint32 window) {
     if (!x || window == 0)
         return;
     sendToRoot(x, window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+void DesktopWindows::stackBelow(QWindow* lower, QWindow* upper) {
+    xcb_connection_t* x = connection();
+    if (!x || !lower || !upper)
+        return;
+    const uint32_t values[] = {topLevelOf(x, xcb_window_t(upper->winId())), XCB_STACK_MODE_BELOW};
+    // Checked: a window that went away meanwhile is no error worth reporting.
+    std::free(xcb_request_check(
+        x, xcb_configure_window_checked(x, xcb_window_t(lower->winId()),
+                                        XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values)));
 }
 
 } // namespace quillane

@@ -6,14 +6,14 @@ namespace quillane {
 
 namespace {
 
-LoadedModule& module() {
-    static LoadedModule fftw(QStringLiteral("libquillane_fftw.so"), QStringLiteral(QUILLANE_FFTW_MODULE));
-    return fftw;
-}
-
 template <typename Function>
 Function* function(const char* name) {
-    return reinterpret_cast<Function*>(module().resolve(name));
+    static LoadedModule fftw(QStringLiteral("libquillane_fftw.so"), QStringLiteral(QUILLANE_FFTW_MODULE));
+    return reinterpret_cast<Function*>(fftw.resolve(name));
+}
+
+bool comparable(const QImage& first, const QImage& second) {
+    return first.size() == second.size() && first.width() >= 2 && first.height() >= 2;
 }
 
 } // namespace
@@ -27,16 +27,29 @@ ImageRegistration::~ImageRegistration() {
         destroy(plans_);
 }
 
-QList<int> ImageRegistration::verticalPeaks(const QImage& first, const QImage& second, int count) {
-    if (first.size() != second.size() || first.width() < 2 || first.height() < 2)
-        return {};
-    auto* peaks = function<QList<int>(void*, const QImage&, const QImage&, int)>("quillane_fftw_vertical_peaks");
+void* ImageRegistration::plans() {
     if (!plans_)
         if (auto* create = function<void*()>("quillane_fftw_create_plans"))
             plans_ = create();
-    if (!peaks || !plans_)
+    return plans_;
+}
+
+QList<int> ImageRegistration::verticalShifts(const QImage& first, const QImage& second, int count) {
+    if (!comparable(first, second))
         return {};
-    return peaks(plans_, first, second, count);
+    auto* shifts = function<QList<int>(void*, const QImage&, const QImage&, int)>("quillane_fftw_vertical_shifts");
+    void* kept = plans();
+    return shifts && kept ? shifts(kept, first, second, count) : QList<int>();
+}
+
+QList<int> ImageRegistration::closestRowShifts(const QImage& first, const QImage& second, int count,
+                                               int leastOverlap) {
+    if (!comparable(first, second))
+        return {};
+    auto* shifts = function<QList<int>(void*, const QImage&, const QImage&, int, int)>(
+        "quillane_fftw_closest_row_shifts");
+    void* kept = plans();
+    return shifts && kept ? shifts(kept, first, second, count, leastOverlap) : QList<int>();
 }
 
 } // namespace quillane

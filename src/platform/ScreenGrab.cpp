@@ -112,6 +112,10 @@ bool ScreenGrab::permitted() {
     return permissionOverride().value_or(true);
 }
 
+bool ScreenGrab::displayAnswers() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 void ScreenGrab::setPermissionForTesting(std::optional<bool> permitted) {
     permissionOverride() = permitted;
 }

@@ -32,6 +32,8 @@ public:
     // Whether the program may read the screen: always on X11. Tests can answer otherwise
     // (none puts the real answer back), and make every grab fail with a given error.
     static bool permitted();
+    // Whether an X display answers: Qt's offscreen platform has no screen worth reading.
+    static bool displayAnswers();
     static void setPermissionForTesting(std::optional<bool> permitted);
     static void setRefusalForTesting(std::optional<ScreenGrabError> refusal);
 

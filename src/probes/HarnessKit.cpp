@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace quillane {
 
@@ -27,13 +28,25 @@ template <class Number> QString shortest(Number value) {
 
 QString HarnessKit::boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-QString HarnessKit::fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
+// The C library's own formatting: Qt's rounds a tie such as 4.5 away from zero, printf to even.
+QString HarnessKit::fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return QString::fromLatin1(text);
+}
 
 QString HarnessKit::listText(const QList<int>& values) {
     QStringList parts;
     for (int value : values)
         parts.append(QString::number(value));
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString HarnessKit::quotedList(const QStringList& texts) {
+    QStringList quoted;
+    for (const QString& text : texts)
+        quoted.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
 QString HarnessKit::shortestFloat(float value) { return shortest(value); }
@@ -46,6 +59,16 @@ QString HarnessKit::optionalText(const std::optional<int>& value) {
 
 QString HarnessKit::orNil(const std::optional<int>& value) {
     return value ? QString::number(*value) : QStringLiteral("nil");
+}
+
+QString HarnessKit::rectText(const QRectF& rect) {
+    return u'(' + shortestDouble(rect.x()) + QStringLiteral(", ") + shortestDouble(rect.y()) +
+           QStringLiteral(", ") + shortestDouble(rect.width()) + QStringLiteral(", ") +
+           shortestDouble(rect.height()) + u')';
+}
+
+QString HarnessKit::optionalRectText(const std::optional<QRectF>& rect) {
+    return rect ? QStringLiteral("Optional(") + rectText(*rect) + u')' : QStringLiteral("nil");
 }
 
 qint64 HarnessKit::roundHalfAway(double x) { return qint64(std::round(x)); }

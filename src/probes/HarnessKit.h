@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -20,6 +21,8 @@ public:
     static QString fixed(double value, int decimals);
     // "[1, 2, 3]".
     static QString listText(const QList<int>& values);
+    // ["a", "b"]; [] when empty.
+    static QString quotedList(const QStringList& texts);
     // The shortest text that reads back as the same single-precision number, with ".0" when it
     // is whole ("1.0", "0.5").
     static QString shortestFloat(float value);
@@ -29,6 +32,10 @@ public:
     static QString optionalText(const std::optional<int>& value);
     // The number or "nil".
     static QString orNil(const std::optional<int>& value);
+    // "(120.0, 90.0, 320.0, 180.0)": x, y, width, height, each in the shortest form.
+    static QString rectText(const QRectF& rect);
+    // "Optional((120.0, 90.0, 320.0, 180.0))" or "nil".
+    static QString optionalRectText(const std::optional<QRectF>& rect);
     // x rounded to a whole number, halves away from zero.
     static qint64 roundHalfAway(double x);
     // "<width>×<height>".

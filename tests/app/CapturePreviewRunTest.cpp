@@ -86,6 +86,19 @@ const PreviewCase cases[] = {
          const QRgb swatch = at(image, 900 + 18 + 10 + 12, 500 + 18 + 22);
          EXPECT_EQ(QColor(swatch).name(), QColor::fromRgbF(0.85f, 0.32f, 0.26f).name());
      }},
+    {"the_in_place_sample_writes_all_three_boxes",
+     {"QUILLANE_CAPTURE_SYNTHETIC=1", "QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_INPLACE=1"},
+     [](const QImage& image) {
+         // The boxes' rows over the blue block (points 495…740 across), top first: the
+         // translation's light ink on the block's own blue paper.
+         for (const int bottom : {600, 502, 404}) {
+             int light = 0;
+             for (int y = bottom; y < bottom + 52; ++y)
+                 for (int x = 495; x < 740; ++x)
+                     light += qGray(at(image, x, y)) > 180;
+             EXPECT_GT(light, 300) << "no translation in the box from y " << bottom;
+         }
+     }},
     {"a_long_capture_in_progress_collapses_the_toolbar_to_done_and_close",
      {"QUILLANE_CAPTURE_SYNTHETIC=1", "QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_LONG=900"},
      [](const QImage& image) {
@@ -160,6 +173,112 @@ TEST(CapturePreviewRunFile, a_reveal_shows_the_words_fading_in_from_nothing) {
     EXPECT_LT(atOnce, later / 4);
     EXPECT_GT(later, 0);
     EXPECT_EQ(later, unrevealed) << "a finished reveal draws like no reveal at all";
+}
+
+TEST(CapturePreviewRunFile, a_failed_write_says_so_and_leaves_no_picture) {
+    requireDisplay();
+    RunningApp app("preview-unwritable");
+    const QString png = app.home() + "/no such folder/capture.png";
+    const Finished finished = runPreview(app, {"QUILLANE_CAPTURE_SYNTHETIC=1", "QUILLANE_CAPTURE_PREVIEW=" + png});
+    EXPECT_EQ(finished.exitCode, 0);
+    EXPECT_TRUE(finished.output.startsWith("capture preview: could not write " + png + " — "))
+        << finished.output.toStdString();
+    EXPECT_GT(finished.output.size(), QString("capture preview: could not write " + png + " — \n").size())
+        << "the reason is missing";
+    EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(CapturePreviewRunFile, the_pale_picture_needs_the_synthetic_one) {
+    requireDisplay();
+    RunningApp app("preview-pale-grab");
+    const QString png = app.home() + "/capture.png";
+    ASSERT_EQ(runPreview(app, {"QUILLANE_CAPTURE_PREVIEW=" + png}).exitCode, 0);
+    const QImage grabbed(png);
+    ASSERT_EQ(runPreview(app, {"QUILLANE_CAPTURE_PALE=1", "QUILLANE_CAPTURE_PREVIEW=" + png}).exitCode, 0);
+    const QImage pale(png);
+    ASSERT_FALSE(grabbed.isNull());
+    EXPECT_EQ(pale, grabbed) << "the screen is grabbed as without the switch";
+}
+
+// A reveal that is no number is no reveal; -1 draws at once, mid-reveal. The card's words run
+// to many rows, each 0.045 s after the one above, so the later rows are still unseen however
+// slowly the two drawings follow each other.
+TEST(CapturePreviewRunFile, a_reveal_of_minus_one_draws_at_once_and_no_number_is_none) {
+    requireDisplay();
+    RunningApp app("preview-reveal-values");
+    QString words;
+    for (int i = 1; i <= 40; ++i)
+        words += QStringLiteral("Row %1 of words that fill the card. ").arg(i);
+    const QStringList common{"QUILLANE_CAPTURE_SYNTHETIC=1", "QUILLANE_CAPTURE_PALE=1",
+                             "QUILLANE_CAPTURE_READ=" + words, "QUILLANE_CAPTURE_PREVIEW=<home>/capture.png"};
+    const auto inked = [&](const QStringList& variables) {
+        const Finished finished = runPreview(app, common + variables);
+        EXPECT_TRUE(finished.output.startsWith("capture preview: 1920×1080 → ")) << finished.output.toStdString();
+        const QImage image(app.home() + "/capture.png");
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 60;
+        return dark;
+    };
+    const int whole = inked({});
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(inked({"QUILLANE_CAPTURE_REVEAL=soon"}), whole);
+    EXPECT_LT(inked({"QUILLANE_CAPTURE_REVEAL=-1"}), whole / 2);
+}
+
+// A screen of the offscreen platform, 1440×900 points at two pixels a point: the 16:9 selection
+// is 792 × 445.5 points from (324, 292.5), its frame drawn on those edges.
+TEST(CapturePreviewRunFile, sixteen_nine_on_a_1440_by_900_screen_is_792_by_445_and_a_half) {
+    RunningApp app("preview-1440");
+    const QString screens = app.home() + "/screens.json";
+    RunningApp::writeFile(screens, R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1440,)"
+                                   R"( "height": 900, "logicalDpi": 96, "dpr": 2}]})");
+    const Finished finished = runPreview(
+        app, {"QT_QPA_PLATFORM=offscreen:configfile=" + screens, "QUILLANE_CAPTURE_SYNTHETIC=1",
+              "QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_RATIO=16:9",
+              "QUILLANE_CAPTURE_PREVIEW=<home>/capture.png"});
+    EXPECT_EQ(finished.output, "capture preview: 2880×1800 → " + app.home() + "/capture.png\n");
+    const QImage image(app.home() + "/capture.png");
+    ASSERT_EQ(image.size(), QSize(2880, 1800));
+    // The frame's stroke, two pixels wide, is clay through and through on the edge's two
+    // pixel rows; the pixels beside it are clay mixed with what lies under them.
+    const auto fullClay = [](QRgb pixel) { return qRed(pixel) > 150 && qRed(pixel) - qBlue(pixel) > 70; };
+    // The middle of each clay run along a row or a column, in pixels.
+    const auto strokes = [&](bool alongRow, int at) {
+        QList<double> middles;
+        const int length = alongRow ? image.width() : image.height();
+        int start = -1;
+        for (int i = 0; i <= length; ++i) {
+            const bool clay = i < length && fullClay(alongRow ? image.pixel(i, at) : image.pixel(at, i));
+            if (clay && start < 0)
+                start = i;
+            if (!clay && start >= 0) {
+                middles << (start + i - 1) / 2.0;
+                start = -1;
+            }
+        }
+        return middles;
+    };
+    // Across the light band above the blocks (171 points down), and down the column 500
+    // points across, which meets no red.
+    const QList<double> across = strokes(true, 342);
+    const QList<double> down = strokes(false, 1000);
+    ASSERT_EQ(across.size(), 2) << "the frame's two sides";
+    ASSERT_GE(down.size(), 2) << "the frame's top and bottom";
+    EXPECT_NEAR(across[1] - across[0], 2 * 792.0, 0.6);
+    EXPECT_NEAR(down[1] - down[0], 2 * 445.5, 0.6);
+    EXPECT_NEAR(across[0], 2 * 324.0, 1.0);
+    EXPECT_NEAR(down[0], 2 * (900 - 738.0), 1.0);
+}
+
+TEST(CapturePreviewRunFile, without_a_display_and_the_synthetic_picture_nothing_is_drawn) {
+    RunningApp app("preview-offscreen");
+    const Finished finished =
+        runPreview(app, {"QT_QPA_PLATFORM=offscreen", "QUILLANE_CAPTURE_PREVIEW=<home>/capture.png"});
+    EXPECT_EQ(finished.exitCode, 0);
+    EXPECT_EQ(finished.output, "capture preview: NOT GRANTED, nothing to draw\n");
+    EXPECT_FALSE(QFile::exists(app.home() + "/capture.png"));
 }
 
 TEST(CapturePreviewRunFile, the_screen_is_grabbed_on_the_main_thread) {

@@ -99,7 +99,7 @@ TEST(CapturePreviewOptions, VariablesMapOntoTheOptions) {
     qputenv("QUILLANE_CAPTURE_REVEAL", "0.25");
     qputenv("QUILLANE_CAPTURE_PALE", "");
     qputenv("QUILLANE_CAPTURE_RATIO", "16x9");
-    const CaptureSelfTest::PreviewOptions options = CapturePreviewVariables::read();
+    const CapturePreviewRenderer::Options options = CapturePreviewVariables::read();
     for (const char* variable : used)
         qunsetenv(variable);
 

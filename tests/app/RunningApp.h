@@ -14,6 +14,8 @@
 #include <QTest>
 #include <optional>
 #include <signal.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 namespace quillane::test {
 
@@ -137,6 +139,23 @@ inline WindowInfo describeWindow(quint32 window) {
     info.geometry = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
                           number("Height"));
     return info;
+}
+
+// The rectangles of a window's X input shape, as the server holds them (clicks elsewhere go
+// through the window).
+inline QList<QRect> inputShape(quint32 window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    auto* reply = xcb_shape_get_rectangles_reply(
+        connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr);
+    QList<QRect> rects;
+    if (reply) {
+        const xcb_rectangle_t* all = xcb_shape_get_rectangles_rectangles(reply);
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+            rects.append(QRect(all[i].x, all[i].y, all[i].width, all[i].height));
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return rects;
 }
 
 } // namespace quillane::test

@@ -1,6 +1,9 @@
 #include "capture/CaptureResults.h"
+#include "intake/ClipboardWatcher.h"
 
 #include <QDateTime>
+#include <QMimeData>
+#include <QUrl>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -85,6 +88,21 @@ TEST(CaptureSameWords, a_repeated_answer_is_no_translation_unless_short_and_lati
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CaptureResults::sameWords(c.answer, c.words), c.same);
     }
+}
+
+// A pasteboard of this process takes the text as the one item, marked as our own write, and
+// keeps nothing of what it held before.
+TEST(CapturePut, the_text_replaces_everything_with_the_own_write_mark) {
+    QMimeData board;
+    board.setHtml(QStringLiteral("<b>older</b>"));
+    board.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/older.png"))});
+    board.setData(QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG"));
+    CaptureResults::put(QStringLiteral("#0000FF"), board);
+    EXPECT_EQ(board.text(), QStringLiteral("#0000FF"));
+    EXPECT_EQ(board.data(ClipboardWatcher::ourWrite), QByteArrayLiteral("1"));
+    QStringList formats = board.formats();
+    formats.sort();
+    EXPECT_EQ(formats, (QStringList{QStringLiteral("app.quillane.ownWrite"), QStringLiteral("text/plain")}));
 }
 
 } // namespace

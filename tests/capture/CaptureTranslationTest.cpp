@@ -58,14 +58,11 @@ protected:
         ASSERT_TRUE(server.isListening());
         TranslationAPI::setEndpoint(server.url());
         TranslationAPI::setModel(QStringLiteral("test-model"));
-        CaptureSurface::untranslated = CaptureTranslation::untranslated;
         QImage blank(400, 300, QImage::Format_RGB32);
         blank.fill(Qt::white);
         surface = std::make_unique<CaptureSurface>(blank, QGuiApplication::primaryScreen(),
                                                    QList<PickableWindow>{});
     }
-    void TearDown() override { CaptureSurface::untranslated = nullptr; }
-
     CaptureState& state() { return surface->state(); }
 
     void askCard(const QString& words) {
@@ -78,6 +75,30 @@ protected:
     ChatServer server;
     std::unique_ptr<CaptureSurface> surface;
 };
+
+// The overlay judges an answer by its own rule also where no controller has started, as in a
+// harness: an echo of the words is refused, a translation lands.
+TEST(CaptureSurfaceAnswer, an_echo_is_refused_without_a_controller) {
+    struct Case {
+        const char* name;
+        QString answer;
+        bool refused;
+    };
+    const Case cases[] = {{"the_words_again", QStringLiteral("Screenshot Preview"), true},
+                          {"a_translation", QStringLiteral("截图预览"), false}};
+    QImage blank(40, 30, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    TranslationTargets::setCurrent(QStringLiteral("zh-Hans"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureSurface surface(blank, QGuiApplication::primaryScreen(), {});
+        surface.state().previewReading = QStringLiteral("Screenshot Preview");
+        surface.state().translating = true;
+        surface.showTranslation(c.answer);
+        EXPECT_EQ(surface.state().refusal.has_value(), c.refused);
+        EXPECT_EQ(surface.state().translation.has_value(), !c.refused);
+    }
+}
 
 struct CardCase {
     const char* name;

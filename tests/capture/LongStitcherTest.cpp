@@ -41,6 +41,32 @@ QImage terminalPage(int width, int lines) {
     return image;
 }
 
+// Bars of colour at irregular heights and gaps, like lines of text of uneven sizes: seeded
+// xorshift draws, the same on every run.
+QImage barsPage(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    quint64 state = 0x2545F4914F6CDD1DULL;
+    const auto draw = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return double(state % 1000) / 1000.0;
+    };
+    for (int y = 0; y < height;) {
+        const int barHeight = int(draw() * 10) + 6;
+        const int x = int(draw() * 40) + 10;
+        const int barWidth = std::max(1, std::min(int(draw() * 200) + 80, width - x - 10));
+        const double red = draw() * 0.3 + 0.1;
+        const double blue = draw() * 0.5 + 0.1;
+        painter.fillRect(QRect(x, height - y - barHeight, barWidth, barHeight),
+                         QColor::fromRgbF(float(red), 0.1f, float(blue)));
+        y += barHeight + 4 + int(draw() * 14);
+    }
+    return image;
+}
+
 QImage rowsOf(const QImage& page, int from, int height = 400) {
     return page.copy(0, from, page.width(), height);
 }
@@ -73,6 +99,20 @@ TEST(LongStitcher, frames_scrolled_down_join_into_the_page) {
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->size(), QSize(300, 1000));
     EXPECT_EQ(*joined, rowsOf(source, 0, 1000).convertToFormat(joined->format()));
+}
+
+TEST(LongStitcher, a_scroll_that_leaves_a_quarter_shared_is_followed_on_uneven_lines) {
+    // Phase correlation alone loses the second move among the bars' look-alike spacings.
+    const QImage bars = barsPage(300, 1200);
+    LongStitcher stitcher;
+    EXPECT_EQ(stitcher.advance(rowsOf(bars, 300), rowsOf(bars, 600)), 300);
+    stitcher.start(rowsOf(bars, 0));
+    EXPECT_EQ(advanced(stitcher.append(rowsOf(bars, 300))), 300);
+    EXPECT_EQ(advanced(stitcher.append(rowsOf(bars, 600))), 300);
+    const std::optional<QImage> joined = stitcher.image();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(*joined, rowsOf(bars, 0, 1000).convertToFormat(joined->format()));
+    EXPECT_EQ(advanced(stitcher.append(rowsOf(bars, 400))), -200);
 }
 
 TEST(LongStitcher, lines_alike_but_for_their_numbers_join_where_they_moved) {

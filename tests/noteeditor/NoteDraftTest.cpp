@@ -1,10 +1,15 @@
 // The draft's commands: reminders and the live commit, list marks and bold on the text view,
-// Return continuing a list, box clicks, undo, and input methods composing.
+// Return continuing a list, box clicks and the tick they draw, undo, and input methods composing.
 #include "core/NoteMark.h"
+#include "core/NoteTint.h"
 #include "notes/NoteDraft.h"
+#include "notes/NoteHighlighter.h"
 #include "notes/NoteTextView.h"
+#include "platform/Appearance.h"
 
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -217,6 +222,54 @@ TEST(NoteTextView, a_click_on_a_box_ticks_it_and_leaves_the_caret) {
     EXPECT_EQ(e.view.textCursor().position(), 3);
     e.view.undo();
     EXPECT_EQ(e.draft.text(), QStringLiteral("- [x] milk\n[] tea"));
+}
+
+TEST(NoteTextView, a_ticked_box_shows_a_tick_in_the_paper_colour) {
+    // Read back at 4 pixels a point: the tick's foot is low in the box and its long arm ends
+    // high on the right; the mirrored places (where an upside-down tick would run) show the
+    // box's fill.
+    constexpr int scale = 4;
+    const QColor backdrop(255, 255, 255);
+    struct Case {
+        const char* name;
+        bool dark;
+        std::optional<NoteTint> tint;
+    } cases[] = {{"light", false, std::nullopt}, {"dark", true, std::nullopt}, {"cream", false, NoteTint::cream}};
+    for (const Case& c : cases) {
+        Appearance::apply(c.dark ? Appearance::Choice::dark : Appearance::Choice::light);
+        Edited e(QStringLiteral("[x] done"), 0);
+        e.draft.setTint(c.tint);
+        e.view.resize(200, 60);
+        QImage image(e.view.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(backdrop);
+        e.view.render(&image, {}, {}, QWidget::DrawChildren);
+        // Where the painted box sits, now that the text is laid out.
+        const std::optional<QRectF> box = e.view.boxOf(e.view.document()->firstBlock());
+        ASSERT_TRUE(box) << c.name;
+        const auto at = [&](double x, double y) {
+            const QPointF point = QPointF(e.view.viewport()->pos()) + box->topLeft() +
+                                  QPointF(x * box->width(), y * box->height());
+            return image.pixelColor(int(point.x() * scale), int(point.y() * scale));
+        };
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())});
+        };
+        const QColor paper = background(c.tint, c.dark);
+        QColor ink = NoteHighlighter::inkFor(c.tint, e.view.palette().color(QPalette::Text));
+        ink.setAlphaF(0.45);
+        QImage fill(1, 1, QImage::Format_ARGB32_Premultiplied);
+        fill.fill(backdrop);
+        QPainter(&fill).fillRect(QRect(0, 0, 1, 1), ink);
+        const QColor filled = fill.pixelColor(0, 0);
+        ASSERT_GT(distance(paper, filled), 40) << c.name << ": tick and fill must differ to be told apart";
+        for (const auto& [x, y] : {std::pair{0.22, 0.50}, std::pair{0.42, 0.72}, std::pair{0.78, 0.24}})
+            EXPECT_LE(distance(at(x, y), paper), 3) << c.name << ": the tick at " << x << "," << y;
+        for (const auto& [x, y] : {std::pair{0.42, 0.28}, std::pair{0.78, 0.76}})
+            EXPECT_LE(distance(at(x, y), filled), 3) << c.name << ": the fill at " << x << "," << y;
+    }
+    Appearance::apply(Appearance::Choice::system);
 }
 
 TEST(NoteTextView, styling_lives_in_the_layout_and_never_in_the_text) {

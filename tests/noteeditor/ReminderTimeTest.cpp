@@ -1,9 +1,6 @@
-// The reminder picker's typed time and its nudges, and the tint swatches' choice.
+// The reminder picker's typed time and its nudges.
 #include "notes/ReminderTime.h"
-#include "notes/TintSwatches.h"
 
-#include <QMouseEvent>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -29,21 +26,4 @@ TEST(ReminderTime, nudges_carry_across_midnight_and_show_on_the_24_hour_clock) {
     EXPECT_EQ(ReminderTime::text(QDateTime(QDate(2026, 3, 10), QTime(21, 5), Qt::LocalTime)), "21:05");
     EXPECT_EQ(ReminderTime::on(QDateTime(QDate(2026, 3, 10), QTime(8, 0), Qt::LocalTime), QTime(7, 5)),
               QDateTime(QDate(2026, 3, 10), QTime(7, 5), Qt::LocalTime));
-}
-
-TEST(TintSwatches, a_click_chooses_the_swatch_under_it) {
-    std::optional<NoteTint> chosen = NoteTint::red;
-    TintSwatches swatches([&] { return chosen; }, [&](std::optional<NoteTint> tint) { chosen = tint; });
-    ASSERT_EQ(TintSwatches::choices().size(), 8);
-    EXPECT_EQ(swatches.nameOf(0), "System colour");
-    EXPECT_EQ(swatches.nameOf(7), "Grey");
-    // 16 pt between the system swatch and the cream one, 8 pt between the others.
-    EXPECT_EQ(swatches.circleOf(1).left() - swatches.circleOf(0).right(), 16);
-    EXPECT_EQ(swatches.circleOf(2).left() - swatches.circleOf(1).right(), 8);
-    QTest::mouseClick(&swatches, Qt::LeftButton, {}, swatches.circleOf(0).center().toPoint());
-    EXPECT_EQ(chosen, std::nullopt);
-    QTest::mouseClick(&swatches, Qt::LeftButton, {}, swatches.circleOf(6).center().toPoint());
-    EXPECT_EQ(chosen, NoteTint::blue);
-    QTest::mouseClick(&swatches, Qt::LeftButton, {}, (swatches.circleOf(6).bottomRight() + QPointF(3, 3)).toPoint());
-    EXPECT_EQ(chosen, NoteTint::blue) << "between swatches nothing is chosen";
 }

@@ -172,6 +172,16 @@ public:
     }
 
     uint32_t window() const { return targetWindow_; }
+    // Whether the peer's window has the keyboard, as its focus events last said.
+    bool hasFocus() const { return focused_; }
+
+    // The window that has the X input focus.
+    uint32_t inputFocus() {
+        auto* reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const uint32_t window = reply ? reply->focus : 0;
+        std::free(reply);
+        return window;
+    }
 
     void closeWindow() {
         xcb_destroy_window(connection_, targetWindow_);

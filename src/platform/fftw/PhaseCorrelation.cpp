@@ -1,4 +1,5 @@
-// ImageRegistration's side in FFTW: phase correlation of two pictures of the same size.
+// ImageRegistration's side in FFTW. Its callers have checked that both pictures have the same
+// size, at least 2 × 2.
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -13,13 +14,14 @@ namespace {
 
 constexpr int widestColumns = 256;
 
-// The picture as grey floats, `columns` wide (neighbouring pixels averaged), windowed.
-void greyWindowed(const QImage& picture, int columns, std::vector<float>& out,
-                  const std::vector<float>& windowX, const std::vector<float>& windowY) {
+// Fills `out` (twice the picture's rows, `columns` wide) with the picture's grey less a middle
+// grey, neighbouring pixels averaged into each column; the lower half stays zero, so that the
+// rows two pictures do not share never meet wrapped round.
+void greyPadded(const QImage& picture, int columns, std::vector<float>& out) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int width = rgb.width();
     const int height = rgb.height();
-    out.assign(size_t(columns) * size_t(height), 0.0f);
+    out.assign(size_t(columns) * size_t(height) * 2, 0.0f);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int c = 0; c < columns; ++c) {
@@ -28,10 +30,34 @@ void greyWindowed(const QImage& picture, int columns, std::vector<float>& out,
             float sum = 0;
             for (int x = from; x < to; ++x)
                 sum += float(qGray(line[x]));
-            out[size_t(y) * size_t(columns) + size_t(c)] = sum / float(to - from) * windowX[size_t(c)] *
-                                                          windowY[size_t(y)];
+            out[size_t(y) * size_t(columns) + size_t(c)] = sum / float(to - from) - 128.0f;
         }
     }
+}
+
+// The picture rows of a padded grey less their mean, windowed across.
+void centreAndWindow(std::vector<float>& grey, int columns, int rows, const std::vector<float>& windowX) {
+    const size_t count = size_t(columns) * size_t(rows);
+    double total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += grey[i];
+    const float mean = float(total / double(count));
+    for (size_t i = 0; i < count; ++i)
+        grey[i] = (grey[i] - mean) * windowX[i % size_t(columns)];
+}
+
+// Each row's sum of squares, as running totals: sums[r] covers rows 0 … r − 1.
+std::vector<double> runningRowEnergy(const std::vector<float>& grey, int columns, int rows) {
+    std::vector<double> sums(size_t(rows) + 1, 0.0);
+    for (int r = 0; r < rows; ++r) {
+        double energy = 0;
+        for (int c = 0; c < columns; ++c) {
+            const double v = grey[size_t(r) * size_t(columns) + size_t(c)];
+            energy += v * v;
+        }
+        sums[size_t(r) + 1] = sums[size_t(r)] + energy;
+    }
+    return sums;
 }
 
 std::vector<float> hann(int n) {
@@ -41,9 +67,21 @@ std::vector<float> hann(int n) {
     return window;
 }
 
+// The `count` values of the smallest (or largest) key, in that order.
+QList<int> ranked(std::vector<std::pair<double, int>> keyed, int count, bool largestFirst) {
+    const int kept = std::min(count, int(keyed.size()));
+    std::partial_sort(keyed.begin(), keyed.begin() + kept, keyed.end(), [largestFirst](const auto& x, const auto& y) {
+        return largestFirst ? x.first > y.first : x.first < y.first;
+    });
+    QList<int> values;
+    for (int i = 0; i < kept; ++i)
+        values << keyed[size_t(i)].second;
+    return values;
+}
+
 struct Plans {
-    QSize size; // columns × rows
-    std::vector<float> a, b, correlation, windowX, windowY;
+    QSize size; // the pictures' columns × rows; the transforms run over twice the rows
+    std::vector<float> a, b, correlation, windowX;
     fftwf_complex* spectrumA = nullptr;
     fftwf_complex* spectrumB = nullptr;
     fftwf_plan forwardA = nullptr, forwardB = nullptr, inverse = nullptr;
@@ -65,21 +103,38 @@ struct Plans {
             return;
         release();
         size = wanted;
-        const int w = wanted.width(), h = wanted.height();
+        const int w = wanted.width(), h = 2 * wanted.height();
         const size_t real = size_t(w) * size_t(h);
         const size_t complex = size_t(h) * size_t(w / 2 + 1);
         a.assign(real, 0);
         b.assign(real, 0);
         correlation.assign(real, 0);
         windowX = hann(w);
-        // Rows are not windowed: the rows two frames share lie at their opposite edges, which
-        // a window there would all but erase.
-        windowY.assign(size_t(h), 1.0f);
         spectrumA = fftwf_alloc_complex(complex);
         spectrumB = fftwf_alloc_complex(complex);
         forwardA = fftwf_plan_dft_r2c_2d(h, w, a.data(), spectrumA, FFTW_ESTIMATE);
         forwardB = fftwf_plan_dft_r2c_2d(h, w, b.data(), spectrumB, FFTW_ESTIMATE);
         inverse = fftwf_plan_dft_c2r_2d(h, w, spectrumA, correlation.data(), FFTW_ESTIMATE);
+    }
+
+    // correlation[dy][dx] = Σ a[r + dy][c + dx] · b[r][c], rows and columns wrapped round, times
+    // the number of samples; whitened keeps only each frequency's phase.
+    void correlate(bool whitened) {
+        fftwf_execute(forwardA);
+        fftwf_execute(forwardB);
+        const size_t bins = size_t(2 * size.height()) * size_t(size.width() / 2 + 1);
+        for (size_t i = 0; i < bins; ++i) {
+            const std::complex<float> fa(spectrumA[i][0], spectrumA[i][1]);
+            const std::complex<float> fb(spectrumB[i][0], spectrumB[i][1]);
+            std::complex<float> cross = fa * std::conj(fb);
+            if (whitened) {
+                const float magnitude = std::abs(cross);
+                cross = magnitude > 1e-12f ? cross / magnitude : std::complex<float>(0, 0);
+            }
+            spectrumA[i][0] = cross.real();
+            spectrumA[i][1] = cross.imag();
+        }
+        fftwf_execute(inverse);
     }
 };
 
@@ -94,39 +149,65 @@ extern "C" Q_DECL_EXPORT void quillane_fftw_destroy_plans(void* plans) {
     delete static_cast<Plans*>(plans);
 }
 
-// ImageRegistration::verticalPeaks' side in FFTW, with the plans of one ImageRegistration.
-extern "C" Q_DECL_EXPORT QList<int> quillane_fftw_vertical_peaks(void* plans, const QImage& first,
-                                                                 const QImage& second, int count) {
+extern "C" Q_DECL_EXPORT QList<int> quillane_fftw_vertical_shifts(void* plans, const QImage& first,
+                                                                  const QImage& second, int count) {
     const int columns = std::min(first.width(), widestColumns);
     const int rows = first.height();
     Plans& p = *static_cast<Plans*>(plans);
     p.prepare(QSize(columns, rows));
-    greyWindowed(first, columns, p.a, p.windowX, p.windowY);
-    greyWindowed(second, columns, p.b, p.windowX, p.windowY);
-    fftwf_execute(p.forwardA);
-    fftwf_execute(p.forwardB);
-    const size_t bins = size_t(rows) * size_t(columns / 2 + 1);
-    for (size_t i = 0; i < bins; ++i) {
-        const std::complex<float> fa(p.spectrumA[i][0], p.spectrumA[i][1]);
-        const std::complex<float> fb(p.spectrumB[i][0], p.spectrumB[i][1]);
-        std::complex<float> cross = fa * std::conj(fb);
-        const float magnitude = std::abs(cross);
-        cross = magnitude > 1e-12f ? cross / magnitude : std::complex<float>(0, 0);
-        p.spectrumA[i][0] = cross.real();
-        p.spectrumA[i][1] = cross.imag();
-    }
-    fftwf_execute(p.inverse);
-    // Each row offset's strength: its best column offset.
-    std::vector<std::pair<float, int>> strengths(static_cast<size_t>(rows));
-    for (int dy = 0; dy < rows; ++dy) {
+    greyPadded(first, columns, p.a);
+    greyPadded(second, columns, p.b);
+    centreAndWindow(p.a, columns, rows, p.windowX);
+    centreAndWindow(p.b, columns, rows, p.windowX);
+    p.correlate(true);
+    // Each row offset's strength: its best column offset. Offsets past the height are moves
+    // back up.
+    std::vector<std::pair<double, int>> strengths;
+    for (int dy = 0; dy < 2 * rows; ++dy) {
+        if (dy == rows)
+            continue;
         const float* line = p.correlation.data() + size_t(dy) * size_t(columns);
-        strengths[size_t(dy)] = {*std::max_element(line, line + columns), dy};
+        strengths.emplace_back(*std::max_element(line, line + columns), dy < rows ? dy : dy - 2 * rows);
     }
-    const int kept = std::min(count, rows);
-    std::partial_sort(strengths.begin(), strengths.begin() + kept, strengths.end(),
-                      [](const auto& x, const auto& y) { return x.first > y.first; });
-    QList<int> peaks;
-    for (int i = 0; i < kept; ++i)
-        peaks << strengths[size_t(i)].second;
-    return peaks;
+    return ranked(std::move(strengths), count, true);
+}
+
+extern "C" Q_DECL_EXPORT QList<int> quillane_fftw_closest_row_shifts(void* plans, const QImage& first,
+                                                                     const QImage& second, int count,
+                                                                     int leastOverlap) {
+    const int columns = std::min(first.width(), widestColumns);
+    const int rows = first.height();
+    Plans& p = *static_cast<Plans*>(plans);
+    p.prepare(QSize(columns, rows));
+    greyPadded(first, columns, p.a);
+    greyPadded(second, columns, p.b);
+    const std::vector<double> energyA = runningRowEnergy(p.a, columns, rows);
+    const std::vector<double> energyB = runningRowEnergy(p.b, columns, rows);
+    p.correlate(false);
+    const double samples = 2.0 * rows * columns;
+    // For a shift d ≥ 0, rows d … rows − 1 of the first meet rows 0 … rows − d − 1 of the
+    // second; for d < 0 rows 0 … rows + d − 1 meet rows −d … rows − 1.
+    std::vector<std::pair<double, int>> differences;
+    for (int d = -(rows - 1); d < rows; ++d) {
+        const int overlap = rows - std::abs(d);
+        if (overlap < std::max(leastOverlap, 1))
+            continue;
+        const int fromA = std::max(d, 0);
+        const int fromB = std::max(-d, 0);
+        const double squares = energyA[size_t(fromA + overlap)] - energyA[size_t(fromA)] +
+                               energyB[size_t(fromB + overlap)] - energyB[size_t(fromB)];
+        const double cross = p.correlation[size_t(d >= 0 ? d : 2 * rows + d) * size_t(columns)] / samples;
+        const double mean = std::max(0.0, squares - 2 * cross) / (double(overlap) * columns);
+        // Among equals the larger overlap comes first.
+        differences.emplace_back(mean + std::abs(d) * 1e-9, d);
+    }
+    // Only the bottoms of the valleys: a shift one row off the best is no second answer.
+    std::vector<std::pair<double, int>> valleys;
+    for (size_t i = 0; i < differences.size(); ++i) {
+        const bool belowLeft = i == 0 || differences[i].first <= differences[i - 1].first;
+        const bool belowRight = i + 1 == differences.size() || differences[i].first <= differences[i + 1].first;
+        if (belowLeft && belowRight)
+            valleys.push_back(differences[i]);
+    }
+    return ranked(std::move(valleys), count, false);
 }
