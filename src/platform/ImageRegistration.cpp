@@ -6,9 +6,9 @@ namespace quillane {
 
 namespace {
 
-template <typename Function>
-Function* function(const char* name) {
-    static LoadedModule fftw(QStringLiteral("libquillane_fftw.so"), QStringLiteral(QUILLANE_FFTW_MODULE));
+template <typename Function> Function* function(const char* name) {
+    static LoadedModule fftw(QStringLiteral("libquillane_fftw.so"),
+                             QStringLiteral(QUILLANE_FFTW_MODULE));
     return reinterpret_cast<Function*>(fftw.resolve(name));
 }
 
@@ -37,7 +37,8 @@ void* ImageRegistration::plans() {
 QList<int> ImageRegistration::verticalShifts(const QImage& first, const QImage& second, int count) {
     if (!comparable(first, second))
         return {};
-    auto* shifts = function<QList<int>(void*, const QImage&, const QImage&, int)>("quillane_fftw_vertical_shifts");
+    auto* shifts = function<QList<int>(void*, const QImage&, const QImage&, int)>(
+        "quillane_fftw_vertical_shifts");
     void* kept = plans();
     return shifts && kept ? shifts(kept, first, second, count) : QList<int>();
 }

@@ -16,7 +16,8 @@ void* LoadedModule::resolve(const char* name) {
         pathChosen_ = true;
         QString path = builtPath_;
         if (QCoreApplication::instance()) {
-            const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName_;
+            const QString beside =
+                QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName_;
             if (QFileInfo::exists(beside))
                 path = beside;
         }
@@ -24,7 +25,8 @@ void* LoadedModule::resolve(const char* name) {
     }
     void* found = reinterpret_cast<void*>(library_.resolve(name));
     if (!found)
-        qCWarning(lineLog, "Module function %s unavailable: %s", name, qPrintable(library_.errorString()));
+        qCWarning(lineLog, "Module function %s unavailable: %s", name,
+                  qPrintable(library_.errorString()));
     return found;
 }
 

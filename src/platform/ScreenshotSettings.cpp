@@ -12,8 +12,7 @@ LoadedModule& module() {
     return gsettings;
 }
 
-template <typename Function>
-Function* function(const char* name) {
+template <typename Function> Function* function(const char* name) {
     return reinterpret_cast<Function*>(module().resolve(name));
 }
 

@@ -6,15 +6,14 @@ namespace quillane {
 
 namespace {
 
-template <typename Function>
-Function* function(const char* name) {
+template <typename Function> Function* function(const char* name) {
     static LoadedModule keychain(QStringLiteral("libquillane_keychain.so"),
                                  QStringLiteral(QUILLANE_KEYCHAIN_MODULE));
     return reinterpret_cast<Function*>(keychain.resolve(name));
 }
 
-const SecretStore::Answer noModule{SecretStore::Status::failed, {},
-                                   QStringLiteral("the secret store module could not be loaded")};
+const SecretStore::Answer noModule{
+    SecretStore::Status::failed, {}, QStringLiteral("the secret store module could not be loaded")};
 
 } // namespace
 
@@ -25,8 +24,8 @@ SecretStore::Answer SecretStore::read(const QString& service, const QString& acc
 
 SecretStore::Answer SecretStore::write(const QString& service, const QString& account,
                                        const QByteArray& bytes) {
-    auto* write =
-        function<Answer(const QString&, const QString&, const QByteArray&)>("quillane_keychain_write");
+    auto* write = function<Answer(const QString&, const QString&, const QByteArray&)>(
+        "quillane_keychain_write");
     return write ? write(service, account, bytes) : noModule;
 }
 

@@ -29,8 +29,7 @@ LoadedModule& module() {
     return tesseract;
 }
 
-template <typename Function>
-Function* function(const char* name) {
+template <typename Function> Function* function(const char* name) {
     return reinterpret_cast<Function*>(module().resolve(name));
 }
 
@@ -62,7 +61,8 @@ QRect boxOf(const QList<TextEngine::Word>& words, const PrintedLine& line) {
 QList<TextEngine::Line> linesOf(const QList<PrintedLine>& printed, const QSize& picture) {
     QList<TextEngine::Line> lines;
     for (const PrintedLine& line : printed)
-        for (const QList<TextEngine::Word>& run : TextEngine::splitAtGutters(line.words, line.bottom - line.top))
+        for (const QList<TextEngine::Word>& run :
+             TextEngine::splitAtGutters(line.words, line.bottom - line.top))
             lines.append({TextEngine::joinedWords(run),
                           TextEngine::normalisedBox(boxOf(run, line), picture)});
     return lines;

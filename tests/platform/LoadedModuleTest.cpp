@@ -45,9 +45,11 @@ TEST(LoadedModule, IsFoundBesideTheProgramElseWhereTheBuildPutIt) {
         QString builtPath;
         bool found;
     } cases[] = {
-        {"installed: beside the program, no build", beside.fileName(), QStringLiteral("/nonexistent/module.so"), true},
+        {"installed: beside the program, no build", beside.fileName(),
+         QStringLiteral("/nonexistent/module.so"), true},
         {"in the build tree only", QStringLiteral("libquillane_nowhere.so"), builtModule, true},
-        {"nowhere", QStringLiteral("libquillane_nowhere.so"), QStringLiteral("/nonexistent/module.so"), false},
+        {"nowhere", QStringLiteral("libquillane_nowhere.so"),
+         QStringLiteral("/nonexistent/module.so"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

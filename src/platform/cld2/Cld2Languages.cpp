@@ -1,9 +1,9 @@
 #include "platform/LanguageRecognizer.h"
 
 // CLD2's header uses FILE without including its declaration.
-#include <cstdio>
 #include <cld2/public/compact_lang_det.h>
 #include <cld2/public/encodings.h>
+#include <cstdio>
 
 using namespace quillane;
 
@@ -18,8 +18,8 @@ QString identifierOf(CLD2::Language language) {
 } // namespace
 
 // LanguageRecognizer::hypotheses' side in CLD2.
-extern "C" Q_DECL_EXPORT QList<LanguageRecognizer::Hypothesis> quillane_cld2_hypotheses(const QString& text,
-                                                                                      int maximum) {
+extern "C" Q_DECL_EXPORT QList<LanguageRecognizer::Hypothesis>
+quillane_cld2_hypotheses(const QString& text, int maximum) {
     const QByteArray utf8 = text.toUtf8();
     CLD2::CLDHints hints{nullptr, nullptr, CLD2::UNKNOWN_ENCODING, CLD2::UNKNOWN_LANGUAGE};
     CLD2::Language languages[3];

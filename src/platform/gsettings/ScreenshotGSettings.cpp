@@ -30,8 +30,7 @@ SchemaHandle installedSchema() {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     if (!source)
         return {};
-    SchemaHandle schema(
-        g_settings_schema_source_lookup(source, schemaId, TRUE));
+    SchemaHandle schema(g_settings_schema_source_lookup(source, schemaId, TRUE));
     if (!schema || !g_settings_schema_has_key(schema.get(), folderKey))
         return {};
     GSettingsSchemaKey* key = g_settings_schema_get_key(schema.get(), folderKey);

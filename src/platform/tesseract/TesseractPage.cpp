@@ -109,7 +109,8 @@ extern "C" Q_DECL_EXPORT QStringList quillane_tesseract_models() {
     return models;
 }
 
-extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey, const QByteArray& models,
+extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey,
+                                                         const QByteArray& models,
                                                          const std::atomic_bool& stop,
                                                          QList<PrintedLine>& lines) {
     tesseract::TessBaseAPI* engine = threadEngine(models);

@@ -29,8 +29,8 @@ using ModelsFunction = QStringList();
 // "quillane_tesseract_read": the printed lines of a grey picture (one byte a pixel) read with
 // the models named ("chi_sim+eng") by the calling thread's engine, loaded once per thread and
 // set of models. A reading stops at its next word once `stop` is set.
-using ReadFunction = Outcome(const QImage& grey, const QByteArray& models, const std::atomic_bool& stop,
-                             QList<PrintedLine>& lines);
+using ReadFunction = Outcome(const QImage& grey, const QByteArray& models,
+                             const std::atomic_bool& stop, QList<PrintedLine>& lines);
 // "quillane_tesseract_release": lets go of the calling thread's engine.
 using ReleaseFunction = void();
 
