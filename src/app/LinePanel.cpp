@@ -106,7 +106,7 @@ void LinePanel::stayBeneath(QWindow* window) {
 }
 
 void LinePanel::takeBackdrop() {
-    backdrop_ = QPixmap();
+    backdrop_ = QImage();
     QScreen* screen = placedScreen_ ? placedScreen_.data() : this->screen();
     // An opaque panel (made while no compositor ran) needs the picture even if one runs now.
     if (!screen || (testAttribute(Qt::WA_TranslucentBackground) && Compositor::isRunning()))
@@ -114,7 +114,7 @@ void LinePanel::takeBackdrop() {
     // Deep enough for either deck, so a deck switch while the line is down stays covered.
     const QRect area(geometry().topLeft(), QSize(width(), std::max(height(), notesDepth)));
     const QPoint origin = area.topLeft() - screen->geometry().topLeft();
-    backdrop_ = screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height());
+    backdrop_ = screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height()).toImage();
 }
 
 void LinePanel::paintEvent(QPaintEvent* event) {
@@ -127,13 +127,16 @@ void LinePanel::paintEvent(QPaintEvent* event) {
         return;
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Placed, not fitted into a rectangle: the painter's fitting path resamples, on helper
+    // threads, even a picture drawn at its own size.
+    const double ratio = backdrop_.devicePixelRatio();
     for (const QRect& rect : event->region())
-        painter.drawPixmap(rect, backdrop_, rect);
+        painter.drawImage(rect.topLeft(), backdrop_, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 void LinePanel::orderOut() {
     hide();
-    backdrop_ = QPixmap();
+    backdrop_ = QImage();
 }
 
 void LinePanel::setIgnoresMouseEvents(bool ignores) {

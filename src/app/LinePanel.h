@@ -3,7 +3,7 @@
 #include "app/PanelControl.h"
 
 #include <QList>
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -79,7 +79,7 @@ private:
     std::optional<QRegion> inputRegion_;
     // Without a compositor the see-through parts would show black: what lay beneath the
     // panel when it came down, painted behind the line instead. Null with a compositor.
-    QPixmap backdrop_;
+    QImage backdrop_;
 };
 
 } // namespace quillane

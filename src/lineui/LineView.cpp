@@ -331,13 +331,20 @@ void LineView::tick() {
     }
     lastTick_ = t;
     if (wholeLine)
-        update();
+        update(slideReach(std::max(slid, slidBefore)));
     else if (!dirty.isEmpty())
         update(dirty);
     if (!moving)
         frameTimer_.stop();
     else if (const int interval = onlySwinging ? 2 * frameMs_ : frameMs_; interval != frameTimer_.interval())
         frameTimer_.setInterval(interval);
+}
+
+// What a frame of the slide must draw again: everything the line holds ends its depth below
+// the slide's offset, and beneath that the panel shows what it showed before.
+QRect LineView::slideReach(double lowestOffset) const {
+    const double bottom = lowestOffset - Layout::hiddenOffset(line_.deck());
+    return QRect(0, 0, width(), std::clamp(int(std::ceil(bottom)) + 1, 0, height()));
 }
 
 // --- Painting ---

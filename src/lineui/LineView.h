@@ -90,6 +90,7 @@ private:
     void hover(std::optional<QPointF> point);
     void animate();
     void finishMotion();
+    QRect slideReach(double lowestOffset) const;
     void tick();
     double now() const { return clock_(); }
     QPointF marksCentre() const;
