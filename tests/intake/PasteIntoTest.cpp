@@ -136,8 +136,13 @@ TEST_F(PasteOnX11, CardArrivesInTheWindowInFrontAQuarterSecondLater) {
 }
 
 TEST_F(PasteOnX11, OwnWindowInFrontRefusesAndLeavesTheClipboardAlone) {
+    const qint64 before = pasteboard.changeCount();
     ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", "the user's own copy"}}));
-    ASSERT_TRUE(waitUntil([&] { return pasteboard.text() == "the user's own copy"; }));
+    // The new owner is heard of through an X event, which can come after the text is already
+    // readable: wait for it, or it would count as a write of the paste below.
+    ASSERT_TRUE(waitUntil([&] {
+        return pasteboard.changeCount() != before && pasteboard.text() == "the user's own copy";
+    }));
 
     QWindow own;
     own.resize(100, 50);
