@@ -4,12 +4,14 @@
 #include "lineui/Edge.h"
 #include "lineui/Glass.h"
 #include "lineui/LinePalette.h"
+#include "support/ColourAssertions.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace quillane;
+using quillane::test::near;
 
 namespace {
 
@@ -39,15 +41,6 @@ QColor blended(const QColor& under, const QColor& over) {
 QColor at(const QImage& image, QPointF inBox) {
     const QPointF point = (box.topLeft() + inBox) * scale;
     return image.pixelColor(int(point.x()), int(point.y()));
-}
-
-::testing::AssertionResult near(const QColor& seen, const QColor& expected, int tolerance = 3) {
-    const int off = std::max({std::abs(seen.red() - expected.red()), std::abs(seen.green() - expected.green()),
-                              std::abs(seen.blue() - expected.blue())});
-    if (off <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "saw " << seen.name().toStdString() << ", expected "
-                                         << expected.name().toStdString();
 }
 
 struct Shape {

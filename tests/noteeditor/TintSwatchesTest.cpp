@@ -5,6 +5,7 @@
 #include "core/VuxTokens.h"
 #include "notes/TintSwatches.h"
 #include "platform/Appearance.h"
+#include "support/ColourAssertions.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace quillane;
+using quillane::test::near;
 
 namespace {
 
@@ -38,15 +40,6 @@ QColor blended(const QColor& under, const QColor& over) {
     painter.fillRect(QRect(0, 0, 1, 1), over);
     painter.end();
     return pixel.pixelColor(0, 0);
-}
-
-::testing::AssertionResult near(const QColor& seen, const QColor& expected, int tolerance = 3) {
-    const int off = std::max({std::abs(seen.red() - expected.red()), std::abs(seen.green() - expected.green()),
-                              std::abs(seen.blue() - expected.blue())});
-    if (off <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "saw " << seen.name().toStdString() << ", expected "
-                                         << expected.name().toStdString();
 }
 
 struct InAppearance {
