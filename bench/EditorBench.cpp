@@ -143,10 +143,8 @@ void showAndSettle(QWidget& widget) {
     widget.repaint();  // the first frame draws the kept pictures
 }
 
-// One frame of a 1920 × 1080 canvas fitting a 3840 × 2160 picture with 50 strokes of 2,000
-// points and 200 text marks, as while the pointer, the loupe or a draft moves; and the frame
-// after the marks changed, which draws them again.
-void BM_CanvasFrame(benchmark::State& state) {
+// A 3840 × 2160 picture with 50 strokes of 2,000 points and 200 text marks.
+std::shared_ptr<EditorDocument> busyDocument() {
     const QSize size(3840, 2160);
     auto document = std::make_shared<EditorDocument>(photo(size.width(), size.height()));
     for (int i = 0; i < 50; ++i)
@@ -156,9 +154,16 @@ void BM_CanvasFrame(benchmark::State& state) {
     for (int i = 0; i < 200; ++i)
         document->add(std::make_shared<TextMark>(QStringLiteral("Note %1").arg(i),
                                                  QPointF(50 + (i % 20) * 185, 2100 - (i / 20) * 200), text));
+    return document;
+}
+
+// One frame of a 1920 × 1080 canvas fitting a 3840 × 2160 picture with 50 strokes of 2,000
+// points and 200 text marks, as while the pointer, the loupe or a draft moves; and the frame
+// after the marks changed, which draws them again.
+void BM_CanvasFrame(benchmark::State& state) {
     EditorCanvasView canvas;
     canvas.resize(1920, 1080);
-    canvas.document = document;
+    canvas.document = busyDocument();
     showAndSettle(canvas);  // the first frame draws the kept pictures
     for (auto _ : state)
         canvas.repaint();
@@ -166,18 +171,9 @@ void BM_CanvasFrame(benchmark::State& state) {
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasFrameAfterAnEdit(benchmark::State& state) {
-    const QSize size(3840, 2160);
-    auto document = std::make_shared<EditorDocument>(photo(size.width(), size.height()));
-    for (int i = 0; i < 50; ++i)
-        document->add(stroke(i, 2000, size));
-    ToolStyle text = penStyle();
-    text.fontSize = 40;
-    for (int i = 0; i < 200; ++i)
-        document->add(std::make_shared<TextMark>(QStringLiteral("Note %1").arg(i),
-                                                 QPointF(50 + (i % 20) * 185, 2100 - (i / 20) * 200), text));
     EditorCanvasView canvas;
     canvas.resize(1920, 1080);
-    canvas.document = document;
+    canvas.document = busyDocument();
     showAndSettle(canvas);
     for (auto _ : state) {
         canvas.marksChanged();

@@ -18,6 +18,7 @@
 #include "probes/EditorStyleDrills.h"
 #include "probes/EditorTagDrills.h"
 #include "probes/HarnessKit.h"
+#include "probes/KeptSetting.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -44,26 +45,6 @@ void printAll(const QStringList& lines) {
     for (const QString& line : lines)
         print(line);
 }
-
-// A stored setting as it was: its value, or its absence; put back as it was.
-class KeptSetting {
-public:
-    explicit KeptSetting(const QString& key) : key_(key) {
-        if (Defaults::shared().contains(key))
-            value_ = Defaults::shared().value(key);
-    }
-    ~KeptSetting() {
-        if (value_)
-            Defaults::shared().set(key_, *value_);
-        else
-            Defaults::shared().remove(key_);
-        Defaults::shared().sync();
-    }
-
-private:
-    QString key_;
-    std::optional<QVariant> value_;
-};
 
 QString whole(double value) {
     return QString::number(static_cast<long long>(value));

@@ -9,6 +9,7 @@
 #include "editor/ValueSlider.h"
 #include "platform/Defaults.h"
 #include "probes/HarnessKit.h"
+#include "probes/KeptSetting.h"
 
 #include <QLabel>
 #include <cmath>
@@ -17,24 +18,6 @@
 namespace quillane {
 
 namespace {
-
-// The stored styles as they were, put back when the drill ends.
-class KeptStyles {
-public:
-    KeptStyles() {
-        if (Defaults::shared().contains(EditorStyleStore::key))
-            value_ = Defaults::shared().value(EditorStyleStore::key);
-    }
-    ~KeptStyles() {
-        if (value_)
-            Defaults::shared().set(EditorStyleStore::key, *value_);
-        else
-            Defaults::shared().remove(EditorStyleStore::key);
-    }
-
-private:
-    std::optional<QVariant> value_;
-};
 
 double storedWidth(EditorTool tool) {
     const EditorStyleStore::Styles styles = EditorStyleStore::load();
@@ -88,7 +71,7 @@ QStringList EditorStyleDrills::italic(EditorWindowController& controller) {
 }
 
 QStringList EditorStyleDrills::slider(EditorWindowController& controller) {
-    const KeptStyles kept;
+    const KeptSetting kept(EditorStyleStore::key);
     controller.select(EditorTool::rectangle);
     const bool continuous = controller.drawer().primarySlider->hasTracking() && controller.drawer().secondarySlider->hasTracking();
     QStringList lines{QStringLiteral("slider: ") + (continuous ? QStringLiteral("both sliders report while the knob moves")
@@ -115,7 +98,7 @@ QStringList EditorStyleDrills::slider(EditorWindowController& controller) {
 }
 
 QStringList EditorStyleDrills::ink(EditorWindowController& controller) {
-    const KeptStyles kept;
+    const KeptSetting kept(EditorStyleStore::key);
     controller.select(EditorTool::rectangle);
     const EditorStyleStore::Styles stored = EditorStyleStore::load();
     std::optional<QColor> current;

@@ -8,6 +8,7 @@
 #include "editor/ValueSlider.h"
 #include "platform/Defaults.h"
 #include "probes/HarnessKit.h"
+#include "probes/KeptSetting.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <cmath>
-#include <optional>
 
 namespace quillane {
 
@@ -71,29 +71,12 @@ QString whole(double value) {
     return QString::number(static_cast<long long>(value));
 }
 
-class KeptStyles {
-public:
-    KeptStyles() {
-        if (Defaults::shared().contains(EditorStyleStore::key))
-            value_ = Defaults::shared().value(EditorStyleStore::key);
-    }
-    ~KeptStyles() {
-        if (value_)
-            Defaults::shared().set(EditorStyleStore::key, *value_);
-        else
-            Defaults::shared().remove(EditorStyleStore::key);
-    }
-
-private:
-    std::optional<QVariant> value_;
-};
-
 } // namespace
 
 QStringList EditorTagDrills::sizePreset(EditorWindowController& controller) {
     if (!controller.canvas() || !controller.document)
         return {QStringLiteral("tag size preset: WRONG \u2014 no canvas or document")};
-    const KeptStyles kept;
+    const KeptSetting kept(EditorStyleStore::key);
     controller.select(EditorTool::eyedropper);
     const QString start = caption(controller);
     const bool open = drawerOpen(controller);
