@@ -2,6 +2,8 @@
 
 #include "platform/Compositor.h"
 #include "platform/DesktopWindows.h"
+#include "platform/RootPixels.h"
+#include "platform/ScreenSpace.h"
 #include "platform/X11Shape.h"
 
 #include <QCursor>
@@ -113,6 +115,12 @@ void LinePanel::takeBackdrop() {
         return;
     // Deep enough for either deck, so a deck switch while the line is down stays covered.
     const QRect area(geometry().topLeft(), QSize(width(), std::max(height(), notesDepth)));
+    const QRect pixels = ScreenSpace::qtToNative(QRectF(area), screen).toAlignedRect();
+    if (std::optional<QImage> shared = RootPixels::read(pixels)) {
+        backdrop_ = std::move(*shared);
+        backdrop_.setDevicePixelRatio(double(pixels.width()) / area.width());
+        return;
+    }
     const QPoint origin = area.topLeft() - screen->geometry().topLeft();
     backdrop_ = screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height()).toImage();
 }

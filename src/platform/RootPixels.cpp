@@ -1,0 +1,113 @@
+#include "platform/RootPixels.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+namespace quillane {
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The root visual must be plain 24-bit colour in 32-bit pixels for the bytes to be RGB32.
+bool rootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
+    if (screen->root_depth != 24)
+        return false;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+            const xcb_visualtype_t* visual = visuals.data;
+            if (visual->visual_id == screen->root_visual)
+                return visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual->red_mask == 0xff0000 &&
+                       visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+        }
+    }
+    for (auto formats = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); formats.rem; xcb_format_next(&formats))
+        if (formats.data->depth == 24)
+            return formats.data->bits_per_pixel == 32;
+    return false;
+}
+
+// Whether the server can reach our memory; asked once, and answered no for good once it
+// could not attach a segment (a server on another machine answers the question all the same).
+bool& sharesMemory(xcb_connection_t* c) {
+    static bool shares = [c] {
+        Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr),
+                                                     &std::free);
+        return version != nullptr;
+    }();
+    return shares;
+}
+
+void detachSegment(void* address) {
+    shmdt(address);
+}
+
+// Asks the server to write the pixels into a fresh segment; the picture owns the segment and
+// lets it go when the last copy of the picture does.
+std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const QRect& pixels) {
+    const size_t bytes = size_t(pixels.width()) * size_t(pixels.height()) * 4;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return std::nullopt;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return std::nullopt;
+    }
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    // The server writes into the segment: it attaches it for writing.
+    const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, segment, uint32_t(id), 0);
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_shm_get_image_reply_t> reply(
+        xcb_shm_get_image_reply(c,
+                                xcb_shm_get_image(c, root, int16_t(pixels.x()), int16_t(pixels.y()),
+                                                  uint16_t(pixels.width()), uint16_t(pixels.height()), ~0u,
+                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                                &error),
+        &std::free);
+    std::free(error);
+    // Both sides have attached by now (the reply came after the attach was handled): the
+    // segment goes once both let go, whatever happens to this program. The attach's answer
+    // is already in, so asking for it costs no wait.
+    shmctl(id, IPC_RMID, nullptr);
+    if (xcb_generic_error_t* refused = xcb_request_check(c, attached)) {
+        std::free(refused);
+        sharesMemory(c) = false;
+    } else {
+        xcb_shm_detach(c, segment);
+        xcb_flush(c);
+    }
+    if (!reply || reply->size < bytes) {
+        shmdt(address);
+        return std::nullopt;
+    }
+    return QImage(static_cast<uchar*>(address), pixels.width(), pixels.height(), pixels.width() * 4,
+                  QImage::Format_RGB32, detachSegment, address);
+}
+
+} // namespace
+
+std::optional<QImage> RootPixels::read(const QRect& pixels) {
+    xcb_connection_t* c = connection();
+    if (!c || pixels.isEmpty())
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels).contains(pixels))
+        return std::nullopt;
+    if (!rootIsRgb32(c, screen) || !sharesMemory(c))
+        return std::nullopt;
+    return readShared(c, screen->root, pixels);
+}
+
+} // namespace quillane
