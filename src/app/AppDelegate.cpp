@@ -501,7 +501,10 @@ void AppDelegate::watchWake() {
     auto* clockCheck = new QTimer(this);
     connect(clockCheck, &QTimer::timeout, sleepWatch_, &SleepWatch::checkClock);
     clockCheck->start(clockCheckMs);
-    pointerTick_->onEveryTick = [this] { updatePanelKeys(); };
+    pointerTick_->onEveryTick = [this](const QPoint& pointer) {
+        if (inputMonitors_)
+            inputMonitors_->updateSpaceKey(pointer);
+    };
     connect(sleepWatch_, &SleepWatch::woke, this, [this] {
         QuillaneLog::write(QStringLiteral("Woke: reminders read again"));
         line_->applyRetention();

@@ -346,9 +346,18 @@ void InputMonitors::escape() {
 // --- Space and the preview ---
 
 void InputMonitors::updateSpaceKey() {
-    const bool armed = showHide_.isRevealed() &&
-                       QGuiApplication::applicationState() != Qt::ApplicationActive &&
-                       (hoveredCardID() || zoomIsShowingAny());
+    armSpaceKey(showsOverAnotherProgram() && (hoveredCardID() || zoomIsShowingAny()));
+}
+
+void InputMonitors::updateSpaceKey(const QPoint& pointer) {
+    armSpaceKey(showsOverAnotherProgram() && (hoveredCardID(pointer) || zoomIsShowingAny()));
+}
+
+bool InputMonitors::showsOverAnotherProgram() const {
+    return showHide_.isRevealed() && QGuiApplication::applicationState() != Qt::ApplicationActive;
+}
+
+void InputMonitors::armSpaceKey(bool armed) {
     if (armed && !spaceHotKey_) {
         QPointer<InputMonitors> self(this);
         spaceHotKey_ = std::make_unique<HotKey>(spaceKeysym, 0, HotKey::spacePreviewID, [self] {

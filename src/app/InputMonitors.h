@@ -75,6 +75,8 @@ public:
     // Arms the Space key while the line shows over another program with the pointer on a
     // card (or a preview open), and disarms it otherwise. The pointer tick calls it.
     void updateSpaceKey();
+    // The same, with the pointer known to be at this global position.
+    void updateSpaceKey(const QPoint& pointer);
     bool spaceKeyArmed() const { return spaceHotKey_ != nullptr; }
 
     // The card whose rectangle, grown by 4, holds the pointer (or the given global point).
@@ -97,6 +99,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool showsOverAnotherProgram() const;
+    void armSpaceKey(bool armed);
     void installFilter();
     void connectRawInput();
 

@@ -116,21 +116,36 @@ void PointerTick::wake() {
     if (!timer_ || timer_->isActive())
         return;
     nextLook_->stop();
-    // While it looks at 30 Hz it needs no word of each motion.
-    RawInput::shared().watchMotion(false);
     timer_->start();
     look();
 }
 
+// The pointer moves: from now on each look asks the X server where it is, and while it looks
+// at 30 Hz it needs no word of each motion.
+void PointerTick::heardMotion() {
+    motionWatched_ = false;
+    RawInput::shared().watchMotion(false);
+    wake();
+}
+
+// While raw motion is listened to and none has come, the pointer is where the last look
+// found it: the line's own changes (its frames move on every frame of a slide) cost no
+// question to the X server.
+QPoint PointerTick::pointerNow() const {
+    if (motionWatched_ && lastPointer_)
+        return *lastPointer_;
+    return QCursor::pos();
+}
+
 void PointerTick::wakeOnChanges() {
-    connect(&RawInput::shared(), &RawInput::pointerMoved, this, &PointerTick::wake);
+    connect(&RawInput::shared(), &RawInput::pointerMoved, this, &PointerTick::heardMotion);
     for (auto signal : {&Line::revealedChanged, &Line::pressedIDChanged, &Line::draggingIDChanged,
                         &Line::proppedChanged, &Line::framesChanged, &Line::deckChanged})
         connect(&line_, signal, this, &PointerTick::wake);
 }
 
 void PointerTick::look() {
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = pointerNow();
     regionChanged_ = false;
     tick(pointer);
     const PointerTickLogic::LineState state = lineState();
@@ -145,11 +160,14 @@ void PointerTick::look() {
 // first delay to run out.
 void PointerTick::settle() {
     timer_->stop();
-    RawInput::shared().watchMotion(true);
-    // A motion between the last look and listening again would go unheard.
-    if (QCursor::pos() != lastPointer_) {
-        wake();
-        return;
+    if (!motionWatched_ && RawInput::shared().isConnected()) {
+        RawInput::shared().watchMotion(true);
+        motionWatched_ = true;
+        // A motion between the last look and listening again would go unheard.
+        if (QCursor::pos() != lastPointer_) {
+            heardMotion();
+            return;
+        }
     }
     std::optional<qint64> due = logic_.nextLookMs();
     if (showHide_.isPeeking())
@@ -176,7 +194,7 @@ PointerTickLogic::LineState PointerTick::lineState() const {
 
 void PointerTick::tick(const QPoint& pointer) {
     if (onEveryTick)
-        onEveryTick();
+        onEveryTick(pointer);
     const PointerTickLogic::LineState state = lineState();
     if (state.revealed)
         updateMousePassThrough(pointer);

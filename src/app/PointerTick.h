@@ -30,7 +30,8 @@ namespace quillane {
 // It looks only while something can happen: the pointer moves (raw motion from the X
 // server), the line or its frames change, or a rest, an away delay or a peek runs out. Once
 // a look finds the pointer, the line and its frames as the last one did, the 30 Hz timer
-// stops, and a single timer waits for whatever delay is under way.
+// stops, and a single timer waits for whatever delay is under way. Until the pointer moves
+// again its position is known without asking.
 class PointerTick : public QObject {
     Q_OBJECT
 public:
@@ -61,8 +62,9 @@ public:
 
     // The open search field's rectangle in the line view's coordinates; none while closed.
     std::function<std::optional<QRectF>()> openSearchField;
-    // Runs on every look before anything else (cheap checks only).
-    std::function<void()> onEveryTick;
+    // Runs on every look before anything else (cheap checks only), with the pointer's
+    // global position.
+    std::function<void(const QPoint& pointer)> onEveryTick;
     // A rest chose the other deck: show it on the line.
     std::function<void(Line::Deck deck)> switchDeck;
     // A rest brings the line down: wanted, refreshed, revealed neither pinned nor peeking.
@@ -99,6 +101,8 @@ private:
     void watchScreens();
     void readScreens();
     void wakeOnChanges();
+    void heardMotion();
+    QPoint pointerNow() const;
     void look();
     void settle();
     PointerTickLogic::LineState lineState() const;
@@ -118,6 +122,8 @@ private:
     std::optional<QPoint> lastPointer_;
     PointerTickLogic::LineState lastState_;
     bool regionChanged_ = false;
+    // Raw motion is listened to, and none has come since the last look.
+    bool motionWatched_ = false;
     PointerTickLogic logic_;
     PassThrough passThrough_;
     QList<QScreen*> screenObjects_;

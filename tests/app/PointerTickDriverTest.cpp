@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(PointerTickDriverTest, ARestAtTheTopBringsTheLineDownOnTheDefaultDeck) {
 // one timer, and brings the line down after the rest delay.
 TEST_F(PointerTickDriverTest, AStillRestInTheBandIsCountedWithoutTicking) {
     int looks = 0;
-    tick.onEveryTick = [&] { ++looks; };
+    tick.onEveryTick = [&](const QPoint&) { ++looks; };
     ASSERT_TRUE(waitUntil([&] { return !tick.isTicking(); }, 1000)) << "idle with nothing moving";
     looks = 0;
     QTest::qWait(500);
@@ -155,6 +156,32 @@ TEST_F(PointerTickDriverTest, WhileDownThePanelTakesClicksOnlyOverItsCards) {
 
     movePointer(origin.x() + 500, origin.y() + 100);
     EXPECT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents(); }, 1000));
+}
+
+// While the pointer stands still its place is known without asking the X server, also while
+// the line's own frames change on every frame; a move in the middle of that is still seen.
+TEST_F(PointerTickDriverTest, AMoveWhileTheCardsMoveIsSeen) {
+    restAtTheTop();
+    ASSERT_TRUE(broughtDown(3000));
+    const QPoint origin = panel.frame().topLeft();
+    const QRectF card(100, 20, 160, 180);
+    line.setHitRects({{QUuid::createUuid(), card}});
+    movePointer(origin.x() + 500, origin.y() + 100);
+    ASSERT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents() && !tick.isTicking(); }, 2000));
+
+    // The card sways by a pixel at 60 Hz, as on a frame of a swing.
+    QTimer frames;
+    int frame = 0;
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        line.setHitRects({{QUuid::createUuid(), card.translated(++frame % 2, 0)}});
+    });
+    frames.start(16);
+    QTest::qWait(200);
+    EXPECT_TRUE(panel.ignoresMouseEvents());
+    movePointer(origin.x() + 150, origin.y() + 100);
+    EXPECT_TRUE(waitUntil([&] { return !panel.ignoresMouseEvents(); }, 1000)) << "the move onto the card went unseen";
+    movePointer(origin.x() + 500, origin.y() + 100);
+    EXPECT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents(); }, 1000)) << "the move off the card went unseen";
 }
 
 TEST_F(PointerTickDriverTest, AFullScreenWindowInFrontHoldsTheLineBackUnlessShownOverIt) {
