@@ -2,6 +2,7 @@
 
 #include "platform/Compositor.h"
 #include "platform/DesktopWindows.h"
+#include "platform/PaintThreads.h"
 #include "platform/RootPixels.h"
 #include "platform/ScreenSpace.h"
 #include "platform/X11Shape.h"
@@ -139,7 +140,8 @@ void LinePanel::paintEvent(QPaintEvent* event) {
     // threads, even a picture drawn at its own size.
     const double ratio = backdrop_.devicePixelRatio();
     for (const QRect& rect : event->region())
-        painter.drawImage(rect.topLeft(), backdrop_, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        PaintThreads::placeInBands(painter, rect.topLeft(), backdrop_,
+                                   QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect());
 }
 
 void LinePanel::orderOut() {

@@ -1,5 +1,7 @@
 #include "lineui/TurnedLayer.h"
 
+#include "platform/PaintThreads.h"
+
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
@@ -25,7 +27,7 @@ void TurnedLayer::draw(QPainter& painter, const QImage& source, const QRectF& bo
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(at, image_);
+    PaintThreads::placeInBands(painter, at, image_, image_.rect());
     painter.restore();
 }
 
@@ -49,8 +51,7 @@ void TurnedLayer::make(const QImage& source, const QRectF& bounds, double degree
 }
 
 void TurnedLayer::drawTurning(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees) {
-    // Under this many rows the painter turns a picture on the calling thread.
-    constexpr int bandRows = 64;
+    constexpr int bandRows = PaintThreads::bandRows;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QTransform turned = painter.worldTransform();
     turned.rotate(degrees);

@@ -12,8 +12,8 @@ namespace quillane {
 // its tilt is turned once and from then on only moved with the line.
 //
 // The painter hands the rows of a large turned picture to helper threads, which for a card
-// costs more in hand-offs than the turning itself; pictures are turned here in bands of rows
-// too few to be shared out.
+// costs more in hand-offs than the turning itself; pictures are turned and placed here in
+// bands of rows too few to be shared out.
 class TurnedLayer {
 public:
     // Whether the painter only moves and scales by the screen's pixel ratio, so a picture
