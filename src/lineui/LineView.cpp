@@ -320,13 +320,19 @@ void LineView::tick() {
     const double slid = slide_.value(t);
     const double slidBefore = slide_.value(lastTick_);
     bool onlySwinging = !wholeLine;
+    const double pixelRatio = devicePixelRatioF();
     for (auto& card : cards_) {
         const QRectF before = card->reach(lastTick_).translated(0, slidBefore);
         card->advance(t);
         if (card->moving(t) || card->moving(lastTick_)) {
             moving = true;
             onlySwinging = onlySwinging && card->onlySwinging(t);
-            dirty += card->reach(t).translated(0, slid).united(before).toAlignedRect();
+            // A card that only swings is drawn again once its turn would show; its last step,
+            // onto its resting picture, always. Where it was drawn lies within half a pixel
+            // of where it was at the last tick: one pixel more around covers it.
+            const bool turnTooSmall = card->moving(t) && card->onlySwinging(t) && !card->turnShowsSinceDrawn(t, pixelRatio);
+            if (!turnTooSmall)
+                dirty += card->reach(t).translated(0, slid).united(before).adjusted(-1, -1, 1, 1).toAlignedRect();
         }
     }
     lastTick_ = t;

@@ -23,6 +23,8 @@
 #include <QRandomGenerator>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace quillane {
 
@@ -240,6 +242,16 @@ bool TolpedView::onlySwinging(double now) const {
     return true;
 }
 
+bool TolpedView::turnShowsSinceDrawn(double now, double pixelRatio) const {
+    // The point of the card farthest from where it hangs moves the most.
+    const QRectF bounds = restingBounds();
+    double reach = 0;
+    for (const QPointF& corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
+        reach = std::max(reach, std::hypot(corner.x(), corner.y()));
+    const double turned = std::abs(swing_.value(now) - drawnSwing_) * std::numbers::pi / 180;
+    return turned * reach * pixelRatio >= 0.5;
+}
+
 // --- What the card shows ---
 
 QColor TolpedView::ink(const QColor& fill) {
@@ -320,6 +332,7 @@ void TolpedView::paint(QPainter& painter, double now, bool dark) const {
     painter.setOpacity(std::clamp(arrival, 0.0, 1.0));
     const double pixelRatio = oversampling * (painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     const double swing = swing_.value(now);
+    drawnSwing_ = swing;
     if (atRest(now) && std::abs(swing) < restingSwing && TurnedLayer::canPlace(painter)) {
         const QRectF bounds = restingBounds();
         const QImage& picture = resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {

@@ -72,6 +72,9 @@ public:
     // Nothing moves but the turn (a gust, the end of an arrival): slow enough for half the
     // frame rate.
     bool onlySwinging(double now) const;
+    // Whether the turn has moved some point of the card by half a device pixel since the
+    // card was last drawn: a smaller turn would not show on the screen.
+    bool turnShowsSinceDrawn(double now, double pixelRatio) const;
 
     const Motion& swing() const { return swing_; }
     double scale(double now) const { return scale_.value(now); }
@@ -152,6 +155,7 @@ private:
     mutable CachedLayer body_;
     mutable CachedLayer resting_;
     mutable TurnedLayer turned_;  // the resting picture at the card's tilt
+    mutable double drawnSwing_ = 0;
 };
 
 } // namespace quillane

@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QSignalSpy>
+#include <cmath>
 #include <iostream>
+#include <numbers>
 
 using namespace quillane;
 using namespace quillane::test;
@@ -410,4 +412,63 @@ TEST_F(LineViewTest, WhileOneCardMovesOnlyItsNeighbourhoodIsRedrawn) {
         EXPECT_LT(area.width(), 500);
         EXPECT_TRUE(area.contains(pressed.toAlignedRect()));
     }
+}
+
+namespace {
+
+// Keeps the turn of one card each time the view is painted.
+class PaintedTurns : public QObject {
+public:
+    PaintedTurns(const TolpedView& card, const double& clock) : card_(card), clock_(clock) {}
+    QList<double> turns;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            turns.append(card_.swing().value(clock_));
+        return false;
+    }
+
+private:
+    const TolpedView& card_;
+    const double& clock_;
+};
+
+} // namespace
+
+// A swinging card is drawn again only once its turn would show, so the end of a swing costs
+// few frames; what the screen shows is never more than half a pixel off, and the card's last
+// frame is the one at rest.
+TEST_F(LineViewTest, ASwingIsDrawnWhereItShowsAndLastAtRest) {
+    const QUuid id = hangTexts(1).first();
+    makeView(1000);
+    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(100);
+    const TolpedView& card = *view->cardView(id);
+    // The card's own corners, nearer to where it hangs than its shadow's: a turn that moves
+    // them by half a pixel surely shows.
+    const QPointF hanging = card.hangingPoint(seconds);
+    const QRectF body = card.cardRect();
+    double reach = 0;
+    for (const QPointF& corner : {body.bottomLeft(), body.bottomRight()})
+        reach = std::max(reach, std::hypot(corner.x() - hanging.x(), corner.y() - hanging.y()));
+    const double pixelRatio = view->devicePixelRatioF();
+
+    PaintedTurns painted(card, seconds);
+    view->installEventFilter(&painted);
+    LineTestProbe::blowGust(line());
+    int stepsMoving = 0;
+    for (int step = 0; step < 150 && view->isAnimating(); ++step) {
+        seconds += 1.0 / 30;
+        QTest::qWait(40);
+        stepsMoving += card.moving(seconds) ? 1 : 0;
+        ASSERT_FALSE(painted.turns.isEmpty() && step > 20) << "the gust never swung the card";
+        if (painted.turns.isEmpty())
+            continue;
+        const double offBy = std::abs(card.swing().value(seconds) - painted.turns.last()) * std::numbers::pi / 180;
+        EXPECT_LT(offBy * reach * pixelRatio, 0.5 + 1e-9) << "at step " << step << " the screen lags the card";
+    }
+    ASSERT_FALSE(view->isAnimating());
+    ASSERT_GT(stepsMoving, 10);
+    EXPECT_LT(painted.turns.size(), stepsMoving) << "every frame of the swing was drawn";
+    EXPECT_EQ(painted.turns.last(), 0.0) << "the last frame drawn is not the card at rest";
 }
