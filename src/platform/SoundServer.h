@@ -18,8 +18,8 @@ namespace quillane {
 
 // Plays short WAVE files through PulseAudio's sample cache. A file is uploaded the first time it
 // is played, under a name of this process's own; every play after that is one small request,
-// and the server mixes the copies itself. A new stream per play costs the main thread several
-// milliseconds, a cached sample a tenth of one.
+// and the server mixes the copies itself. That costs about a quarter of a millisecond of
+// processor time a play, where a new stream per play cost about 8 ms.
 //
 // The connection and the thread that serves it ("app.quillane.sound") start with the first
 // play and then stay, asleep while nothing plays. When the server goes away, plays still
