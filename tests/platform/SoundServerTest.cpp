@@ -149,8 +149,8 @@ QMap<int, QString> ourStreamsSeen(int count, int ms, const QString& server = {})
 }
 
 // The sounds of this process's playback streams on the server that are not among `known`, in
-// order of name ("Pop Tink"), seen
-// while the event loop runs for up to `ms` milliseconds or until `count` are seen.
+// order of name ("Pop Tink"), seen while the event loop runs for up to `ms` milliseconds or
+// until `count` are seen.
 std::string newStreams(QMap<int, QString>& known, int count, int ms, const QString& server = {}) {
     const QMap<int, QString> seen = ourStreamsSeen(known.size() + count, ms, server);
     QStringList added;
@@ -199,6 +199,7 @@ struct ProbeRun {
     bool finished = false;
     int exitCode = -1;
     QStringList played; // "Tink true 1234" for each play
+    int quitMs = -1;    // from the end of the event loop to the application gone
     QString errors;
 };
 
@@ -221,6 +222,8 @@ ProbeRun runProbe(const QStringList& arguments, const QProcessEnvironment& envir
     for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
         if (line.startsWith("played "))
             run.played.append(line.mid(7));
+        else if (line.startsWith("quit in "))
+            run.quitMs = line.mid(8).toInt();
     }
     run.errors = QString::fromLocal8Bit(probe.readAllStandardError());
     return run;
@@ -299,8 +302,8 @@ TEST(SoundServer, DropsPlaysWhileTheServerIsGoneAndReconnectsWhenItIsBack) {
     EXPECT_EQ(listedFor("samples", QCoreApplication::applicationPid(), daemon.address()).size(), 2);
 }
 
-// The program, quitting, leaves none of its samples in the server's cache, and does not wait for
-// anything long.
+// The program, quitting, leaves none of its samples in the server's cache, and is not held up
+// doing so.
 TEST(SoundServer, TheProgramTakesItsSamplesAlongWhenItQuits) {
     const QString problem = pulseProblem();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -316,6 +319,8 @@ TEST(SoundServer, TheProgramTakesItsSamplesAlongWhenItQuits) {
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.played.size(), 2);
     EXPECT_TRUE(listedFor("samples", pid).isEmpty()) << "samples were left in the server's cache";
+    EXPECT_GE(run.quitMs, 0);
+    EXPECT_LT(run.quitMs, 300);
 }
 
 // With no server to be had, each play still returns at once, plays nothing, logs one line, and
@@ -334,4 +339,6 @@ TEST(SoundServer, WithoutAServerPlaysReturnAtOnceAndOnlyLog) {
         EXPECT_LT(play.section(' ', 2, 2).toLongLong(), 100'000) << "microseconds";
     }
     EXPECT_EQ(run.errors.count("No sound server"), 3) << run.errors.toStdString();
+    EXPECT_GE(run.quitMs, 0);
+    EXPECT_LT(run.quitMs, 300);
 }
