@@ -14,8 +14,9 @@ public:
     // True for exactly the names in names() (case matters).
     static bool exists(const QString& name);
     // Starts a fresh copy of the sound at the volume (0 to 1) and returns at once; several
-    // copies may sound together. False, and nothing plays, when no sound has that name.
-    // Call on the application's thread.
+    // copies may sound together. False, and nothing plays, when no sound has that name; without
+    // a sound server it is still true, nothing plays and a line is logged. Call on the
+    // application's thread.
     static bool play(const QString& name, double volume);
 };
 

@@ -1,56 +1,28 @@
 // Real playback into the test session's PulseAudio, whose default sink is a null sink: what
 // reaches it is read back through parec and pactl.
+#include "platform/PulseSession.h"
 #include "platform/SystemSounds.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 using namespace quillane;
+using namespace quillane::test;
 
 namespace {
 
 constexpr int rate = 44100;
-const QString nullSink = QStringLiteral("quillane_null");
-
-// Runs pactl; nullopt with the reason when it fails.
-std::optional<QByteArray> pactl(const QStringList& arguments, QString* error) {
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        *error = QStringLiteral("pactl %1: %2 %3").arg(arguments.join(' '), process.errorString(),
-                                                        QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
-// Empty when the session's PulseAudio answers and has its null sink; else what is wrong.
-QString pulseProblem() {
-    QString error;
-    const QString server = qEnvironmentVariable("PULSE_SERVER", QStringLiteral("(not set)"));
-    if (!pactl({QStringLiteral("info")}, &error))
-        return QStringLiteral("No PulseAudio server answers at PULSE_SERVER=%1 (%2). Run the tests "
-                              "inside the test session: scripts/test, or scripts/session.sh's "
-                              "quillane_session_start.").arg(server, error);
-    const auto sinks = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &error);
-    if (!sinks || !sinks->contains(nullSink.toUtf8()))
-        return QStringLiteral("PulseAudio at %1 has no sink \"%2\"; the test session loads it.")
-            .arg(server, nullSink);
-    return QString();
-}
 
 struct SinkInput {
     int index = -1;
@@ -59,29 +31,11 @@ struct SinkInput {
 
 // The playback streams this process has open, as the server sees them.
 QList<SinkInput> ourSinkInputs() {
-    QString error;
-    const auto json = pactl({QStringLiteral("--format=json"), QStringLiteral("list"), QStringLiteral("sink-inputs")}, &error);
     QList<SinkInput> ours;
-    if (!json)
-        return ours;
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    for (const QJsonValue& value : QJsonDocument::fromJson(*json).array()) {
-        const QJsonObject input = value.toObject();
-        if (input.value("properties").toObject().value("application.process.id").toString() == pid)
-            ours.append({input.value("index").toInt(), input.value("sink").toInt()});
-    }
+    for (const QJsonObject& input :
+         listedFor(QStringLiteral("sink-inputs"), QCoreApplication::applicationPid()))
+        ours.append({input.value("index").toInt(), input.value("sink").toInt()});
     return ours;
-}
-
-int sinkIndex(const QString& name) {
-    QString error;
-    const auto list = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &error);
-    for (const QByteArray& line : list.value_or(QByteArray()).split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() > 1 && fields[1] == name.toUtf8())
-            return fields[0].toInt();
-    }
-    return -1;
 }
 
 // Mono 16-bit samples at `rate` read from a PulseAudio source (or one stream) by parec.
@@ -162,9 +116,13 @@ qsizetype audibleSpan(const QString& name, int level) {
     return first == samples.end() ? 0 : (samples.rend() - last) - (first - samples.begin());
 }
 
-// Plays the sound and records only this process's stream; the loudest sample heard.
+// Plays the sound and records only this process's stream; the loudest sample heard. A stream
+// from the server's cache is otherwise mixed into the idle null sink's two-second buffer at
+// once, before any recording could join it; a low-latency recording of the sink keeps it
+// mixing in small steps.
 std::optional<int> heardPeak(const QString& name, double volume) {
-    if (!SystemSounds::play(name, volume))
+    Recording sink({QStringLiteral("--device=") + sessionSink + QStringLiteral(".monitor")});
+    if (!sink.waitForSamples(rate / 20, 5000) || !SystemSounds::play(name, volume))
         return std::nullopt;
     QList<SinkInput> streams;
     if (!QTest::qWaitFor([&] { return !(streams = ourSinkInputs()).isEmpty(); }, 3000))
@@ -176,16 +134,17 @@ std::optional<int> heardPeak(const QString& name, double volume) {
     return own.peakFrom(0);
 }
 
-int soundEffectsAlive() {
-    return int(QCoreApplication::instance()->findChildren<QSoundEffect*>().size());
+// The samples this process keeps in the server's cache.
+QList<QJsonObject> ourSamples() {
+    return listedFor(QStringLiteral("samples"), QCoreApplication::applicationPid());
 }
 
 } // namespace
 
-TEST(SystemSoundsPlayback, TheWholeSoundReachesTheDefaultSinkThenIsLetGo) {
+TEST(SystemSoundsPlayback, TheWholeSoundReachesTheDefaultSink) {
     const QString problem = pulseProblem();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    Recording monitor({QStringLiteral("--device=") + nullSink + QStringLiteral(".monitor")});
+    Recording monitor({QStringLiteral("--device=") + sessionSink + QStringLiteral(".monitor")});
     ASSERT_TRUE(monitor.waitForSamples(rate / 20, 5000)) << monitor.problem().toStdString();
     const qsizetype start = monitor.samples();
 
@@ -193,37 +152,34 @@ TEST(SystemSoundsPlayback, TheWholeSoundReachesTheDefaultSinkThenIsLetGo) {
     QList<SinkInput> streams;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(streams = ourSinkInputs()).isEmpty(); }, 3000))
         << "no playback stream of this process appeared";
-    EXPECT_EQ(streams.first().sink, sinkIndex(nullSink));
+    EXPECT_EQ(streams.first().sink, sinkIndex(sessionSink));
     EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().isEmpty(); }, 5000)) << "the stream never ended";
     // The sink runs more than a second behind; give the whole sound time to come through.
     ASSERT_TRUE(monitor.waitForSamples(start + rate * 3, 6000));
 
     EXPECT_GT(monitor.peakFrom(start), 3000) << "only silence reached the sink";
-    EXPECT_TRUE(QTest::qWaitFor([] { return soundEffectsAlive() == 0; }, 3000))
-        << "a finished sound is still held";
-    // On some machines the first tenth of a second of the effect's stream never reaches the
-    // null sink's monitor (a reference player loses far less there). That is reported as a
-    // skip with the figures, not passed over in silence.
-    const qsizetype heard = monitor.audibleSpanFrom(start, 300);
-    const qsizetype whole = audibleSpan(QStringLiteral("Glass"), 300);
-    if (heard < 0.95 * whole)
-        GTEST_SKIP() << "the sound was cut short at this machine's sink: " << heard << " of " << whole
-                     << " audible samples heard";
+    EXPECT_GE(monitor.audibleSpanFrom(start, 300), 0.95 * audibleSpan(QStringLiteral("Glass"), 300))
+        << "the sound was cut short";
 }
 
-
-// The copy plays at the volume asked for. Morse's beeps are all equally loud, so the peak
-// heard does not depend on how soon the recording joined the stream.
+// The copy plays at the volume asked for, out-of-range volumes held to 0 to 1. Morse's beeps
+// are all equally loud, so the peak heard does not depend on how soon the recording joined
+// the stream.
 TEST(SystemSoundsPlayback, PlaysAtTheVolumeAsked) {
     const QString problem = pulseProblem();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     const int full = filePeak(QStringLiteral("Morse"));
     ASSERT_GT(full, 0);
-    for (const double volume : {0.7, 0.25}) {
-        SCOPED_TRACE(volume);
-        const auto peak = heardPeak(QStringLiteral("Morse"), volume);
+    const struct {
+        double asked;
+        double heard;
+    } cases[] = {{0.7, 0.7}, {0.25, 0.25}, {1.5, 1.0}, {-0.5, 0.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.0}};
+    for (const auto& volume : cases) {
+        SCOPED_TRACE(volume.asked);
+        const auto peak = heardPeak(QStringLiteral("Morse"), volume.asked);
         ASSERT_TRUE(peak) << "the stream of this process could not be recorded";
-        EXPECT_NEAR(*peak, volume * full, 0.03 * full);
+        EXPECT_NEAR(*peak, volume.heard * full, 0.03 * full);
     }
 }
 
@@ -235,5 +191,40 @@ TEST(SystemSoundsPlayback, CopiesSoundTogether) {
     ASSERT_TRUE(SystemSounds::play(QStringLiteral("Submarine"), 0.5));
     ASSERT_TRUE(SystemSounds::play(QStringLiteral("Submarine"), 0.5));
     EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().size() == 2; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return soundEffectsAlive() == 0; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().isEmpty(); }, 8000));
+    ASSERT_TRUE(SystemSounds::play(QStringLiteral("Submarine"), 0.5));
+    ASSERT_TRUE(SystemSounds::play(QStringLiteral("Submarine"), 0.5));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().size() == 2; }, 3000))
+        << "once uploaded, copies no longer sound together";
+}
+
+// A sound is uploaded with its first play, under a name of this process, and played from the
+// server's cache after that: one sample per sound however often it plays, holding the file's
+// format and length.
+TEST(SystemSoundsPlayback, UploadsEachSoundOnce) {
+    const QString problem = pulseProblem();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    for (int play = 0; play < 3; ++play) {
+        ASSERT_TRUE(SystemSounds::play(QStringLiteral("Tink"), 0.5));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ourSinkInputs().isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return ourSinkInputs().isEmpty(); }, 5000));
+    }
+    ASSERT_TRUE(SystemSounds::play(QStringLiteral("Pop"), 0.5));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ourSinkInputs().isEmpty(); }, 3000));
+
+    const QList<QJsonObject> samples = ourSamples();
+    ASSERT_EQ(samples.size(), 2);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QStringList sounds;
+    for (const QJsonObject& sample : samples) {
+        const QString name = sample.value("name").toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(name.startsWith("quillane-" + pid + "-"));
+        sounds.append(name.section('-', -1));
+        EXPECT_EQ(sample.value("sample_specification").toString(), "s16le 1ch 44100Hz");
+        const double seconds = double(fileSamples(name.section('-', -1)).size()) / rate;
+        EXPECT_NEAR(sample.value("duration").toDouble(), seconds, 0.01);
+    }
+    sounds.sort();
+    EXPECT_EQ(sounds, QStringList({"Pop", "Tink"}));
 }

@@ -1,12 +1,9 @@
 #include "platform/SystemSounds.h"
+#include "platform/WaveFile.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
-#include <QSoundEffect>
-#include <QTest>
-#include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -74,10 +71,6 @@ QByteArray soundBytes(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-int soundEffectsAlive() {
-    return int(QCoreApplication::instance()->findChildren<QSoundEffect*>().size());
-}
-
 } // namespace
 
 TEST(SystemSounds, OffersTheFourteenSoundsInTheSettingsOrder) {
@@ -128,25 +121,30 @@ TEST(SystemSounds, NoTwoSoundsAreTheSame) {
     EXPECT_EQ(digests.size(), SystemSounds::names().size());
 }
 
-// The player's own decoder must take every file, through the same URL form play() uses.
-TEST(SystemSounds, QtLoadsEverySound) {
+// What play() uploads to the sound server is what the file holds: the reader used there agrees
+// with the one above on every sound.
+TEST(SystemSounds, ThePlayersReaderTakesEverySound) {
     for (const QString& name : SystemSounds::names()) {
-        QSoundEffect effect;
-        effect.setSource(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return effect.status() != QSoundEffect::Loading
-                                                  && effect.status() != QSoundEffect::Null; }, 5000));
-        EXPECT_EQ(effect.status(), QSoundEffect::Ready) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = soundBytes(name);
+        QString why;
+        const auto expected = readWave(bytes, &why);
+        ASSERT_TRUE(expected) << why.toStdString();
+        const auto wave = WaveFile::read(bytes, &why);
+        ASSERT_TRUE(wave) << why.toStdString();
+        EXPECT_EQ(wave->channels(), expected->channels);
+        EXPECT_EQ(wave->rate(), int(expected->rate));
+        EXPECT_EQ(wave->frames(), expected->sampleCount());
+        EXPECT_EQ(wave->samples(), expected->data);
     }
 }
 
 TEST(SystemSounds, NamesThatNameNoSoundPlayNothing) {
     const char* const unknown[] = {"", "tink", "TINK", "Tink ", " Tink", "Tink.wav", "sounds/Tink",
                                    "../sounds/Tink", ":/sounds/Tink.wav", "Beep", "No sound"};
-    const int before = soundEffectsAlive();
     for (const char* name : unknown) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(SystemSounds::exists(QString::fromUtf8(name)));
         EXPECT_FALSE(SystemSounds::play(QString::fromUtf8(name), 0.5));
     }
-    EXPECT_EQ(soundEffectsAlive(), before);
 }
