@@ -1,5 +1,7 @@
 #include "platform/DesktopWindows.h"
 
+#include "platform/QtXcb.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
@@ -9,12 +11,6 @@
 namespace quillane {
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
-}
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply =
@@ -56,7 +52,7 @@ xcb_window_t topLevelOf(xcb_connection_t* connection, xcb_window_t window) {
 } // namespace
 
 void DesktopWindows::keepOnEveryDesktop(QWindow* window) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = QtXcb::connection();
     if (!x || !window)
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
@@ -65,14 +61,14 @@ void DesktopWindows::keepOnEveryDesktop(QWindow* window) {
 }
 
 void DesktopWindows::activate(quint32 window) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = QtXcb::connection();
     if (!x || window == 0)
         return;
     sendToRoot(x, window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 void DesktopWindows::stackBelow(QWindow* lower, QWindow* upper) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = QtXcb::connection();
     if (!x || !lower || !upper)
         return;
     const uint32_t values[] = {topLevelOf(x, xcb_window_t(upper->winId())), XCB_STACK_MODE_BELOW};

@@ -1,5 +1,7 @@
 #include "platform/RootPixels.h"
 
+#include "platform/QtXcb.h"
+
 #include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
@@ -11,14 +13,6 @@
 namespace quillane {
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The root visual must be plain 24-bit colour in 32-bit pixels for the bytes to be RGB32.
 bool rootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
@@ -42,7 +36,7 @@ bool rootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
 // could not attach a segment (a server on another machine answers the question all the same).
 bool& sharesMemory(xcb_connection_t* c) {
     static bool shares = [c] {
-        Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr),
+        XcbReply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr),
                                                      &std::free);
         return version != nullptr;
     }();
@@ -69,7 +63,7 @@ std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const Q
     // The server writes into the segment: it attaches it for writing.
     const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, segment, uint32_t(id), 0);
     xcb_generic_error_t* error = nullptr;
-    Reply<xcb_shm_get_image_reply_t> reply(
+    XcbReply<xcb_shm_get_image_reply_t> reply(
         xcb_shm_get_image_reply(c,
                                 xcb_shm_get_image(c, root, int16_t(pixels.x()), int16_t(pixels.y()),
                                                   uint16_t(pixels.width()), uint16_t(pixels.height()), ~0u,
@@ -99,7 +93,7 @@ std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const Q
 } // namespace
 
 std::optional<QImage> RootPixels::read(const QRect& pixels) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = QtXcb::connection();
     if (!c || pixels.isEmpty())
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

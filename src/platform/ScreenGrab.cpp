@@ -1,5 +1,7 @@
 #include "platform/ScreenGrab.h"
 
+#include "platform/QtXcb.h"
+
 #include "platform/ScreenSpace.h"
 
 #include <QGuiApplication>
@@ -23,14 +25,6 @@ std::optional<ScreenGrabError>& refusal() {
     static std::optional<ScreenGrabError> value;
     return value;
 }
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // Reads `pixels` (device pixels of the screen, relative to its top-left corner) off the screen.
 // Qt takes the grab's rectangle in whole points; the points around the pixels are read and the
@@ -64,16 +58,16 @@ QScreen* screenHolding(const QRect& native) {
 // The window's frame in root pixels: its own rectangle grown by the frame the window manager
 // says it drew around it.
 std::optional<QRect> frameOf(xcb_connection_t* c, xcb_window_t window) {
-    Reply<xcb_get_window_attributes_reply_t> attributes(
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
         &std::free);
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
-    Reply<xcb_get_geometry_reply_t> geometry(
+    XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
     if (!geometry)
         return std::nullopt;
-    Reply<xcb_translate_coordinates_reply_t> origin(
+    XcbReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(
             c, xcb_translate_coordinates(c, window, geometry->root, 0, 0), nullptr),
         &std::free);
@@ -81,12 +75,12 @@ std::optional<QRect> frameOf(xcb_connection_t* c, xcb_window_t window) {
         return std::nullopt;
     QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     const QByteArray name("_NET_FRAME_EXTENTS");
-    Reply<xcb_intern_atom_reply_t> atom(
+    XcbReply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()),
                               nullptr),
         &std::free);
     if (atom && atom->atom != XCB_ATOM_NONE) {
-        Reply<xcb_get_property_reply_t> extents(
+        XcbReply<xcb_get_property_reply_t> extents(
             xcb_get_property_reply(
                 c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
             &std::free);
@@ -155,7 +149,7 @@ ScreenGrab::Answer ScreenGrab::windowImage(quint32 id) {
         return ScreenGrabError::noPermission();
     if (refusal())
         return *refusal();
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = QtXcb::connection();
     if (!c)
         return ScreenGrabError::failed(QStringLiteral("There is no X display to read."));
     const std::optional<QRect> frame = frameOf(c, id);

@@ -1,5 +1,7 @@
 #include "platform/WindowStack.h"
 
+#include "platform/QtXcb.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QHash>
@@ -14,21 +16,13 @@ namespace quillane {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t rootOf(xcb_connection_t* c) {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     return screens.rem > 0 ? screens.data->root : XCB_WINDOW_NONE;
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(
+    XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : XCB_ATOM_NONE;
@@ -51,7 +45,7 @@ QList<quint32> cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pr
                          xcb_atom_t type, quint32 longest = 4096) {
     if (property == XCB_ATOM_NONE)
         return {};
-    Reply<xcb_get_property_reply_t> reply(
+    XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, longest),
                                nullptr),
         &std::free);
@@ -63,7 +57,7 @@ QList<quint32> cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pr
 }
 
 QString applicationName(xcb_connection_t* c, xcb_window_t window) {
-    Reply<xcb_get_property_reply_t> reply(
+    XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
             c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr),
         &std::free);
@@ -79,7 +73,7 @@ QString applicationName(xcb_connection_t* c, xcb_window_t window) {
 
 QList<xcb_window_t> childrenBottomUp(xcb_connection_t* c, xcb_window_t window,
                                      xcb_window_t* parent = nullptr) {
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr),
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr),
                                        &std::free);
     if (!tree)
         return {};
@@ -103,18 +97,18 @@ xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t win
 }
 
 bool isViewable(xcb_connection_t* c, xcb_window_t window) {
-    Reply<xcb_get_window_attributes_reply_t> attributes(
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
         &std::free);
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 std::optional<QRect> rectangleOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
-    Reply<xcb_get_geometry_reply_t> geometry(
+    XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
     if (!geometry)
         return std::nullopt;
-    Reply<xcb_translate_coordinates_reply_t> origin(
+    XcbReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0),
                                         nullptr),
         &std::free);
@@ -167,7 +161,7 @@ struct Describer {
 } // namespace
 
 QList<WindowStack::Window> WindowStack::frontToBack(const QList<quint32>& ownWindows) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = QtXcb::connection();
     if (!c)
         return {};
     const xcb_window_t root = rootOf(c);
@@ -201,7 +195,7 @@ QList<WindowStack::Window> WindowStack::frontToBack(const QList<quint32>& ownWin
 }
 
 void WindowStack::activate(quint32 window) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = QtXcb::connection();
     if (!c || window == 0)
         return;
     const xcb_window_t root = rootOf(c);

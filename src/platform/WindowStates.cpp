@@ -1,5 +1,7 @@
 #include "platform/WindowStates.h"
 
+#include "platform/QtXcb.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
@@ -14,17 +16,8 @@ namespace quillane {
 namespace {
 
 template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> own(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
+XcbReply<T> own(T* reply) {
+    return XcbReply<T>(reply, &std::free);
 }
 
 xcb_window_t rootOf(xcb_connection_t* connection) {
@@ -150,7 +143,7 @@ bool onEmbeddedIcon(xcb_connection_t* connection, xcb_window_t window, const QPo
 } // namespace
 
 std::optional<quint32> WindowStates::activeWindow() {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = QtXcb::connection();
     if (!x)
         return std::nullopt;
     const QList<quint32> active = values(
@@ -161,7 +154,7 @@ std::optional<quint32> WindowStates::activeWindow() {
 }
 
 std::optional<QRect> WindowStates::activeFullScreenFrame() {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = QtXcb::connection();
     const std::optional<quint32> window = activeWindow();
     if (!x || !window)
         return std::nullopt;
@@ -177,7 +170,7 @@ std::optional<QRect> WindowStates::activeFullScreenFrame() {
 }
 
 bool WindowStates::isTopPanelAt(const QPoint& point) {
-    xcb_connection_t* x = connection();
+    xcb_connection_t* x = QtXcb::connection();
     if (!x)
         return false;
     const std::optional<quint32> window = topWindowAt(x, rootOf(x), point);

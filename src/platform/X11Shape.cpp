@@ -1,5 +1,7 @@
 #include "platform/X11Shape.h"
 
+#include "platform/QtXcb.h"
+
 #include <QGuiApplication>
 #include <QList>
 #include <algorithm>
@@ -49,11 +51,6 @@ struct MaskRequest {
     uint32_t sourceBitmap;
 };
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 bool hasShape(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* reply = xcb_get_extension_data(c, &shapeExtension);
     return reply && reply->present;
@@ -79,7 +76,7 @@ void X11Shape::clearShownRegion(quintptr window) {
 }
 
 void X11Shape::setRegion(quintptr window, const QRegion& region, uint8_t kind) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = QtXcb::connection();
     if (!c || !window || !hasShape(c))
         return;
     QList<xcb_rectangle_t> rectangles;
@@ -105,7 +102,7 @@ void X11Shape::clearInputRegion(quintptr window) {
 }
 
 void X11Shape::clearRegion(quintptr window, uint8_t kind) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = QtXcb::connection();
     if (!c || !window || !hasShape(c))
         return;
     // A mask of None gives the window its default shape back.
