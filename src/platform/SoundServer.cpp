@@ -154,10 +154,10 @@ void SoundServer::playNow(const Sample& sample, double volume) {
 }
 
 void SoundServer::startUpload(Sample& sample) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(sample.wave->rate()),
+    const pa_sample_spec format{PA_SAMPLE_S16LE, uint32_t(sample.wave->rate()),
                               uint8_t(sample.wave->channels())};
     pa_stream* stream =
-        pa_stream_new_with_proplist(context_, sample.name.c_str(), &spec, nullptr, properties_);
+        pa_stream_new_with_proplist(context_, sample.name.c_str(), &format, nullptr, properties_);
     if (!stream) {
         dropWaiting(sample, pa_strerror(pa_context_errno(context_)));
         return;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -141,6 +142,19 @@ QList<QJsonObject> ourSamples() {
 
 } // namespace
 
+namespace {
+
+// How pactl describes a cached sample's format ("s16le 1ch 44100Hz"), whatever its field is named.
+QString formatOf(const QJsonObject& sample) {
+    static const QRegularExpression format(QStringLiteral("^\\w+ \\d+ch \\d+Hz$"));
+    for (const QJsonValue& value : sample)
+        if (format.match(value.toString()).hasMatch())
+            return value.toString();
+    return QString();
+}
+
+} // namespace
+
 TEST(SystemSoundsPlayback, TheWholeSoundReachesTheDefaultSink) {
     const QString problem = pulseProblem();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -221,7 +235,7 @@ TEST(SystemSoundsPlayback, UploadsEachSoundOnce) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(name.startsWith("quillane-" + pid + "-"));
         sounds.append(name.section('-', -1));
-        EXPECT_EQ(sample.value("sample_specification").toString(), "s16le 1ch 44100Hz");
+        EXPECT_EQ(formatOf(sample), "s16le 1ch 44100Hz");
         const double seconds = double(fileSamples(name.section('-', -1)).size()) / rate;
         EXPECT_NEAR(sample.value("duration").toDouble(), seconds, 0.01);
     }
