@@ -8,15 +8,17 @@
 #include <QPainter>
 #include <QRectF>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace quillane;
 
 namespace {
 
-// A card-like picture: an opaque rounded body inside a clear margin, at twice the density.
-QImage cardPicture(const QRectF& bounds) {
-    QImage picture((bounds.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(2);
+// A card-like picture: an opaque rounded body inside a clear margin, at twice the density
+// unless told otherwise.
+QImage cardPicture(const QRectF& bounds, double density = 2) {
+    QImage picture((bounds.size() * density).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(density);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,6 +58,27 @@ void BM_DrawTurning(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawTurning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// As in the running program, where a frame's other work has pushed the card out of the
+// processor's caches: the caches are flushed between frames. Argument: the source's density.
+void BM_DrawTurningCold(benchmark::State& state) {
+    const QImage source = cardPicture(bounds, double(state.range(0)));
+    QImage device(1920, 210, QImage::Format_ARGB32_Premultiplied);
+    std::vector<char> flush(64 << 20);
+    double degrees = 1.5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < flush.size(); i += 64)
+            flush[i] = char(flush[i] + 1);
+        benchmark::DoNotOptimize(flush.data());
+        state.ResumeTiming();
+        QPainter painter(&device);
+        painter.translate(900, 12);
+        TurnedLayer::drawTurning(painter, source, bounds, degrees);
+        degrees += 0.01;
+    }
+}
+BENCHMARK(BM_DrawTurningCold)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_TurnWithPainter(benchmark::State& state) {
     const QImage source = cardPicture(bounds);

@@ -339,15 +339,18 @@ void TolpedView::paint(QPainter& painter, double now, bool dark) const {
             paintResting(into, isDark);
         });
         turned_.draw(painter, picture, bounds, item_.tilt);
+        swingPicture_.forget();
         painter.restore();
         return;
     }
     if (atRest(now)) {
         // Only swinging: the resting picture, turned to the card's angle.
         const QRectF bounds = restingBounds();
-        TurnedLayer::drawTurning(painter, resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {
+        const QImage& resting = resting_.image(bounds, dark, pixelRatio, [this](QPainter& into, bool isDark) {
             paintResting(into, isDark);
-        }), bounds, swing + item_.tilt);
+        });
+        TurnedLayer::drawTurning(painter, swingPicture_.of(resting, pixelRatio / oversampling), bounds,
+                                 swing + item_.tilt);
     } else {
         painter.rotate(swing + item_.tilt);
         paintCard(painter, now, dark, pixelRatio);
@@ -360,6 +363,7 @@ void TolpedView::forgetPictures() {
     body_.forget();
     resting_.forget();
     turned_.forget();
+    swingPicture_.forget();
 }
 
 // Nothing about the card but its place and turn differs from how it rests.

@@ -6,6 +6,7 @@
 #include "lineui/GrabView.h"
 #include "lineui/Motion.h"
 #include "lineui/NoteCardFace.h"
+#include "lineui/SwingPicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -155,6 +156,7 @@ private:
     mutable CachedLayer body_;
     mutable CachedLayer resting_;
     mutable TurnedLayer turned_;  // the resting picture at the card's tilt
+    mutable SwingPicture swingPicture_;
     mutable double drawnSwing_ = 0;
 };
 

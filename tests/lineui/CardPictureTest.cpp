@@ -60,6 +60,22 @@ TEST_F(CardPictureTest, ANoteWhoseTextChangesIsDrawnAnew) {
     EXPECT_EQ(after, afresh(id));
 }
 
+TEST_F(CardPictureTest, ASwingingCardPinnedMidSwingSwingsWithItsPin) {
+    const QUuid id = hangText(QStringLiteral("Words on a card"));
+    makeView(1000);
+    settle();
+    ASSERT_TRUE(view->cardView(id));
+    LineTestProbe::blowGust(line());
+    pass(0.5);
+    ASSERT_TRUE(view->cardView(id)->moving(seconds));
+    const QImage before = cardArea(id);
+
+    line().setPinned(id, true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->cardView(id)->moving(seconds));
+    EXPECT_NE(cardArea(id), before) << "the swinging card is drawn without its pin";
+}
+
 TEST_F(CardPictureTest, ACardFollowsTheAppearance) {
     useAppearance(false);
     const QUuid id = hangText(QStringLiteral("Words on a card"));
