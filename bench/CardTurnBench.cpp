@@ -45,9 +45,9 @@ void BM_TurnedLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_TurnedLayer)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// A swinging card, turned in bands straight onto the panel.
+// A swinging card, turned in bands straight onto the panel. Argument: the source's density.
 void BM_DrawTurning(benchmark::State& state) {
-    const QImage source = cardPicture(bounds);
+    const QImage source = cardPicture(bounds, double(state.range(0)));
     QImage device(1920, 210, QImage::Format_ARGB32_Premultiplied);
     double degrees = 1.5;
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_DrawTurning(benchmark::State& state) {
         degrees += 0.01;
     }
 }
-BENCHMARK(BM_DrawTurning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawTurning)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // As in the running program, where a frame's other work has pushed the card out of the
 // processor's caches: the caches are flushed between frames. Argument: the source's density.
