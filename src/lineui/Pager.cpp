@@ -397,9 +397,12 @@ void Pager::hideEvent(QHideEvent* event) {
 }
 
 void Pager::paintEvent(QPaintEvent*) {
+    const QRectF bounds(rect());
+    const QImage& capsule = capsule_.image(bounds, Appearance::isDark(), devicePixelRatioF(), [&](QPainter& into, bool dark) {
+        Glass::paintCapsule(into, bounds.adjusted(0.5, 0.5, -0.5, -0.5), dark);
+    });
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Glass::paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Appearance::isDark());
+    painter.drawImage(QPointF(0, 0), capsule);
 }
 
 } // namespace quillane

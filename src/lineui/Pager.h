@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Line.h"
+#include "lineui/CachedLayer.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -87,6 +88,8 @@ private:
     QHBoxLayout* toolRow_;
     DateButton* dates_;
     QWidget* searchField_ = nullptr;
+    // The capsule is drawn again on every frame the line slides: it is kept as a picture.
+    CachedLayer capsule_;
 };
 
 } // namespace quillane

@@ -9,6 +9,9 @@
 #include "platform/NotificationBus.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -84,6 +87,47 @@ protected:
     std::unique_ptr<Line> line;
     std::unique_ptr<Pager> pager;
 };
+
+// The capsule alone, without the controls on it.
+QImage capsule(Pager& pager) {
+    QImage image(pager.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    pager.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+void useAppearance(bool dark) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+    QApplication::setPalette(palette);
+}
+
+// The capsule is kept as a picture: after the appearance or its size changes it must look as
+// a capsule made afresh does.
+TEST_F(PagerTest, TheCapsuleFollowsTheAppearanceAndItsSize) {
+    hangTexts(8);
+    pager->setFigures(5, 5);
+    useAppearance(false);
+    const QImage light = capsule(*pager);
+
+    useAppearance(true);
+    const QImage dark = capsule(*pager);
+    EXPECT_NE(dark, light) << "the kept capsule stayed light";
+    {
+        Pager afresh(*line);
+        afresh.setFigures(5, 5);
+        afresh.resize(pager->size());
+        EXPECT_EQ(dark, capsule(afresh));
+    }
+
+    pager->resize(pager->width() + 40, pager->height());
+    const QImage wider = capsule(*pager);
+    Pager afresh(*line);
+    afresh.setFigures(5, 5);
+    afresh.resize(pager->size());
+    EXPECT_EQ(wider, capsule(afresh)) << "the kept capsule kept its old size";
+    QApplication::setPalette(QPalette());
+}
 
 TEST_F(PagerTest, TheLabelFollowsTheRopeAndNeverRunsPastACountThatShrank) {
     const QList<QUuid> ids = hangTexts(40);
