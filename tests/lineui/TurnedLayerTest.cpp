@@ -3,51 +3,24 @@
 // no row drawn twice, at any pixel ratio.
 #include "lineui/TurnedLayer.h"
 
+#include "CardPictures.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <cstdlib>
 
 using namespace quillane;
+using namespace quillane::test;
 
 namespace {
 
 const QRectF bounds(-90, -10, 180, 220);
-
-// Translucent edges and an opaque body at twice the density, as a card's resting picture is.
-QImage cardPicture() {
-    QImage picture((bounds.size() * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(2);
-    picture.fill(QColor(0, 0, 0, 40));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(250, 246, 238));
-    painter.setPen(QPen(QColor(60, 90, 160), 3));
-    painter.drawRoundedRect(QRectF(12, 20, bounds.width() - 24, bounds.height() - 36), 10, 10);
-    for (int line = 0; line < 8; ++line)
-        painter.fillRect(QRectF(24, 40 + 20 * line, bounds.width() - 48, 2), QColor(30, 30, 30));
-    return picture;
-}
 
 QImage canvas(double ratio) {
     QImage image((QSizeF(300, 300) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(40, 90, 150));
     return image;
-}
-
-// The largest difference of any channel of any pixel.
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
 }
 
 struct Case {
@@ -60,7 +33,7 @@ class TurnedLayerTest : public testing::TestWithParam<Case> {};
 
 TEST_P(TurnedLayerTest, bands_and_kept_picture_draw_what_one_turned_piece_draws) {
     const Case c = GetParam();
-    const QImage source = cardPicture();
+    const QImage source = cardPicture(bounds);
 
     QImage whole = canvas(c.ratio);
     {
@@ -76,7 +49,7 @@ TEST_P(TurnedLayerTest, bands_and_kept_picture_draw_what_one_turned_piece_draws)
         painter.translate(c.at);
         TurnedLayer::drawTurning(painter, source, bounds, c.degrees);
     }
-    EXPECT_LE(largestDifference(whole, banded), 2);
+    EXPECT_LE(colourDifference(whole, banded).second, 2);
 
     // Placed on whole pixels, so only where the origin lies on one.
     if (c.at * c.ratio == (c.at * c.ratio).toPoint()) {
@@ -86,7 +59,7 @@ TEST_P(TurnedLayerTest, bands_and_kept_picture_draw_what_one_turned_piece_draws)
         TurnedLayer layer;
         layer.draw(painter, source, bounds, c.degrees);
         painter.end();
-        EXPECT_LE(largestDifference(whole, kept), 2);
+        EXPECT_LE(colourDifference(whole, kept).second, 2);
     }
 }
 
