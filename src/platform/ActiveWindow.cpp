@@ -1,26 +1,18 @@
 #include "platform/ActiveWindow.h"
 
+#include "platform/QtXcb.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 namespace quillane {
 
 namespace {
 
-using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using Reply = XcbReply<xcb_get_property_reply_t>;
 
 xcb_get_property_cookie_t askProperty(xcb_connection_t* connection, xcb_window_t window,
                                       xcb_atom_t property, xcb_atom_t type) {
@@ -31,7 +23,7 @@ xcb_get_property_cookie_t askProperty(xcb_connection_t* connection, xcb_window_t
 Reply takeReply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
                 bool* gone = nullptr) {
     xcb_generic_error_t* error = nullptr;
-    Reply reply(xcb_get_property_reply(connection, cookie, &error), &std::free);
+    Reply reply(xcb_get_property_reply(connection, cookie, &error));
     if (gone)
         *gone = error && error->error_code == XCB_WINDOW;
     std::free(error);
@@ -98,10 +90,10 @@ ActiveWindow::ActiveWindow() : atoms_(std::make_unique<Atoms>()) {
         xcb_screen_next(&screens);
     root_ = screens.data->root;
 
-    atoms_->activeWindow = internAtom(connection_, "_NET_ACTIVE_WINDOW");
-    atoms_->pid = internAtom(connection_, "_NET_WM_PID");
-    atoms_->windowType = internAtom(connection_, "_NET_WM_WINDOW_TYPE");
-    atoms_->desktopType = internAtom(connection_, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    atoms_->activeWindow = QtXcb::atom(connection_, "_NET_ACTIVE_WINDOW");
+    atoms_->pid = QtXcb::atom(connection_, "_NET_WM_PID");
+    atoms_->windowType = QtXcb::atom(connection_, "_NET_WM_WINDOW_TYPE");
+    atoms_->desktopType = QtXcb::atom(connection_, "_NET_WM_WINDOW_TYPE_DESKTOP");
 
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);

@@ -1,25 +1,13 @@
 #include "platform/ClipboardOwner.h"
 
+#include "platform/QtXcb.h"
+
 #include <QSocketNotifier>
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
 namespace quillane {
-
-namespace {
-
-xcb_atom_t clipboardAtom(xcb_connection_t* connection) {
-    static const char name[] = "CLIPBOARD";
-    const auto cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 ClipboardOwner::ClipboardOwner(QObject* parent) : QObject(parent) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -47,9 +35,9 @@ ClipboardOwner::ClipboardOwner(QObject* parent) : QObject(parent) {
     const xcb_window_t window = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_xfixes_select_selection_input(connection_, window, clipboardAtom(connection_),
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_xfixes_select_selection_input(connection_, window, QtXcb::atom(connection_, "CLIPBOARD"),
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     xcb_flush(connection_);
 
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);

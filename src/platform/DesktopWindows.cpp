@@ -12,21 +12,13 @@ namespace quillane {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return found;
-}
-
 void sendToRoot(xcb_connection_t* connection, xcb_window_t window, const char* type, const uint32_t (&data)[5]) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atom(connection, type);
+    message.type = QtXcb::atom(connection, type);
     std::memcpy(message.data.data32, data, sizeof data);
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -57,7 +49,9 @@ void DesktopWindows::keepOnEveryDesktop(QWindow* window) {
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
     sendToRoot(x, id, "_NET_WM_DESKTOP", {0xFFFFFFFFu, 2, 0, 0, 0});
-    sendToRoot(x, id, "_NET_WM_STATE", {1, atom(x, "_NET_WM_STATE_STICKY"), atom(x, "_NET_WM_STATE_ABOVE"), 2, 0});
+    sendToRoot(
+        x, id, "_NET_WM_STATE",
+        {1, QtXcb::atom(x, "_NET_WM_STATE_STICKY"), QtXcb::atom(x, "_NET_WM_STATE_ABOVE"), 2, 0});
 }
 
 void DesktopWindows::activate(quint32 window) {

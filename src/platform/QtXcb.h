@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -7,15 +8,21 @@ struct xcb_connection_t;
 
 namespace quillane {
 
+struct XcbFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
 // An xcb reply, freed as xcb asks.
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
 
 // The X connection Qt's windows live on.
 class QtXcb {
 public:
     // Nothing without a Qt X11 application or once the connection has failed.
     static xcb_connection_t* connection();
+    // The atom of that name, made if the server has none yet; XCB_ATOM_NONE (0) when the server
+    // does not answer.
+    static uint32_t atom(xcb_connection_t* connection, const char* name);
 };
 
 } // namespace quillane

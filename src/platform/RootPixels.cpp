@@ -36,8 +36,8 @@ bool rootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
 // could not attach a segment (a server on another machine answers the question all the same).
 bool& sharesMemory(xcb_connection_t* c) {
     static bool shares = [c] {
-        XcbReply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr),
-                                                     &std::free);
+        XcbReply<xcb_shm_query_version_reply_t> version(
+            xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
         return version != nullptr;
     }();
     return shares;
@@ -63,13 +63,12 @@ std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const Q
     // The server writes into the segment: it attaches it for writing.
     const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, segment, uint32_t(id), 0);
     xcb_generic_error_t* error = nullptr;
-    XcbReply<xcb_shm_get_image_reply_t> reply(
-        xcb_shm_get_image_reply(c,
-                                xcb_shm_get_image(c, root, int16_t(pixels.x()), int16_t(pixels.y()),
-                                                  uint16_t(pixels.width()), uint16_t(pixels.height()), ~0u,
-                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
-                                &error),
-        &std::free);
+    XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+        c,
+        xcb_shm_get_image(c, root, int16_t(pixels.x()), int16_t(pixels.y()),
+                          uint16_t(pixels.width()), uint16_t(pixels.height()), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+        &error));
     std::free(error);
     // Both sides have attached by now (the reply came after the attach was handled): the
     // segment goes once both let go, whatever happens to this program. The attach's answer

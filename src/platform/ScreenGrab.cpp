@@ -59,31 +59,24 @@ QScreen* screenHolding(const QRect& native) {
 // says it drew around it.
 std::optional<QRect> frameOf(xcb_connection_t* c, xcb_window_t window) {
     XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
-        &std::free);
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
     XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     if (!geometry)
         return std::nullopt;
-    XcbReply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, window, geometry->root, 0, 0), nullptr),
-        &std::free);
+    XcbReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, geometry->root, 0, 0), nullptr));
     if (!origin)
         return std::nullopt;
     QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     const QByteArray name("_NET_FRAME_EXTENTS");
-    XcbReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()),
-                              nullptr),
-        &std::free);
+    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()), nullptr));
     if (atom && atom->atom != XCB_ATOM_NONE) {
-        XcbReply<xcb_get_property_reply_t> extents(
-            xcb_get_property_reply(
-                c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-            &std::free);
+        XcbReply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) >= 16) {
             const auto* e = static_cast<const quint32*>(xcb_get_property_value(extents.get()));
             frame.adjust(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));

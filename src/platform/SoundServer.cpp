@@ -98,7 +98,7 @@ bool SoundServer::startLoop() {
 }
 
 // A context is made anew after the last one failed: PulseAudio contexts do not reconnect.
-void SoundServer::connect() {
+void SoundServer::connectToServer() {
     if (context_)
         pa_context_unref(context_);
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Quillane");
@@ -138,7 +138,7 @@ void SoundServer::await(Sample& sample, const QString& file, double volume) {
         return;
     sample.waiting.push_back(volume);
     if (!context_ || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
-        connect(); // the upload starts once the connection is ready
+        connectToServer(); // the upload starts once the connection is ready
     else if (isReady() && !sample.upload)
         startUpload(sample);
 }

@@ -47,7 +47,7 @@ private:
     };
 
     bool startLoop();
-    void connect();
+    void connectToServer();
     bool isReady() const;
     Sample& sampleFor(const QString& file);
     void await(Sample& sample, const QString& file, double volume);

@@ -18,25 +18,20 @@ namespace {
 
 xcb_window_t rootOf(xcb_connection_t* c) {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return screens.rem > 0 ? screens.data->root : XCB_WINDOW_NONE;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 struct Atoms {
     explicit Atoms(xcb_connection_t* c)
-        : clientList(atom(c, "_NET_CLIENT_LIST_STACKING")), state(atom(c, "_NET_WM_STATE")),
-          hidden(atom(c, "_NET_WM_STATE_HIDDEN")), above(atom(c, "_NET_WM_STATE_ABOVE")),
-          type(atom(c, "_NET_WM_WINDOW_TYPE")), normal(atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")),
-          dialog(atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")), desktop(atom(c, "_NET_WM_DESKTOP")),
-          currentDesktop(atom(c, "_NET_CURRENT_DESKTOP")),
-          opacity(atom(c, "_NET_WM_WINDOW_OPACITY")), pid(atom(c, "_NET_WM_PID")),
-          extents(atom(c, "_NET_FRAME_EXTENTS")) {}
+        : clientList(QtXcb::atom(c, "_NET_CLIENT_LIST_STACKING")),
+          state(QtXcb::atom(c, "_NET_WM_STATE")), hidden(QtXcb::atom(c, "_NET_WM_STATE_HIDDEN")),
+          above(QtXcb::atom(c, "_NET_WM_STATE_ABOVE")), type(QtXcb::atom(c, "_NET_WM_WINDOW_TYPE")),
+          normal(QtXcb::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")),
+          dialog(QtXcb::atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")),
+          desktop(QtXcb::atom(c, "_NET_WM_DESKTOP")),
+          currentDesktop(QtXcb::atom(c, "_NET_CURRENT_DESKTOP")),
+          opacity(QtXcb::atom(c, "_NET_WM_WINDOW_OPACITY")), pid(QtXcb::atom(c, "_NET_WM_PID")),
+          extents(QtXcb::atom(c, "_NET_FRAME_EXTENTS")) {}
     xcb_atom_t clientList, state, hidden, above, type, normal, dialog, desktop, currentDesktop,
         opacity, pid, extents;
 };
@@ -45,10 +40,8 @@ QList<quint32> cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pr
                          xcb_atom_t type, quint32 longest = 4096) {
     if (property == XCB_ATOM_NONE)
         return {};
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, longest),
-                               nullptr),
-        &std::free);
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, type, 0, longest), nullptr));
     if (!reply || reply->format != 32)
         return {};
     const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
@@ -57,10 +50,8 @@ QList<quint32> cardinals(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pr
 }
 
 QString applicationName(xcb_connection_t* c, xcb_window_t window) {
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr),
-        &std::free);
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
     if (!reply || reply->format != 8)
         return {};
     const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -73,8 +64,8 @@ QString applicationName(xcb_connection_t* c, xcb_window_t window) {
 
 QList<xcb_window_t> childrenBottomUp(xcb_connection_t* c, xcb_window_t window,
                                      xcb_window_t* parent = nullptr) {
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr),
-                                       &std::free);
+    XcbReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
     if (!tree)
         return {};
     if (parent)
@@ -98,20 +89,17 @@ xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t win
 
 bool isViewable(xcb_connection_t* c, xcb_window_t window) {
     XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
-        &std::free);
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 std::optional<QRect> rectangleOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
     XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     if (!geometry)
         return std::nullopt;
-    XcbReply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0),
-                                        nullptr),
-        &std::free);
+    XcbReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
     if (!origin)
         return std::nullopt;
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
@@ -203,7 +191,7 @@ void WindowStack::activate(quint32 window) {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atom(c, "_NET_ACTIVE_WINDOW");
+    message.type = QtXcb::atom(c, "_NET_ACTIVE_WINDOW");
     message.data.data32[0] = 2; // from a pager: the user asked for it
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, root,

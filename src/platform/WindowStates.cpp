@@ -17,7 +17,7 @@ namespace {
 
 template <typename T>
 XcbReply<T> own(T* reply) {
-    return XcbReply<T>(reply, &std::free);
+    return XcbReply<T>(reply);
 }
 
 xcb_window_t rootOf(xcb_connection_t* connection) {
