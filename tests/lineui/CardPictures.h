@@ -9,6 +9,9 @@
 
 namespace quillane::test {
 
+// Where a card's picture lies around the point it hangs from.
+inline const QRectF cardBounds(-90, -10, 180, 220);
+
 // What a card's resting picture holds, over `bounds`: translucent edges, an opaque body with a
 // border, and lines of dark "text" in `ink`, at `ratio` pixels a point.
 inline QImage cardPicture(const QRectF& bounds, double ratio = 2, QColor ink = QColor(30, 30, 30)) {
@@ -23,6 +26,14 @@ inline QImage cardPicture(const QRectF& bounds, double ratio = 2, QColor ink = Q
     for (int line = 0; line < 8; ++line)
         painter.fillRect(QRectF(24, 40 + 20 * line, bounds.width() - 48, 2), ink);
     return picture;
+}
+
+// A screen-like canvas of 300 by 300 points at `ratio` pixels a point, a plain blue.
+inline QImage canvas(double ratio) {
+    QImage image((QSizeF(300, 300) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(40, 90, 150));
+    return image;
 }
 
 // The mean and the largest difference of any colour channel, over every pixel of two pictures

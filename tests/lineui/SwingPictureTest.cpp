@@ -15,16 +15,14 @@ using namespace quillane::test;
 
 namespace {
 
-const QRectF bounds(-90, -10, 180, 220);
+const QRectF& bounds = cardBounds;
 
 QImage turned(const QImage& source, double screenRatio, double degrees) {
-    QImage canvas((QSizeF(300, 300) * screenRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    canvas.setDevicePixelRatio(screenRatio);
-    canvas.fill(QColor(40, 90, 150));
-    QPainter painter(&canvas);
+    QImage screen = canvas(screenRatio);
+    QPainter painter(&screen);
     painter.translate(150, 40);
     TurnedLayer::drawTurning(painter, source, bounds, degrees);
-    return canvas;
+    return screen;
 }
 
 struct Case {

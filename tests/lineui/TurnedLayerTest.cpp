@@ -14,14 +14,7 @@ using namespace quillane::test;
 
 namespace {
 
-const QRectF bounds(-90, -10, 180, 220);
-
-QImage canvas(double ratio) {
-    QImage image((QSizeF(300, 300) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(QColor(40, 90, 150));
-    return image;
-}
+const QRectF& bounds = cardBounds;
 
 struct Case {
     double ratio;
