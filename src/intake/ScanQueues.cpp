@@ -13,13 +13,21 @@ ScanQueues::ScanQueues(const QString& hotLabel, const QString& coldLabel,
     if (QCoreApplication* application = QCoreApplication::instance()) {
         mainThread_->moveToThread(application->thread());
         QObject::connect(application, &QCoreApplication::aboutToQuit, mainThread_.get(),
-                         [this] { close(); });
+                         [this] { finish(); });
     }
 }
 
 void ScanQueues::close() {
     hot_.close();
     cold_.close();
+}
+
+void ScanQueues::finish() {
+    // Both close first, so that the second queue does not begin a job while the first is
+    // waited for.
+    close();
+    hot_.finish();
+    cold_.finish();
 }
 
 ScanQueues::~ScanQueues() = default;

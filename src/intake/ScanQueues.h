@@ -14,7 +14,9 @@ namespace quillane {
 // user interface nor waits in front of a new card. The work runs on its queue; the answer is
 // called on the main thread, in the order the work was given within one queue. Quitting the
 // application, or the queues going away, drops the work not begun; an answer not yet delivered
-// then is never called.
+// then is never called. On quitting, the work under way is waited for there and then, while
+// the application still stands: a job must not run on into the teardown of a process's
+// statics, where it can deadlock inside the libraries it uses.
 class ScanQueues {
 public:
     // `coldDrained` runs on the cold queue's thread whenever its backlog is done.
@@ -30,7 +32,10 @@ public:
     }
 
     SerialQueue& queue(bool urgent) { return urgent ? hot_ : cold_; }
+    // Drops the work not begun; the work under way runs on.
     void close();
+    // Drops the work not begun and waits for the work under way.
+    void finish();
 
 private:
     void answerOnMainThread(std::function<void()> answer);

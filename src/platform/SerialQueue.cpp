@@ -6,6 +6,10 @@ SerialQueue::SerialQueue(QString label, QThread::Priority priority, std::functio
     : label_(std::move(label)), priority_(priority), drained_(std::move(drained)) {}
 
 SerialQueue::~SerialQueue() {
+    finish();
+}
+
+void SerialQueue::finish() {
     close();
     if (thread_)
         thread_->wait();

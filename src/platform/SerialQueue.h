@@ -29,6 +29,8 @@ public:
     void async(std::function<void()> job);
     // Drops the jobs not begun and refuses new ones; the job running, if any, finishes.
     void close();
+    // Closes, and waits for the job running, if any, to finish.
+    void finish();
 
 private:
     void runJobs();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
@@ -104,6 +105,30 @@ TEST(ScanQueues, GoingAwayDropsTheBacklog) {
     QCoreApplication::processEvents();
     EXPECT_EQ(workDone, 1);
     EXPECT_EQ(answered, 0);
+}
+
+// Quitting waits for the work under way while the application still stands, so that no job
+// runs on into the teardown of the process, and drops the backlog.
+TEST(ScanQueues, QuittingWaitsForTheWorkUnderWayAndDropsTheBacklog) {
+    std::latch started(1);
+    std::atomic_int workDone{0};
+    ScanQueues queues(QStringLiteral("app.quillane.test.hot"),
+                      QStringLiteral("app.quillane.test.cold"));
+    queues.run<int>(
+        false,
+        [&] {
+            started.count_down();
+            QThread::msleep(300);
+            return ++workDone;
+        },
+        [](int) {});
+    for (int i = 0; i < 3; ++i)
+        queues.run<int>(
+            false, [&] { return ++workDone; }, [](int) {});
+    started.wait();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_EQ(workDone, 1);
 }
 
 // What the text scanner lets go of its cold engine by: the end of the cold backlog, on the
