@@ -7,7 +7,7 @@ QUILLANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUILLANE_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-l10n-tools qt6-tools-dev
-  libgl-dev libx11-dev libxcb1-dev libxtst-dev libxcb-keysyms1-dev libxcb-shape0-dev
+  libgl-dev libx11-dev libxcb1-dev libxtst-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-render0-dev
   libxcb-xfixes0-dev libxcb-xinput-dev libxcb-shm0-dev libxi-dev libglib2.0-dev
   libtesseract-dev libzxing-dev libcld2-dev libicu-dev qtkeychain-qt6-dev libsecret-1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libfftw3-dev

@@ -291,6 +291,7 @@ void LineView::animate() {
 // Off screen nothing is drawn: whatever moves is at once where it was going.
 void LineView::finishMotion() {
     frameTimer_.stop();
+    serverFrames_.settle();
     for (auto& card : cards_)
         card->finish();
     slide_.set(slide_.target());
@@ -337,13 +338,21 @@ void LineView::tick() {
     }
     lastTick_ = t;
     if (wholeLine)
-        update(slideReach(std::max(slid, slidBefore)));
+        redraw(slideReach(std::max(slid, slidBefore)));
     else if (!dirty.isEmpty())
-        update(dirty);
-    if (!moving)
+        redraw(dirty);
+    if (!moving) {
         frameTimer_.stop();
-    else if (const int interval = onlySwinging ? 2 * frameMs_ : frameMs_; interval != frameTimer_.interval())
+        serverFrames_.settle();
+    } else if (const int interval = onlySwinging ? 2 * frameMs_ : frameMs_;
+               interval != frameTimer_.interval())
         frameTimer_.setInterval(interval);
+}
+
+// A frame of pictures only is laid by the X server; any other goes through Qt's painting.
+void LineView::redraw(const QRegion& region) {
+    if (!serverFrames_.present(region))
+        update(region);
 }
 
 // What a frame of the slide must draw again: everything the line holds ends its depth below

@@ -7,6 +7,7 @@
 #include "lineui/GrabArea.h"
 #include "lineui/Motion.h"
 #include "lineui/RopeMarks.h"
+#include "lineui/ServerFrames.h"
 #include "lineui/TolpedView.h"
 
 #include <QElapsedTimer>
@@ -91,6 +92,7 @@ private:
     void animate();
     void finishMotion();
     QRect slideReach(double lowestOffset) const;
+    void redraw(const QRegion& region);
     void tick();
     double now() const { return clock_(); }
     QPointF marksCentre() const;
@@ -111,6 +113,7 @@ private:
     Clock clock_;
     QElapsedTimer steady_;
     QTimer frameTimer_;
+    ServerFrames serverFrames_{*this};
     int frameMs_ = 16;
     std::vector<std::unique_ptr<TolpedView>> cards_;  // the page, in order
     QList<QUuid> pageIDs_;

@@ -2,6 +2,7 @@
 
 #include "platform/PaintThreads.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
@@ -59,6 +60,14 @@ void TurnedLayer::drawTurning(QPainter& painter, const QImage& source, const QRe
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The bands are for the raster painter's helper threads; any other painter turns the
+    // picture in one go.
+    if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster) {
+        painter.setWorldTransform(turned);
+        painter.drawImage(bounds, source);
+        painter.restore();
+        return;
+    }
     // Bands start and end on whole pixels of the device, so none is drawn twice.
     for (double row = std::floor(reach.top() * ratio); row < reach.bottom() * ratio; row += bandRows) {
         painter.save();

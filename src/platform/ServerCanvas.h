@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/PictureRecorder.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegion>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace quillane {
+
+// Lays pictures onto one window on the X server (RENDER): each picture's pixels travel to the
+// server the first time it is laid and are kept there, so a frame that only moves, turns or
+// fades pictures sends only where they go. The server composes the frame off screen and shows
+// it at once.
+class ServerCanvas {
+public:
+    // None without an X connection whose server turns pictures (RENDER 0.10 and up) in a byte
+    // order and pixel size this side writes, or when the window's visual has no picture format.
+    static std::unique_ptr<ServerCanvas> forWindow(quint32 window, QSize devicePixels);
+    ~ServerCanvas();
+    ServerCanvas(const ServerCanvas&) = delete;
+    ServerCanvas& operator=(const ServerCanvas&) = delete;
+
+    quint32 window() const { return window_; }
+    QSize size() const { return size_; }
+
+    // Within `region` (device pixels), what the window shows becomes the pictures laid in order
+    // over transparent black.
+    void draw(const QRegion& region, const QList<PictureRecorder::Placed>& pictures);
+    // Lets go of the pictures not laid since the last call.
+    void forgetUnused();
+
+    // How many pictures the server keeps for this canvas.
+    qsizetype keptPictures() const { return kept_.size(); }
+
+private:
+    struct Formats;
+    struct Kept {
+        uint32_t pixmap = 0;
+        uint32_t picture = 0;
+        bool used = true;
+    };
+
+    ServerCanvas(xcb_connection_t* connection, quint32 window, QSize size, uint32_t windowFormat,
+                 uint8_t depth, const Formats& formats);
+    uint32_t pictureOf(const QImage& image);
+    Kept upload(const QImage& image);
+    void lay(const PictureRecorder::Placed& placed, const QRect& within);
+    void release(const Kept& kept);
+
+    xcb_connection_t* connection_;
+    quint32 window_;
+    QSize size_;
+    uint32_t argbFormat_;
+    uint32_t rgbFormat_;
+    uint32_t gc_ = 0;
+    uint32_t buffer_ = 0;
+    uint32_t bufferPicture_ = 0;
+    QHash<qint64, Kept> kept_;
+};
+
+} // namespace quillane

@@ -1,0 +1,198 @@
+#include "lineui/ServerFrames.h"
+#include "CardPictures.h"
+#include "lineui/TurnedLayer.h"
+#include "platform/PaintThreads.h"
+#include "platform/ServerCanvas.h"
+#include "support/X11Peer.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+using Paint = std::function<void(QPainter&)>;
+
+// A window like the line's panel: it paints what lies beneath it, replacing, and holds a
+// widget that paints the scene.
+class Panel : public QWidget {
+public:
+    Panel() {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(0, 0, 320, 240);
+        backdrop_ = QImage(size(), QImage::Format_RGB32);
+        QPainter stripes(&backdrop_);
+        for (int x = 0; x < width(); x += 8)
+            stripes.fillRect(x, 0, 8, height(), QColor(40 + x % 200, 90, 150 - x % 100));
+        scene_ = new Scene(this);
+        scene_->setGeometry(0, 10, 320, 230);
+    }
+    QWidget& scene() const { return *scene_; }
+    void setPaint(Paint paint) { scene_->paint = std::move(paint); }
+
+    // What the window shows on the screen, as the X server holds it.
+    QImage onScreen() const {
+        return screen()->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // What Qt paints of it.
+    QImage painted() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : event->region())
+            PaintThreads::placeInBands(painter, rect.topLeft(), backdrop_, rect);
+    }
+
+private:
+    struct Scene : QWidget {
+        using QWidget::QWidget;
+        Paint paint;
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            if (paint)
+                paint(painter);
+        }
+    };
+    QImage backdrop_;
+    Scene* scene_ = nullptr;
+};
+
+struct Case {
+    const char* name;
+    Paint paint;
+};
+
+const QImage& card() {
+    static const QImage picture = cardPicture(cardBounds, 1);
+    return picture;
+}
+
+const QImage& denseCard() {
+    static const QImage picture = cardPicture(cardBounds, 2);
+    return picture;
+}
+
+class ShownPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        requireDisplay();
+        panel_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
+        QTest::qWait(50);
+    }
+    X11Lock lock_;
+    Panel panel_;
+};
+
+class ServerFramesTest : public ShownPanel, public ::testing::WithParamInterface<Case> {};
+
+QImage pictureOf(QColor colour) {
+    QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(colour);
+    return picture;
+}
+
+} // namespace
+
+// Text, fills and clips are Qt's to paint: such a frame is not drawn at all.
+TEST_F(ShownPanel, AFrameHoldingMoreThanPicturesIsLeftToQt) {
+    const QImage before = panel_.onScreen();
+    for (const Paint& paint :
+         {Paint([](QPainter& p) { p.fillRect(10, 10, 50, 50, Qt::red); }),
+          Paint([](QPainter& p) { p.drawText(20, 20, "text"); }), Paint([](QPainter& p) {
+              p.setClipRect(0, 0, 100, 100);
+              p.drawImage(QPointF(10, 10), card());
+          })}) {
+        panel_.setPaint(paint);
+        ServerFrames frames(panel_.scene());
+        EXPECT_FALSE(frames.present(panel_.scene().rect()));
+        EXPECT_FALSE(frames.drewSinceSettled());
+        EXPECT_EQ(panel_.onScreen(), before);
+    }
+}
+
+// Only the region asked for changes; settling has Qt paint what the server drew.
+TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndSettlingHandsItBackToQt) {
+    const QImage before = panel_.onScreen();
+    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(30, 20), card()); });
+    const QImage after = panel_.painted();
+    const QRect region(100, 40, 120, 90); // the scene's coordinates
+    ServerFrames frames(panel_.scene());
+    ASSERT_TRUE(frames.present(region));
+    const QImage shown = panel_.onScreen();
+    const QRect inWindow = region.translated(panel_.scene().pos());
+    EXPECT_LT(colourDifference(shown.copy(inWindow), after.copy(inWindow)).first, 1.0);
+    QImage outside = shown;
+    QPainter(&outside).drawImage(inWindow, before.copy(inWindow));
+    EXPECT_EQ(outside, before);
+
+    // Settling repaints, through Qt, the region the server drew: as the scene now is.
+    EXPECT_TRUE(frames.drewSinceSettled());
+    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(120, 30), card()); });
+    const QImage moved = panel_.painted();
+    frames.settle();
+    EXPECT_FALSE(frames.drewSinceSettled());
+    QTest::qWait(100);
+    EXPECT_EQ(panel_.onScreen().copy(inWindow), moved.copy(inWindow));
+}
+
+// The server keeps a picture while frames lay it, and lets it go once they no longer do.
+TEST_F(ShownPanel, TheServerKeepsOnlyThePicturesStillLaid) {
+    const auto canvas = ServerCanvas::forWindow(quint32(panel_.winId()), panel_.size());
+    ASSERT_TRUE(canvas);
+    const PictureRecorder::Placed red{pictureOf(Qt::red), QRect(0, 0, 40, 30), QTransform()};
+    const PictureRecorder::Placed blue{pictureOf(Qt::blue), QRect(0, 0, 40, 30),
+                                       QTransform::fromTranslate(50, 0)};
+    canvas->draw(QRect(0, 0, 100, 40), {red, blue});
+    canvas->draw(QRect(0, 0, 100, 40), {red, blue});
+    EXPECT_EQ(canvas->keptPictures(), 2);
+    canvas->forgetUnused();
+    EXPECT_EQ(canvas->keptPictures(), 2);
+    canvas->draw(QRect(0, 0, 100, 40), {red});
+    canvas->forgetUnused();
+    EXPECT_EQ(canvas->keptPictures(), 1);
+    const QImage shown = panel_.onScreen();
+    EXPECT_EQ(shown.pixel(10, 10), QColor(Qt::red).rgb());
+    EXPECT_EQ(shown.pixel(60, 10), qRgb(0, 0, 0)) << "cleared, with nothing laid there";
+}
+
+// Laid by the server, the frame looks as Qt paints it.
+TEST_P(ServerFramesTest, TheServerLaysTheFrameAsQtPaintsIt) {
+    panel_.setPaint(GetParam().paint);
+    ServerFrames frames(panel_.scene());
+    ASSERT_TRUE(frames.present(panel_.scene().rect()));
+    const QImage shown = panel_.onScreen();
+    const QImage painted = panel_.painted();
+    ASSERT_EQ(shown.size(), painted.size());
+    const auto [mean, largest] = colourDifference(shown, painted);
+    EXPECT_LT(mean, 1.0) << "largest " << largest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ServerFramesTest,
+    ::testing::Values(Case{"placed_on_whole_pixels",
+                           [](QPainter& p) { p.drawImage(QPointF(40, 20), card()); }},
+                      Case{"turned_and_faded",
+                           [](QPainter& p) {
+                               p.translate(160, 5);
+                               p.rotate(7);
+                               p.setOpacity(0.6);
+                               p.setRenderHint(QPainter::SmoothPixmapTransform);
+                               p.drawImage(cardBounds, card());
+                           }},
+                      Case{"turned_from_a_denser_picture",
+                           [](QPainter& p) {
+                               p.translate(150, 8);
+                               TurnedLayer::drawTurning(p, denseCard(), cardBounds, -12);
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
