@@ -117,7 +117,8 @@ void LinePanel::takeBackdrop() {
     // Deep enough for either deck, so a deck switch while the line is down stays covered.
     const QRect area(geometry().topLeft(), QSize(width(), std::max(height(), notesDepth)));
     const QRect pixels = ScreenSpace::qtToNative(QRectF(area), screen).toAlignedRect();
-    if (std::optional<QImage> shared = RootPixels::read(pixels)) {
+    // Kept on the server too: frames of the moving line are laid there (ServerFrames).
+    if (std::optional<QImage> shared = RootPixels::read(pixels, /*alsoOnServer=*/true)) {
         backdrop_ = std::move(*shared);
         backdrop_.setDevicePixelRatio(double(pixels.width()) / area.width());
         return;

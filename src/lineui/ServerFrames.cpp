@@ -52,14 +52,44 @@ bool ServerFrames::present(const QRegion& region) {
     PictureRecorder recorder(window->size(), pixelRatio, window->logicalDpiX());
     // render() lays the region's corner at the offset given: at its own place, here.
     window->render(&recorder, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
-    if (!recorder.complete())
+    const std::optional<QList<PictureRecorder::Placed>> frame =
+        recorder.complete() ? recorder.placed() : withSnapshots(recorder, *window, pixelRatio);
+    if (!frame)
         return false;
     ServerCanvas* canvas = canvasFor(*window, pixelRatio);
     if (!canvas)
         return false;
-    canvas->draw(devicePixelsOf(drawn, pixelRatio), recorder.placed());
+    canvas->draw(devicePixelsOf(drawn, pixelRatio), *frame);
     drawn_ += drawn;
     return true;
+}
+
+std::optional<QList<PictureRecorder::Placed>>
+ServerFrames::withSnapshots(const PictureRecorder& recorder, QWidget& window, double pixelRatio) {
+    QHash<const QPaintDevice*, qsizetype> refused;
+    for (const PictureRecorder::Refusal& refusal : recorder.refusals()) {
+        auto* widget = dynamic_cast<QWidget*>(const_cast<QPaintDevice*>(refusal.painted));
+        if (!widget || widget == &window || widget == &view_ || !window.isAncestorOf(widget))
+            return std::nullopt;
+        refused.insert(widget, refusal.firstAt);
+    }
+    QList<PictureRecorder::Placed> frame;
+    const QList<PictureRecorder::Placed>& placed = recorder.placed();
+    for (qsizetype at = 0; at <= placed.size(); ++at) {
+        for (auto it = refused.cbegin(); it != refused.cend(); ++it) {
+            if (it.value() != at)
+                continue;
+            auto* widget = dynamic_cast<QWidget*>(const_cast<QPaintDevice*>(it.key()));
+            const QPointF corner = QPointF(widget->mapTo(&window, QPoint(0, 0))) * pixelRatio;
+            const QImage& picture = snapshots_.of(*widget, pixelRatio);
+            frame.append({picture, picture.rect(),
+                          QTransform::fromTranslate(corner.x(), corner.y()), 1.0, false, false,
+                          widget});
+        }
+        if (at < placed.size() && !refused.contains(placed[at].painted))
+            frame.append(placed[at]);
+    }
+    return frame;
 }
 
 void ServerFrames::settle() {

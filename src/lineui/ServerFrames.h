@@ -1,7 +1,12 @@
 #pragma once
 
+#include "lineui/WidgetSnapshots.h"
+#include "platform/PictureRecorder.h"
+
+#include <QList>
 #include <QRegion>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -13,7 +18,9 @@ class ServerCanvas;
 // placed, turned or faded (the panel's backdrop, the rope, the cards' kept pictures), the
 // frame is painted into a PictureRecorder and the server lays those pictures again, so the
 // pixels of a frame never cross to the server and Qt's backing store is neither painted nor
-// flushed. Anything else on the frame and it goes the usual way.
+// flushed. A small widget that paints text or lines (the pager's) is laid as a picture of
+// itself (WidgetSnapshots); anything else of the kind on the view or its window and the frame
+// goes the usual way.
 //
 // What the server drew is not in Qt's backing store: once the motion ends, settle() has Qt
 // paint it again, so that what Qt shows on an expose is the line as it now is.
@@ -32,10 +39,15 @@ public:
 
 private:
     ServerCanvas* canvasFor(QWidget& window, double pixelRatio);
+    // The frame with each refusing widget's pictures replaced by a snapshot of it; none when
+    // the view or its window refused.
+    std::optional<QList<PictureRecorder::Placed>> withSnapshots(const PictureRecorder& recorder,
+                                                                QWidget& window, double pixelRatio);
 
     QWidget& view_;
     std::unique_ptr<ServerCanvas> canvas_;
     bool unavailable_ = false;
+    WidgetSnapshots snapshots_;
     QRegion drawn_; // the window's coordinates
 };
 

@@ -16,6 +16,18 @@ QPaintEngine* PictureRecorder::paintEngine() const {
     return engine_.get();
 }
 
+void PictureRecorder::place(Placed picture) {
+    firstPlaced_.insert(picture.painted, firstPlaced_.value(picture.painted, placed_.size()));
+    placed_.append(std::move(picture));
+}
+
+void PictureRecorder::refuse(const QPaintDevice* painted) {
+    for (const Refusal& refusal : std::as_const(refusals_))
+        if (refusal.painted == painted)
+            return;
+    refusals_.append({painted, firstPlaced_.value(painted, placed_.size())});
+}
+
 int PictureRecorder::metric(PaintDeviceMetric metric) const {
     switch (metric) {
     case PdmWidth:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPaintDevice>
@@ -15,7 +16,7 @@ class PictureRecordingEngine;
 // A paint device that keeps what is painted on it as pictures placed, so that whoever holds
 // the pictures already (the X server) can lay them again without their pixels. That works
 // only while nothing but pictures is painted: a line, a fill, text or a clip leaves the
-// recording incomplete.
+// recording incomplete, with a refusal for what painted it.
 class PictureRecorder : public QPaintDevice {
 public:
     struct Placed {
@@ -25,6 +26,13 @@ public:
         double opacity = 1;
         bool smooth = false;   // resampled between pixels when it does not land on whole pixels
         bool replaces = false; // takes the place of what lies beneath instead of lying over it
+        const QPaintDevice* painted = nullptr; // what was being painted: a widget, when redirected
+    };
+    // What painted something other than a picture, and how many pictures lay before its first
+    // picture or refusal.
+    struct Refusal {
+        const QPaintDevice* painted = nullptr;
+        qsizetype firstAt = 0;
     };
 
     // `size` in device-independent pixels; `pixelRatio` device pixels to one of them.
@@ -33,12 +41,13 @@ public:
 
     QPaintEngine* paintEngine() const override;
 
-    bool complete() const { return complete_; }
+    bool complete() const { return refusals_.isEmpty(); }
     const QList<Placed>& placed() const { return placed_; }
+    const QList<Refusal>& refusals() const { return refusals_; }
 
     // Called by the engine.
-    void place(Placed picture) { placed_.append(std::move(picture)); }
-    void giveUp() { complete_ = false; }
+    void place(Placed picture);
+    void refuse(const QPaintDevice* painted);
 
 protected:
     int metric(PaintDeviceMetric metric) const override;
@@ -47,8 +56,10 @@ private:
     QSize size_;
     double pixelRatio_;
     int dotsPerInch_;
-    bool complete_ = true;
     QList<Placed> placed_;
+    QList<Refusal> refusals_;
+    // Where each painted thing's first picture lies in placed_.
+    QHash<const QPaintDevice*, qsizetype> firstPlaced_;
     std::unique_ptr<PictureRecordingEngine> engine_;
 };
 

@@ -11,7 +11,7 @@ PictureRecordingEngine::PictureRecordingEngine(PictureRecorder& recorder)
     : QPaintEngine(AllFeatures), recorder_(recorder) {}
 
 void PictureRecordingEngine::giveUp() {
-    recorder_.giveUp();
+    recorder_.refuse(painter() ? painter()->device() : nullptr);
 }
 
 void PictureRecordingEngine::drawImage(const QRectF& target, const QImage& image,
@@ -36,6 +36,7 @@ void PictureRecordingEngine::drawImage(const QRectF& target, const QImage& image
     placed.opacity = p->opacity();
     placed.smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
     placed.replaces = mode == QPainter::CompositionMode_Source;
+    placed.painted = p->device();
     // Replacing is only laid on whole pixels: a turned picture would clear its corners.
     if (placed.replaces && placed.transform.type() > QTransform::TxTranslate) {
         giveUp();

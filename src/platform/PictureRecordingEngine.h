@@ -8,7 +8,7 @@ class PictureRecorder;
 
 // PictureRecorder's engine: a picture drawn is kept with the painter's state at that moment;
 // anything else drawn, or any picture drawn under a clip or a way of composing other than
-// laying over or replacing, gives the recording up.
+// laying over or replacing, is refused, in the name of what the painter paints.
 class PictureRecordingEngine : public QPaintEngine {
 public:
     explicit PictureRecordingEngine(PictureRecorder& recorder);

@@ -1,6 +1,7 @@
 #include "platform/RootPixels.h"
 
 #include "platform/QtXcb.h"
+#include "platform/ServerPixmaps.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -44,12 +45,29 @@ bool& sharesMemory(xcb_connection_t* c) {
 }
 
 void detachSegment(void* address) {
+    ServerPixmaps::release(static_cast<const uchar*>(address));
     shmdt(address);
+}
+
+// A copy of the same pixels that stays on the server, for laying them there again.
+void keepOnServer(xcb_connection_t* c, xcb_window_t root, const QRect& pixels,
+                  const uchar* address) {
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, root, uint16_t(pixels.width()), uint16_t(pixels.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const uint32_t values[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
+    xcb_create_gc(c, gc, pixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, values);
+    xcb_copy_area(c, root, pixmap, gc, int16_t(pixels.x()), int16_t(pixels.y()), 0, 0,
+                  uint16_t(pixels.width()), uint16_t(pixels.height()));
+    xcb_free_gc(c, gc);
+    xcb_flush(c);
+    ServerPixmaps::hold(address, pixels.size(), pixmap);
 }
 
 // Asks the server to write the pixels into a fresh segment; the picture owns the segment and
 // lets it go when the last copy of the picture does.
-std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const QRect& pixels) {
+std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const QRect& pixels,
+                                 bool alsoOnServer) {
     const size_t bytes = size_t(pixels.width()) * size_t(pixels.height()) * 4;
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0)
@@ -85,13 +103,15 @@ std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const Q
         shmdt(address);
         return std::nullopt;
     }
+    if (alsoOnServer)
+        keepOnServer(c, root, pixels, static_cast<const uchar*>(address));
     return QImage(static_cast<uchar*>(address), pixels.width(), pixels.height(), pixels.width() * 4,
                   QImage::Format_RGB32, detachSegment, address);
 }
 
 } // namespace
 
-std::optional<QImage> RootPixels::read(const QRect& pixels) {
+std::optional<QImage> RootPixels::read(const QRect& pixels, bool alsoOnServer) {
     xcb_connection_t* c = QtXcb::connection();
     if (!c || pixels.isEmpty())
         return std::nullopt;
@@ -100,7 +120,7 @@ std::optional<QImage> RootPixels::read(const QRect& pixels) {
         return std::nullopt;
     if (!rootIsRgb32(c, screen) || !sharesMemory(c))
         return std::nullopt;
-    return readShared(c, screen->root, pixels);
+    return readShared(c, screen->root, pixels, alsoOnServer);
 }
 
 } // namespace quillane

@@ -14,8 +14,9 @@ public:
     // The root window's pixels in `pixels` (device pixels of the root window), as RGB32 at a
     // pixel ratio of 1. Nothing when the rectangle does not lie wholly on the root window, or
     // the server shares no memory with this program (a remote display, an unusual visual):
-    // the caller then reads the slow way.
-    static std::optional<QImage> read(const QRect& pixels);
+    // the caller then reads the slow way. `alsoOnServer` keeps a copy on the server too, for as
+    // long as the picture lives (ServerPixmaps).
+    static std::optional<QImage> read(const QRect& pixels, bool alsoOnServer = false);
 };
 
 } // namespace quillane

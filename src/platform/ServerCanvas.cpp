@@ -1,6 +1,7 @@
 #include "platform/ServerCanvas.h"
 
 #include "platform/QtXcb.h"
+#include "platform/ServerPixmaps.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -140,7 +141,8 @@ ServerCanvas::~ServerCanvas() {
 
 void ServerCanvas::release(const Kept& kept) {
     xcb_render_free_picture(connection_, kept.picture);
-    xcb_free_pixmap(connection_, kept.pixmap);
+    if (kept.pixmap)
+        xcb_free_pixmap(connection_, kept.pixmap);
 }
 
 void ServerCanvas::draw(const QRegion& region, const QList<PictureRecorder::Placed>& pictures) {
@@ -207,9 +209,20 @@ uint32_t ServerCanvas::pictureOf(const QImage& image) {
     const qint64 key = image.cacheKey();
     auto found = kept_.find(key);
     if (found == kept_.end())
-        found = kept_.insert(key, upload(image));
+        found = kept_.insert(key, pictureOnServer(image).value_or(upload(image)));
     found->used = true;
     return found->picture;
+}
+
+// A picture on pixels the server holds already; the pixmap stays its holder's.
+std::optional<ServerCanvas::Kept> ServerCanvas::pictureOnServer(const QImage& image) {
+    const std::optional<uint32_t> pixmap = ServerPixmaps::of(image);
+    if (!pixmap || image.format() != QImage::Format_RGB32)
+        return std::nullopt;
+    Kept kept;
+    kept.picture = xcb_generate_id(connection_);
+    xcb_render_create_picture(connection_, kept.picture, *pixmap, rgbFormat_, 0, nullptr);
+    return kept;
 }
 
 ServerCanvas::Kept ServerCanvas::upload(const QImage& image) {
@@ -224,21 +237,25 @@ ServerCanvas::Kept ServerCanvas::upload(const QImage& image) {
                       uint16_t(pixels.height()));
     const uint32_t gc = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc, kept.pixmap, 0, nullptr);
+    putInPieces(pixels, kept.pixmap, gc, depth);
+    xcb_free_gc(connection_, gc);
+    kept.picture = xcb_generate_id(connection_);
+    xcb_render_create_picture(connection_, kept.picture, kept.pixmap,
+                              opaque ? rgbFormat_ : argbFormat_, 0, nullptr);
+    return kept;
+}
+
+void ServerCanvas::putInPieces(const QImage& pixels, uint32_t pixmap, uint32_t gc, uint8_t depth) {
     // PutImage's header takes 24 bytes of a request's length.
     const qsizetype rowBytes = pixels.bytesPerLine();
     const qsizetype requestBytes = qsizetype(xcb_get_maximum_request_length(connection_)) * 4 - 24;
     const int rowsPerRequest = int(std::max<qsizetype>(1, requestBytes / rowBytes));
     for (int row = 0; row < pixels.height(); row += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, pixels.height() - row);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, kept.pixmap, gc,
-                      uint16_t(pixels.width()), uint16_t(rows), 0, int16_t(row), 0, depth,
-                      uint32_t(rows * rowBytes), pixels.constScanLine(row));
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(pixels.width()),
+                      uint16_t(rows), 0, int16_t(row), 0, depth, uint32_t(rows * rowBytes),
+                      pixels.constScanLine(row));
     }
-    xcb_free_gc(connection_, gc);
-    kept.picture = xcb_generate_id(connection_);
-    xcb_render_create_picture(connection_, kept.picture, kept.pixmap,
-                              opaque ? rgbFormat_ : argbFormat_, 0, nullptr);
-    return kept;
 }
 
 void ServerCanvas::forgetUnused() {

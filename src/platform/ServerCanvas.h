@@ -8,6 +8,7 @@
 #include <QSize>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -41,7 +42,7 @@ public:
 private:
     struct Formats;
     struct Kept {
-        uint32_t pixmap = 0;
+        uint32_t pixmap = 0; // 0 when the pixels are another's (ServerPixmaps)
         uint32_t picture = 0;
         bool used = true;
     };
@@ -49,7 +50,9 @@ private:
     ServerCanvas(xcb_connection_t* connection, quint32 window, QSize size, uint32_t windowFormat,
                  uint8_t depth, const Formats& formats);
     uint32_t pictureOf(const QImage& image);
+    std::optional<Kept> pictureOnServer(const QImage& image);
     Kept upload(const QImage& image);
+    void putInPieces(const QImage& pixels, uint32_t pixmap, uint32_t gc, uint8_t depth);
     void lay(const PictureRecorder::Placed& placed, const QRect& within);
     void release(const Kept& kept);
 

@@ -6,6 +6,7 @@
 #include "support/X11Peer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -144,6 +145,26 @@ TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndSettlingHandsItBackToQt) {
     EXPECT_FALSE(frames.drewSinceSettled());
     QTest::qWait(100);
     EXPECT_EQ(panel_.onScreen().copy(inWindow), moved.copy(inWindow));
+}
+
+// A small widget that paints text is laid as a picture of itself, taken again once Qt has
+// painted it anew.
+TEST_F(ShownPanel, ASmallWidgetPaintingTextIsLaidAsAPictureOfItself) {
+    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_);
+    label->setGeometry(180, 170, 120, 30);
+    label->show();
+    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QTest::qWait(100);
+    ServerFrames frames(panel_.scene());
+    for (const QString& text : {QStringLiteral("1-10 / 12"), QStringLiteral("11-12 / 12")}) {
+        label->setText(text);
+        QTest::qWait(100);
+        ASSERT_TRUE(frames.present(panel_.scene().rect())) << qPrintable(text);
+        const QRect area = label->geometry();
+        const auto [mean, largest] =
+            colourDifference(panel_.onScreen().copy(area), panel_.painted().copy(area));
+        EXPECT_LT(mean, 0.5) << qPrintable(text) << ", largest " << largest;
+    }
 }
 
 // The server keeps a picture while frames lay it, and lets it go once they no longer do.
