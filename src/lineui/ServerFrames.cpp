@@ -3,8 +3,11 @@
 #include "platform/PictureRecorder.h"
 #include "platform/ServerCanvas.h"
 
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
+#include <utility>
 
 namespace quillane {
 
@@ -37,6 +40,8 @@ ServerCanvas* ServerFrames::canvasFor(QWidget& window, double pixelRatio) {
         canvas_ = ServerCanvas::forWindow(id, pixels);
         // A server that cannot is asked once.
         unavailable_ = !canvas_;
+        if (canvas_ && window.windowHandle())
+            window.windowHandle()->installEventFilter(this);
     }
     return canvas_.get();
 }
@@ -60,7 +65,7 @@ bool ServerFrames::present(const QRegion& region) {
     if (!canvas)
         return false;
     canvas->draw(devicePixelsOf(drawn, pixelRatio), *frame);
-    drawn_ += drawn;
+    stale_ += drawn;
     return true;
 }
 
@@ -93,13 +98,22 @@ ServerFrames::withSnapshots(const PictureRecorder& recorder, QWidget& window, do
 }
 
 void ServerFrames::settle() {
-    if (drawn_.isEmpty())
-        return;
-    if (QWidget* window = view_.window())
-        window->update(drawn_);
-    drawn_ = QRegion();
     if (canvas_)
         canvas_->forgetUnused();
+    // A window shown again is painted anew by Qt all over.
+    const QWidget* window = view_.window();
+    if (!window || !window->isVisible())
+        stale_ = QRegion();
+}
+
+// Qt answers an expose from its backing store: what the server drew there is painted into it
+// first.
+bool ServerFrames::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && !stale_.isEmpty()) {
+        if (QWidget* window = view_.window(); window && watched == window->windowHandle())
+            window->update(std::exchange(stale_, QRegion()));
+    }
+    return false;
 }
 
 } // namespace quillane

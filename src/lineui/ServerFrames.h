@@ -4,6 +4,7 @@
 #include "platform/PictureRecorder.h"
 
 #include <QList>
+#include <QObject>
 #include <QRegion>
 #include <memory>
 #include <optional>
@@ -22,9 +23,10 @@ class ServerCanvas;
 // itself (WidgetSnapshots); anything else of the kind on the view or its window and the frame
 // goes the usual way.
 //
-// What the server drew is not in Qt's backing store: once the motion ends, settle() has Qt
-// paint it again, so that what Qt shows on an expose is the line as it now is.
-class ServerFrames {
+// What the server drew is not in Qt's backing store. Qt paints over it whenever something
+// changes there; only an expose would show the backing store as it is, so an expose first has
+// Qt paint again what the server drew since (the `stale` region).
+class ServerFrames : public QObject {
 public:
     // `view` is what moves; it is drawn with its window and that window's other widgets.
     explicit ServerFrames(QWidget& view);
@@ -33,9 +35,14 @@ public:
     // Draws `region` (the view's coordinates) on the server; false, drawing nothing, when the
     // frame holds more than pictures or the server cannot.
     bool present(const QRegion& region);
+    // The motion has ended: the pictures no frame lays any more are let go.
     void settle();
 
-    bool drewSinceSettled() const { return !drawn_.isEmpty(); }
+    // What the server drew that Qt's backing store does not hold (the window's coordinates).
+    const QRegion& stale() const { return stale_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ServerCanvas* canvasFor(QWidget& window, double pixelRatio);
@@ -48,7 +55,7 @@ private:
     std::unique_ptr<ServerCanvas> canvas_;
     bool unavailable_ = false;
     WidgetSnapshots snapshots_;
-    QRegion drawn_; // the window's coordinates
+    QRegion stale_;
 };
 
 } // namespace quillane

@@ -208,8 +208,10 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
 uint32_t ServerCanvas::pictureOf(const QImage& image) {
     const qint64 key = image.cacheKey();
     auto found = kept_.find(key);
-    if (found == kept_.end())
-        found = kept_.insert(key, pictureOnServer(image).value_or(upload(image)));
+    if (found == kept_.end()) {
+        const std::optional<Kept> onServer = pictureOnServer(image);
+        found = kept_.insert(key, onServer ? *onServer : upload(image));
+    }
     found->used = true;
     return found->picture;
 }

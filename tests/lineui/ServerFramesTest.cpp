@@ -117,13 +117,14 @@ TEST_F(ShownPanel, AFrameHoldingMoreThanPicturesIsLeftToQt) {
         panel_.setPaint(paint);
         ServerFrames frames(panel_.scene());
         EXPECT_FALSE(frames.present(panel_.scene().rect()));
-        EXPECT_FALSE(frames.drewSinceSettled());
+        EXPECT_TRUE(frames.stale().isEmpty());
         EXPECT_EQ(panel_.onScreen(), before);
     }
 }
 
-// Only the region asked for changes; settling has Qt paint what the server drew.
-TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndSettlingHandsItBackToQt) {
+// Only the region asked for changes; an expose has Qt paint what the server drew, as the
+// scene now is, before it shows its backing store.
+TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndAnExposeHandsItBackToQt) {
     const QImage before = panel_.onScreen();
     panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(30, 20), card()); });
     const QImage after = panel_.painted();
@@ -136,13 +137,18 @@ TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndSettlingHandsItBackToQt) {
     QImage outside = shown;
     QPainter(&outside).drawImage(inWindow, before.copy(inWindow));
     EXPECT_EQ(outside, before);
+    EXPECT_EQ(frames.stale(), QRegion(inWindow));
 
-    // Settling repaints, through Qt, the region the server drew: as the scene now is.
-    EXPECT_TRUE(frames.drewSinceSettled());
+    frames.settle();
     panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(120, 30), card()); });
     const QImage moved = panel_.painted();
-    frames.settle();
-    EXPECT_FALSE(frames.drewSinceSettled());
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover.setGeometry(inWindow.adjusted(-10, -10, 10, 10));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    cover.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.stale().isEmpty(); }, 5000));
     QTest::qWait(100);
     EXPECT_EQ(panel_.onScreen().copy(inWindow), moved.copy(inWindow));
 }
