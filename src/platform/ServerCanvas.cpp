@@ -240,6 +240,7 @@ ServerCanvas::Kept ServerCanvas::upload(const QImage& image) {
     const uint32_t gc = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc, kept.pixmap, 0, nullptr);
     putInPieces(pixels, kept.pixmap, gc, depth);
+    uploadedBytes_ += pixels.sizeInBytes();
     xcb_free_gc(connection_, gc);
     kept.picture = xcb_generate_id(connection_);
     xcb_render_create_picture(connection_, kept.picture, kept.pixmap,

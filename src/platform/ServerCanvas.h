@@ -36,8 +36,9 @@ public:
     // Lets go of the pictures not laid since the last call.
     void forgetUnused();
 
-    // How many pictures the server keeps for this canvas.
+    // How many pictures the server keeps for this canvas, and the bytes sent up for them so far.
     qsizetype keptPictures() const { return kept_.size(); }
+    qint64 uploadedBytes() const { return uploadedBytes_; }
 
 private:
     struct Formats;
@@ -65,6 +66,7 @@ private:
     uint32_t buffer_ = 0;
     uint32_t bufferPicture_ = 0;
     QHash<qint64, Kept> kept_;
+    qint64 uploadedBytes_ = 0;
 };
 
 } // namespace quillane

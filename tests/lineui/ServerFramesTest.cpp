@@ -2,6 +2,7 @@
 #include "CardPictures.h"
 #include "lineui/TurnedLayer.h"
 #include "platform/PaintThreads.h"
+#include "platform/RootPixels.h"
 #include "platform/ServerCanvas.h"
 #include "support/X11Peer.h"
 
@@ -223,3 +224,22 @@ INSTANTIATE_TEST_SUITE_P(
                                TurnedLayer::drawTurning(p, denseCard(), cardBounds, -12);
                            }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pixels read off the root and kept on the server are laid from there, with nothing sent up.
+TEST_F(ShownPanel, RootPixelsKeptOnTheServerAreLaidWithoutAnUpload) {
+    const QRect beneath(400, 300, 200, 120);
+    const std::optional<QImage> root = RootPixels::read(beneath, /*alsoOnServer=*/true);
+    ASSERT_TRUE(root);
+    const auto canvas = ServerCanvas::forWindow(quint32(panel_.winId()), panel_.size());
+    ASSERT_TRUE(canvas);
+    const PictureRecorder::Placed placed{*root, root->rect(), QTransform::fromTranslate(10, 10),
+                                         1.0,   false,        true};
+    canvas->draw(QRect(0, 0, 320, 240), {placed});
+    EXPECT_EQ(canvas->uploadedBytes(), 0);
+    EXPECT_EQ(panel_.onScreen().copy(10, 10, 200, 120),
+              root->convertToFormat(QImage::Format_RGB32));
+
+    const PictureRecorder::Placed copy{root->copy(), root->rect(), QTransform(), 1.0, false, true};
+    canvas->draw(QRect(0, 0, 320, 240), {copy});
+    EXPECT_EQ(canvas->uploadedBytes(), root->sizeInBytes()) << "a copy's pixels lie elsewhere";
+}
