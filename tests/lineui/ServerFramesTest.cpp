@@ -30,7 +30,10 @@ public:
         setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(0, 0, 320, 240);
-        backdrop_ = QImage(size(), QImage::Format_RGB32);
+        // At the screen's density, as the panel reads what lies beneath it.
+        const double ratio = devicePixelRatioF();
+        backdrop_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+        backdrop_.setDevicePixelRatio(ratio);
         QPainter stripes(&backdrop_);
         for (int x = 0; x < width(); x += 8)
             stripes.fillRect(x, 0, 8, height(), QColor(40 + x % 200, 90, 150 - x % 100));
@@ -42,17 +45,34 @@ public:
 
     // What the window shows on the screen, as the X server holds it.
     QImage onScreen() const {
-        return screen()->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return devicePixelsOnly(
+            screen()->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32));
     }
     // What Qt paints of it.
-    QImage painted() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage painted() {
+        return devicePixelsOnly(grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    // Both pictures are compared pixel by pixel, whatever the screen's density.
+    static QImage devicePixelsOnly(QImage image) {
+        image.setDevicePixelRatio(1);
+        return image;
+    }
+    // The pixels of the pictures above that lie in `rect` (the window's coordinates).
+    QRect devicePixels(const QRect& rect) const {
+        const double ratio = devicePixelRatioF();
+        return QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const double ratio = backdrop_.devicePixelRatio();
         for (const QRect& rect : event->region())
-            PaintThreads::placeInBands(painter, rect.topLeft(), backdrop_, rect);
+            PaintThreads::placeInBands(
+                painter, rect.topLeft(), backdrop_,
+                QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio)
+                    .toAlignedRect());
     }
 
 private:
@@ -134,9 +154,10 @@ TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndAnExposeHandsItBackToQt) {
     ASSERT_TRUE(frames.present(region));
     const QImage shown = panel_.onScreen();
     const QRect inWindow = region.translated(panel_.scene().pos());
-    EXPECT_LT(colourDifference(shown.copy(inWindow), after.copy(inWindow)).first, 1.0);
+    const QRect pixels = panel_.devicePixels(inWindow);
+    EXPECT_LT(colourDifference(shown.copy(pixels), after.copy(pixels)).first, 1.0);
     QImage outside = shown;
-    QPainter(&outside).drawImage(inWindow, before.copy(inWindow));
+    QPainter(&outside).drawImage(pixels.topLeft(), before.copy(pixels));
     EXPECT_EQ(outside, before);
     EXPECT_EQ(frames.stale(), QRegion(inWindow));
 
@@ -151,7 +172,7 @@ TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndAnExposeHandsItBackToQt) {
     cover.hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames.stale().isEmpty(); }, 5000));
     QTest::qWait(100);
-    EXPECT_EQ(panel_.onScreen().copy(inWindow), moved.copy(inWindow));
+    EXPECT_EQ(panel_.onScreen().copy(pixels), moved.copy(pixels));
 }
 
 // A small widget that paints text is laid as a picture of itself, taken again once Qt has
@@ -167,7 +188,7 @@ TEST_F(ShownPanel, ASmallWidgetPaintingTextIsLaidAsAPictureOfItself) {
         label->setText(text);
         QTest::qWait(100);
         ASSERT_TRUE(frames.present(panel_.scene().rect())) << qPrintable(text);
-        const QRect area = label->geometry();
+        const QRect area = panel_.devicePixels(label->geometry());
         const auto [mean, largest] =
             colourDifference(panel_.onScreen().copy(area), panel_.painted().copy(area));
         EXPECT_LT(mean, 0.5) << qPrintable(text) << ", largest " << largest;
