@@ -37,8 +37,11 @@ void PictureRecordingEngine::drawImage(const QRectF& target, const QImage& image
     placed.smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
     placed.replaces = mode == QPainter::CompositionMode_Source;
     placed.painted = p->device();
-    // Replacing is only laid on whole pixels: a turned picture would clear its corners.
-    if (placed.replaces && placed.transform.type() > QTransform::TxTranslate) {
+    // Replacing is only laid on whole pixels: a turned picture would clear its corners. Nor is
+    // a part of a picture turned: its edges would not be those of a rectangle of the device.
+    const bool turned = placed.transform.type() > QTransform::TxScale;
+    if ((placed.replaces && placed.transform.type() > QTransform::TxTranslate) ||
+        (turned && pixels != image.rect())) {
         giveUp();
         return;
     }

@@ -167,8 +167,11 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
     bool invertible = false;
     const QTransform toPicture = placed.transform.inverted(&invertible);
     const bool whole = landsOnWholePixels(placed.transform);
+    // A whole picture resampled spreads a pixel beyond its edges; a part of one stops at its
+    // own edges, or it would show the pixels around it.
+    const bool part = placed.source != placed.image.rect();
     QRect reach = placed.transform.mapRect(QRectF(placed.source)).toAlignedRect();
-    if (!whole)
+    if (!whole && !part)
         reach.adjust(-1, -1, 1, 1);
     reach &= within;
     if (!invertible || reach.isEmpty() || placed.image.isNull() || placed.opacity <= 0)
@@ -193,14 +196,10 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
         const auto alpha = uint16_t(std::lround(std::clamp(placed.opacity, 0.0, 1.0) * 0xffff));
         xcb_render_create_solid_fill(connection_, mask, xcb_render_color_t{0, 0, 0, alpha});
     }
-    // A sub-rectangle of the picture: only those pixels, however the picture lies.
-    QRect drawn = reach;
-    if (placed.source != placed.image.rect() && whole)
-        drawn &= placed.transform.mapRect(QRectF(placed.source)).toAlignedRect();
     const uint8_t op = placed.replaces ? XCB_RENDER_PICT_OP_SRC : XCB_RENDER_PICT_OP_OVER;
-    xcb_render_composite(connection_, op, source, mask, bufferPicture_, int16_t(drawn.x()),
-                         int16_t(drawn.y()), 0, 0, int16_t(drawn.x()), int16_t(drawn.y()),
-                         uint16_t(drawn.width()), uint16_t(drawn.height()));
+    xcb_render_composite(connection_, op, source, mask, bufferPicture_, int16_t(reach.x()),
+                         int16_t(reach.y()), 0, 0, int16_t(reach.x()), int16_t(reach.y()),
+                         uint16_t(reach.width()), uint16_t(reach.height()));
     if (mask != XCB_NONE)
         xcb_render_free_picture(connection_, mask);
 }

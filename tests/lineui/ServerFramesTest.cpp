@@ -264,3 +264,15 @@ TEST_F(ShownPanel, RootPixelsKeptOnTheServerAreLaidWithoutAnUpload) {
     canvas->draw(QRect(0, 0, 320, 240), {copy});
     EXPECT_EQ(canvas->uploadedBytes(), root->sizeInBytes()) << "a copy's pixels lie elsewhere";
 }
+
+// A part of a picture, scaled, shows only that part: none of the pixels around it (here the
+// card's dark border) along its edges.
+TEST_F(ShownPanel, APartOfAPictureShowsNothingAroundIt) {
+    panel_.setPaint([](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(40.5, 20.25, 150, 120), card(), QRectF(16, 24, 100, 80));
+    });
+    ServerFrames frames(panel_.scene());
+    ASSERT_TRUE(frames.present(panel_.scene().rect()));
+    EXPECT_LT(colourDifference(panel_.onScreen(), panel_.painted()).first, 1.0);
+}
