@@ -50,7 +50,10 @@ TEST(ClickAwakeFields, KeystrokesReachThePageAndTheCaretKeepsItsText) {
     column->addWidget(field);
     column->addWidget(other);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    // A field only holds focus in the active window; under load the window manager may not
+    // have activated it yet when the click comes.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QStringList edits;
     int commits = 0;
     field->edited = [&](const QString& text) { edits.append(text); };
