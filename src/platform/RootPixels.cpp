@@ -4,10 +4,12 @@
 #include "platform/ServerPixmaps.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <utility>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -44,9 +46,85 @@ bool& sharesMemory(xcb_connection_t* c) {
     return shares;
 }
 
-void detachSegment(void* address) {
-    ServerPixmaps::release(static_cast<const uchar*>(address));
-    shmdt(address);
+// A segment the server has attached: the last one let go is kept for the next read of the
+// same size for a while, since the line reads the same rectangle at every peek and pages
+// met for the first time cost more than the pixels they carry.
+struct Segment {
+    void* address = nullptr;
+    size_t bytes = 0;
+    xcb_shm_seg_t onServer = 0;
+};
+
+constexpr int spareKeptMs = 30'000;
+
+struct Spare {
+    Segment segment;
+    quint64 generation = 0;
+};
+
+Spare& spare() {
+    static Spare kept;
+    return kept;
+}
+
+void letGo(const Segment& segment) {
+    if (xcb_connection_t* c = QtXcb::connection())
+        xcb_shm_detach(c, segment.onServer);
+    shmdt(segment.address);
+}
+
+void dropSpare() {
+    if (spare().segment.address)
+        letGo(std::exchange(spare().segment, Segment()));
+}
+
+std::optional<Segment> takeSpare(size_t bytes) {
+    if (!spare().segment.address || spare().segment.bytes != bytes)
+        return std::nullopt;
+    return std::exchange(spare().segment, Segment());
+}
+
+void keepAsSpare(const Segment& segment) {
+    dropSpare();
+    spare().segment = segment;
+    const quint64 generation = ++spare().generation;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(spareKeptMs, app, [generation] {
+            if (spare().generation == generation)
+                dropSpare();
+        });
+}
+
+// The pictures' cleanup: the segment they lived in.
+void releaseSegment(void* info) {
+    std::unique_ptr<Segment> segment(static_cast<Segment*>(info));
+    ServerPixmaps::release(static_cast<const uchar*>(segment->address));
+    keepAsSpare(*segment);
+}
+
+// A fresh segment, attached by the server for writing. Marked for removal at once: it goes
+// once both sides let go, whatever happens to this program.
+std::optional<Segment> attachSegment(xcb_connection_t* c, size_t bytes) {
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return std::nullopt;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return std::nullopt;
+    }
+    const xcb_shm_seg_t onServer = xcb_generate_id(c);
+    const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, onServer, uint32_t(id), 0);
+    // The server has handled the attach once it answers: the mark for removal comes after.
+    xcb_generic_error_t* refused = xcb_request_check(c, attached);
+    shmctl(id, IPC_RMID, nullptr);
+    if (refused) {
+        std::free(refused);
+        sharesMemory(c) = false;
+        shmdt(address);
+        return std::nullopt;
+    }
+    return Segment{address, bytes, onServer};
 }
 
 // A copy of the same pixels that stays on the server, for laying them there again.
@@ -64,49 +142,32 @@ void keepOnServer(xcb_connection_t* c, xcb_window_t root, const QRect& pixels,
     ServerPixmaps::hold(address, pixels.size(), pixmap);
 }
 
-// Asks the server to write the pixels into a fresh segment; the picture owns the segment and
-// lets it go when the last copy of the picture does.
+// Asks the server to write the pixels into a segment the picture then owns; it lets the
+// segment go when the last copy of the picture does.
 std::optional<QImage> readShared(xcb_connection_t* c, xcb_window_t root, const QRect& pixels,
                                  bool alsoOnServer) {
     const size_t bytes = size_t(pixels.width()) * size_t(pixels.height()) * 4;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0)
+    std::optional<Segment> segment = takeSpare(bytes);
+    if (!segment)
+        segment = attachSegment(c, bytes);
+    if (!segment)
         return std::nullopt;
-    void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return std::nullopt;
-    }
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    // The server writes into the segment: it attaches it for writing.
-    const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, segment, uint32_t(id), 0);
     xcb_generic_error_t* error = nullptr;
     XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
         c,
         xcb_shm_get_image(c, root, int16_t(pixels.x()), int16_t(pixels.y()),
                           uint16_t(pixels.width()), uint16_t(pixels.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment->onServer, 0),
         &error));
     std::free(error);
-    // Both sides have attached by now (the reply came after the attach was handled): the
-    // segment goes once both let go, whatever happens to this program. The attach's answer
-    // is already in, so asking for it costs no wait.
-    shmctl(id, IPC_RMID, nullptr);
-    if (xcb_generic_error_t* refused = xcb_request_check(c, attached)) {
-        std::free(refused);
-        sharesMemory(c) = false;
-    } else {
-        xcb_shm_detach(c, segment);
-        xcb_flush(c);
-    }
     if (!reply || reply->size < bytes) {
-        shmdt(address);
+        letGo(*segment);
         return std::nullopt;
     }
     if (alsoOnServer)
-        keepOnServer(c, root, pixels, static_cast<const uchar*>(address));
-    return QImage(static_cast<uchar*>(address), pixels.width(), pixels.height(), pixels.width() * 4,
-                  QImage::Format_RGB32, detachSegment, address);
+        keepOnServer(c, root, pixels, static_cast<const uchar*>(segment->address));
+    return QImage(static_cast<uchar*>(segment->address), pixels.width(), pixels.height(),
+                  pixels.width() * 4, QImage::Format_RGB32, releaseSegment, new Segment(*segment));
 }
 
 } // namespace
@@ -121,6 +182,10 @@ std::optional<QImage> RootPixels::read(const QRect& pixels, bool alsoOnServer) {
     if (!rootIsRgb32(c, screen) || !sharesMemory(c))
         return std::nullopt;
     return readShared(c, screen->root, pixels, alsoOnServer);
+}
+
+void RootPixels::releaseSpare() {
+    dropSpare();
 }
 
 } // namespace quillane

@@ -17,6 +17,10 @@ public:
     // the caller then reads the slow way. `alsoOnServer` keeps a copy on the server too, for as
     // long as the picture lives (ServerPixmaps).
     static std::optional<QImage> read(const QRect& pixels, bool alsoOnServer = false);
+
+    // The segment of the last picture let go is kept for a read of the same size, for 30 s;
+    // this lets it go now.
+    static void releaseSpare();
 };
 
 } // namespace quillane

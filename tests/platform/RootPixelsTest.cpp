@@ -147,10 +147,12 @@ TEST_F(RootPixelsOnX11, ReadsNothingOffTheRootWindow) {
 }
 
 // The picture lives in the segment: it stays whole after the reader is done and through
-// copies of it, and the segment is gone once the last copy is.
-TEST_F(RootPixelsOnX11, ThePictureOwnsItsSegment) {
+// copies of it. Once the last copy is gone the segment is kept for the next read of the same
+// size, which must show the screen as it is then, not as it was.
+TEST_F(RootPixelsOnX11, ThePictureOwnsItsSegmentAndTheNextReadTakesItOver) {
     const QRect pixels(placed.x() + 3, placed.y() + 2, 37, 23);
     const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
+    RootPixels::releaseSpare();
     ASSERT_EQ(ourSegmentsOfSize(bytes), 0);
     {
         QImage kept;
@@ -165,7 +167,22 @@ TEST_F(RootPixelsOnX11, ThePictureOwnsItsSegment) {
         EXPECT_EQ(kept, patternAt(pixels.translated(-placed.topLeft())));
         for (int i = 0; i < 5; ++i)
             RootPixels::read(pixels);
-        EXPECT_EQ(ourSegmentsOfSize(bytes), 1) << "pictures let go kept their segments";
+        EXPECT_EQ(ourSegmentsOfSize(bytes), 2) << "the picture's and one kept for the next read";
     }
+    EXPECT_EQ(ourSegmentsOfSize(bytes), 1);
+
+    // The window is gone: what lies there now is read into a segment taken over.
+    const QImage beneath = plainRead(pixels);
+    ASSERT_NE(beneath, patternAt(pixels.translated(-placed.topLeft())));
+    {
+        const std::optional<QImage> again = RootPixels::read(pixels);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, beneath);
+        EXPECT_EQ(ourSegmentsOfSize(bytes), 1) << "a second segment was made";
+        const std::optional<QImage> other = RootPixels::read(pixels.adjusted(0, 0, 1, 0));
+        ASSERT_TRUE(other);
+        EXPECT_NE(other->constBits(), again->constBits());
+    }
+    RootPixels::releaseSpare();
     EXPECT_EQ(ourSegmentsOfSize(bytes), 0);
 }
