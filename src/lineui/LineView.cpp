@@ -46,6 +46,10 @@ LineView::LineView(Line& line, QWidget* parent, Clock clock)
     hint_.set(deckEmpty_ ? 1 : 0);
     pager_ = new Pager(line_, this);
     connect(pager_, &Pager::frameChanged, this, &LineView::reportPagerRect);
+    serverFrames_.beforeQtPaints = [this] {
+        if (slide_.moving(now()))
+            placePager(slide_.value(now()));
+    };
     connectLine();
     relayout(false);
 }
@@ -232,12 +236,19 @@ void LineView::reportRects() {
         line_.clearPlusRect();
     else
         line_.setPlusRect(RopeMarks::rowRect(marksCentre(), int(marks.size())).translated(0, offset));
-    placePager(offset);
+    placePager(pagerStandsAt(offset));
 }
 
 void LineView::placePager(double offset) {
     pager_->setFigures(int(cards_.size()), pageSize());
     pager_->follow(pagerCentre() + QPointF(0, offset), showsPager());
+    pagerOffset_ = offset;
+}
+
+// While the line slides, the pager waits where it stands: the server's frames draw it along,
+// and it is put in its place before Qt paints.
+double LineView::pagerStandsAt(double slid) const {
+    return slide_.moving(now()) ? pagerOffset_ : slid;
 }
 
 // --- Cards ---
@@ -351,7 +362,8 @@ void LineView::tick() {
 
 // A frame of pictures only is laid by the X server; any other goes through Qt's painting.
 void LineView::redraw(const QRegion& region) {
-    if (!serverFrames_.present(region))
+    const QPointF pagerCentreNow = pagerCentre() + QPointF(0, slide_.value(now()));
+    if (!serverFrames_.present(region, {pager_, pager_->cornerFor(pagerCentreNow)}))
         update(region);
 }
 

@@ -98,6 +98,7 @@ private:
     QPointF marksCentre() const;
     std::optional<int> markAt(QPointF point) const;
     void placePager(double offset);
+    double pagerStandsAt(double slid) const;
     void wireCard(TolpedView& card);
     void refreshNoteFaces();
     // The top-most card whose pointer layer lies under the point (view coordinates).
@@ -125,6 +126,7 @@ private:
     bool slideReported_ = true;
     double lastTick_ = 0;
     Pager* pager_ = nullptr;
+    double pagerOffset_ = 0; // the slide's offset where the pager was placed last
     CardServices services_;
     GrabArea grabArea_{line_, services_};
     std::optional<QUuid> grabbedID_;  // the card that took the press under way

@@ -164,7 +164,7 @@ void Pager::follow(QPointF centre, bool visible) {
         return;
     }
     adjustSize();
-    move((centre - QPointF(width() / 2.0, height() / 2.0)).toPoint());
+    move(cornerFor(centre));
     if (isHidden()) {
         // The unfolded rows start afresh each time the bar comes back.
         expanded_ = false;
@@ -173,6 +173,10 @@ void Pager::follow(QPointF centre, bool visible) {
         show();
     }
     emit frameChanged(QRectF(geometry()));
+}
+
+QPoint Pager::cornerFor(QPointF centre) const {
+    return (centre - QPointF(width() / 2.0, height() / 2.0)).toPoint();
 }
 
 void Pager::collapseFilters() {

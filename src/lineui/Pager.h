@@ -34,6 +34,8 @@ public:
     void setFigures(int shown, int fits);
     // Shows the bar with its centre at `centre` (parent coordinates), or hides it.
     void follow(QPointF centre, bool visible);
+    // Where the bar's corner lies with its centre at `centre`.
+    QPoint cornerFor(QPointF centre) const;
 
     QString countText() const { return count_->text(); }
     bool isExpanded() const { return expanded_; }

@@ -4,6 +4,7 @@
 #include "platform/ServerCanvas.h"
 
 #include <QEvent>
+#include <QTransform>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -40,13 +41,15 @@ ServerCanvas* ServerFrames::canvasFor(QWidget& window, double pixelRatio) {
         canvas_ = ServerCanvas::forWindow(id, pixels);
         // A server that cannot is asked once.
         unavailable_ = !canvas_;
-        if (canvas_ && window.windowHandle())
+        if (canvas_ && window.windowHandle()) {
             window.windowHandle()->installEventFilter(this);
+            window.installEventFilter(this);
+        }
     }
     return canvas_.get();
 }
 
-bool ServerFrames::present(const QRegion& region) {
+bool ServerFrames::present(const QRegion& region, const Rider& rider) {
     QWidget* window = view_.window();
     if (!window || !window->isVisible() || unavailable_)
         return false;
@@ -54,13 +57,30 @@ bool ServerFrames::present(const QRegion& region) {
     if (drawn.isEmpty())
         return true;
     const double pixelRatio = window->devicePixelRatioF();
-    PictureRecorder recorder(window->size(), pixelRatio, window->logicalDpiX());
+    const int dotsPerInch = window->logicalDpiX();
+    PictureRecorder recorder(window->size(), pixelRatio, dotsPerInch);
     // render() lays the region's corner at the offset given: at its own place, here.
+    snapshots_.setRecording(true);
     window->render(&recorder, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
-    const std::optional<QList<PictureRecorder::Placed>> frame =
-        recorder.complete() ? recorder.placed() : withSnapshots(recorder, *window, pixelRatio);
+    snapshots_.setRecording(false);
+    // A rider standing elsewhere than the frame draws it is left out and laid where it goes.
+    const bool carrying = rider.widget && rider.widget->isVisible() &&
+                          rider.widget->mapTo(&view_, QPoint(0, 0)) != rider.at;
+    std::optional<QList<PictureRecorder::Placed>> frame =
+        picturesOf(recorder, *window, QPoint(0, 0), carrying ? rider.widget : nullptr, pixelRatio);
     if (!frame)
         return false;
+    if (carrying) {
+        const std::optional<QList<PictureRecorder::Placed>>& along =
+            riderPictures(*rider.widget, *window, pixelRatio);
+        if (!along)
+            return false;
+        const QPointF at = QPointF(view_.mapTo(window, rider.at)) * pixelRatio;
+        for (PictureRecorder::Placed placed : *along) {
+            placed.transform *= QTransform::fromTranslate(at.x(), at.y());
+            frame->append(std::move(placed));
+        }
+    }
     ServerCanvas* canvas = canvasFor(*window, pixelRatio);
     if (!canvas)
         return false;
@@ -69,12 +89,40 @@ bool ServerFrames::present(const QRegion& region) {
     return true;
 }
 
+bool ServerFrames::present(const QRegion& region) {
+    return present(region, Rider());
+}
+
+// What the rider and the widgets inside it paint, with its corner at the origin: painted once
+// and kept until Qt next paints the window, which it does whenever anything there changes.
+const std::optional<QList<PictureRecorder::Placed>>&
+ServerFrames::riderPictures(QWidget& rider, QWidget& window, double pixelRatio) {
+    if (carried_ && carried_->widget == &rider && carried_->pixelRatio == pixelRatio)
+        return carried_->pictures;
+    PictureRecorder recorder(window.size(), pixelRatio, window.logicalDpiX());
+    snapshots_.setRecording(true);
+    rider.render(&recorder, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+    snapshots_.setRecording(false);
+    carried_ =
+        Carried{&rider, pixelRatio, picturesOf(recorder, rider, QPoint(0, 0), nullptr, pixelRatio)};
+    return carried_->pictures;
+}
+
 std::optional<QList<PictureRecorder::Placed>>
-ServerFrames::withSnapshots(const PictureRecorder& recorder, QWidget& window, double pixelRatio) {
+ServerFrames::picturesOf(const PictureRecorder& recorder, QWidget& root, QPoint rootAt,
+                         const QWidget* leftOut, double pixelRatio) {
+    if (recorder.complete() && !leftOut)
+        return recorder.placed();
+    const auto inside = [](const QPaintDevice* painted, const QWidget* outer) {
+        const auto* widget = dynamic_cast<const QWidget*>(painted);
+        return outer && widget && (widget == outer || outer->isAncestorOf(widget));
+    };
     QHash<const QPaintDevice*, qsizetype> refused;
     for (const PictureRecorder::Refusal& refusal : recorder.refusals()) {
+        if (inside(refusal.painted, leftOut))
+            continue;
         auto* widget = dynamic_cast<QWidget*>(const_cast<QPaintDevice*>(refusal.painted));
-        if (!widget || widget == &window || widget == &view_ || !window.isAncestorOf(widget))
+        if (!widget || widget == &view_ || widget == view_.window() || !inside(widget, &root))
             return std::nullopt;
         refused.insert(widget, refusal.firstAt);
     }
@@ -85,19 +133,22 @@ ServerFrames::withSnapshots(const PictureRecorder& recorder, QWidget& window, do
             if (it.value() != at)
                 continue;
             auto* widget = dynamic_cast<QWidget*>(const_cast<QPaintDevice*>(it.key()));
-            const QPointF corner = QPointF(widget->mapTo(&window, QPoint(0, 0))) * pixelRatio;
+            const QPointF corner =
+                QPointF(widget->mapTo(&root, QPoint(0, 0)) + rootAt) * pixelRatio;
             const QImage& picture = snapshots_.of(*widget, pixelRatio);
             frame.append({picture, picture.rect(),
                           QTransform::fromTranslate(corner.x(), corner.y()), 1.0, false, false,
                           widget});
         }
-        if (at < placed.size() && !refused.contains(placed[at].painted))
+        if (at < placed.size() && !refused.contains(placed[at].painted) &&
+            !inside(placed[at].painted, leftOut))
             frame.append(placed[at]);
     }
     return frame;
 }
 
 void ServerFrames::settle() {
+    carried_.reset();
     if (canvas_)
         canvas_->forgetUnused();
     // A window shown again is painted anew by Qt all over.
@@ -109,10 +160,18 @@ void ServerFrames::settle() {
 // Qt answers an expose from its backing store: what the server drew there is painted into it
 // first.
 bool ServerFrames::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && !stale_.isEmpty()) {
-        if (QWidget* window = view_.window(); window && watched == window->windowHandle())
-            window->update(std::exchange(stale_, QRegion()));
+    QWidget* window = view_.window();
+    if (!window)
+        return false;
+    const bool expose = event->type() == QEvent::Expose && watched == window->windowHandle();
+    const bool update = event->type() == QEvent::UpdateRequest && watched == window;
+    if (expose || update) {
+        carried_.reset();
+        if (beforeQtPaints)
+            beforeQtPaints();
     }
+    if (expose && !stale_.isEmpty())
+        window->update(std::exchange(stale_, QRegion()));
     return false;
 }
 

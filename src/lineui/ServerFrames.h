@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QRegion>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,9 +34,21 @@ public:
     explicit ServerFrames(QWidget& view);
     ~ServerFrames();
 
+    // A widget inside the view that a frame draws at `at` (the view's coordinates), over the
+    // rest, wherever it stands. Moving a widget has Qt paint both its places again, so one that
+    // moves with the view (the pager) can wait where it stands while the server draws it along.
+    struct Rider {
+        QWidget* widget = nullptr;
+        QPoint at;
+    };
+
     // Draws `region` (the view's coordinates) on the server; false, drawing nothing, when the
     // frame holds more than pictures or the server cannot.
+    bool present(const QRegion& region, const Rider& rider);
     bool present(const QRegion& region);
+    // Called just before Qt paints the window (an update, an expose): a rider must then stand
+    // where the frames drew it.
+    std::function<void()> beforeQtPaints;
     // The motion has ended: the pictures no frame lays any more are let go.
     void settle();
 
@@ -46,16 +60,29 @@ protected:
 
 private:
     ServerCanvas* canvasFor(QWidget& window, double pixelRatio);
-    // The frame with each refusing widget's pictures replaced by a snapshot of it; none when
-    // the view or its window refused.
-    std::optional<QList<PictureRecorder::Placed>> withSnapshots(const PictureRecorder& recorder,
-                                                                QWidget& window, double pixelRatio);
+    // The pictures `root` painted, at `rootAt` (the window's coordinates), with each refusing
+    // widget's replaced by a snapshot of it and what `leftOut` and the widgets inside it
+    // painted left out; none when the view or its window refused.
+    std::optional<QList<PictureRecorder::Placed>> picturesOf(const PictureRecorder& recorder,
+                                                             QWidget& root, QPoint rootAt,
+                                                             const QWidget* leftOut,
+                                                             double pixelRatio);
+
+    const std::optional<QList<PictureRecorder::Placed>>&
+    riderPictures(QWidget& rider, QWidget& window, double pixelRatio);
+
+    struct Carried {
+        const QWidget* widget = nullptr;
+        double pixelRatio = 1;
+        std::optional<QList<PictureRecorder::Placed>> pictures;
+    };
 
     QWidget& view_;
     std::unique_ptr<ServerCanvas> canvas_;
     bool unavailable_ = false;
     WidgetSnapshots snapshots_;
     QRegion stale_;
+    std::optional<Carried> carried_;
 };
 
 } // namespace quillane

@@ -31,7 +31,7 @@ const QImage& WidgetSnapshots::of(QWidget& widget, double pixelRatio) {
 
 bool WidgetSnapshots::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Paint && !taking_) || type == QEvent::Resize)
+    if ((type == QEvent::Paint && !taking_ && !recording_) || type == QEvent::Resize)
         pictures_.remove(watched);
     return false;
 }

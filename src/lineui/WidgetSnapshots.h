@@ -16,6 +16,9 @@ public:
     // The widget alone, without its children or what lies beneath it, at that pixel ratio.
     const QImage& of(QWidget& widget, double pixelRatio);
     qsizetype count() const { return pictures_.size(); }
+    // Paint events while set come from painting the widgets elsewhere than into Qt's backing
+    // store (a frame being recorded): they say nothing of a change and keep the pictures.
+    void setRecording(bool recording) { recording_ = recording; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,6 +26,7 @@ protected:
 private:
     QHash<QObject*, QImage> pictures_;
     bool taking_ = false;
+    bool recording_ = false;
 };
 
 } // namespace quillane

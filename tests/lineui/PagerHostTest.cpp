@@ -1,8 +1,12 @@
-#include "lineui/LineViewFixture.h"
+#include "CardPictures.h"
 #include "core/Attic.h"
+#include "lineui/LineViewFixture.h"
 #include "lineui/Pager.h"
 #include "lineui/PagerButton.h"
 #include "lineui/PagerStep.h"
+#include "support/X11Peer.h"
+
+#include <QScreen>
 
 using namespace quillane;
 using namespace quillane::test;
@@ -86,3 +90,47 @@ TEST_F(PagerHostTest, AFilterStoredAtTheLastLaunchShowsItsControlLit) {
 }
 
 } // namespace
+
+// While the line slides down, the pager is drawn where the line is, whoever draws the frame:
+// what a frame showed is what Qt paints of that same moment.
+TEST_F(PagerHostTest, WhileTheLineSlidesThePagerIsDrawnWhereTheLineIs) {
+    requireDisplay();
+    X11Lock lock;
+    for (int i = 0; i < 12; ++i)
+        hangText(QStringLiteral("card %1").arg(i));
+    LineView& view = makeView(900, /*revealed=*/false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    settle();
+    const QRect standing = view.pager()->geometry();
+
+    line().setRevealed(true);
+    pass(0.12);
+    const double offset = view.slideOffset();
+    ASSERT_LT(offset, -5) << "the line should still be on its way down";
+    const auto onScreen = [&] {
+        QImage shown =
+            view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(1);
+        return shown;
+    };
+    const QImage framed = onScreen();
+    EXPECT_EQ(view.pager()->geometry(), standing)
+        << "the frames moved the pager: Qt painted it twice";
+
+    // Qt paints the same moment all over, the pager put where the line is first (and read
+    // before the next frame comes).
+    view.repaint();
+    const QImage painted = onScreen();
+    const QRect drawnAt = view.pager()->geometry();
+    EXPECT_NEAR(QRectF(drawnAt).center().y(), view.pagerCentre().y() + offset, 1.0);
+    const double ratio = view.devicePixelRatioF();
+    const QRect around = QRectF(QPointF(drawnAt.topLeft()) * ratio, QSizeF(drawnAt.size()) * ratio)
+                             .toAlignedRect()
+                             .adjusted(0, -int(20 * ratio), 0, int(20 * ratio)) &
+                         framed.rect();
+    const auto [mean, largest] = colourDifference(framed.copy(around), painted.copy(around));
+    EXPECT_LT(mean, 1.0) << "largest " << largest;
+
+    settle();
+    EXPECT_NEAR(QRectF(view.pager()->geometry()).center().y(), view.pagerCentre().y(), 1.0);
+}

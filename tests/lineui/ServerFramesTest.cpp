@@ -276,3 +276,37 @@ TEST_F(ShownPanel, APartOfAPictureShowsNothingAroundIt) {
     ASSERT_TRUE(frames.present(panel_.scene().rect()));
     EXPECT_LT(colourDifference(panel_.onScreen(), panel_.painted()).first, 1.0);
 }
+
+// A rider is laid where the frame asks, over the rest, and not where it stands; once Qt has
+// painted the window again, frames show the rider as it looks now.
+TEST_F(ShownPanel, ARiderIsLaidWhereAskedAndAsItLooksNow) {
+    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_.scene());
+    label->setGeometry(180, 170, 120, 30);
+    label->show();
+    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    const QPoint standing = label->pos();
+    const QPoint at(60, 40);
+    // What Qt paints with the label where the frame draws it.
+    const auto paintedWithLabelAt = [&](QPoint place) {
+        label->move(place);
+        const QImage picture = panel_.painted();
+        label->move(standing);
+        return picture;
+    };
+    QTest::qWait(100);
+    ServerFrames frames(panel_.scene());
+    for (const QString& text : {QStringLiteral("1-10 / 12"), QStringLiteral("11-12 / 12")}) {
+        label->setText(text);
+        QTest::qWait(100);
+        const QImage expected = paintedWithLabelAt(at);
+        QTest::qWait(100);
+        ASSERT_TRUE(frames.present(panel_.scene().rect(), {label, at})) << qPrintable(text);
+        EXPECT_EQ(label->pos(), standing);
+        const QImage shown = panel_.onScreen();
+        const QRect riding =
+            panel_.devicePixels(QRect(label->mapTo(&panel_, at - standing), label->size()));
+        const auto [mean, largest] = colourDifference(shown.copy(riding), expected.copy(riding));
+        EXPECT_LT(mean, 0.5) << qPrintable(text) << ", largest " << largest;
+        EXPECT_LT(colourDifference(shown, expected).first, 0.5) << "elsewhere";
+    }
+}
