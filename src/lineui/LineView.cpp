@@ -332,7 +332,11 @@ void LineView::tick() {
     const double slid = slide_.value(t);
     const double slidBefore = slide_.value(lastTick_);
     bool onlySwinging = !wholeLine;
-    const double pixelRatio = devicePixelRatioF();
+    // Asked of the window only when a card swings.
+    std::optional<double> knownRatio;
+    const auto pixelRatio = [&] {
+        return knownRatio ? *knownRatio : *(knownRatio = devicePixelRatioF());
+    };
     for (auto& card : cards_) {
         const QRectF before = card->reach(lastTick_).translated(0, slidBefore);
         card->advance(t);
@@ -342,7 +346,8 @@ void LineView::tick() {
             // A card that only swings is drawn again once its turn would show; its last step,
             // onto its resting picture, always. Where it was drawn lies within half a pixel
             // of where it was at the last tick: one pixel more around covers it.
-            const bool turnTooSmall = card->moving(t) && card->onlySwinging(t) && !card->turnShowsSinceDrawn(t, pixelRatio);
+            const bool turnTooSmall = card->moving(t) && card->onlySwinging(t) &&
+                                      !card->turnShowsSinceDrawn(t, pixelRatio());
             if (!turnTooSmall)
                 dirty += card->reach(t).translated(0, slid).united(before).adjusted(-1, -1, 1, 1).toAlignedRect();
         }
@@ -376,7 +381,7 @@ QRect LineView::slideReach(double lowestOffset) const {
 
 // --- Painting ---
 
-void LineView::paintEvent(QPaintEvent*) {
+void LineView::paintEvent(QPaintEvent* event) {
     const double t = now();
     const double w = width();
     const bool dark = Appearance::isDark();
@@ -404,8 +409,13 @@ void LineView::paintEvent(QPaintEvent*) {
         }));
     }
 
-    for (const auto& card : cards_)
-        card->paint(painter, t, dark);
+    // A card wholly outside what is painted leaves it as it is: a frame of one swinging card
+    // paints that card and its neighbours only.
+    const double slid = slide_.value(t);
+    for (const auto& card : cards_) {
+        if (event->region().intersects(card->reach(t).translated(0, slid).toAlignedRect()))
+            card->paint(painter, t, dark);
+    }
 }
 
 // --- Pointer ---

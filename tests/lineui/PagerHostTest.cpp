@@ -134,3 +134,31 @@ TEST_F(PagerHostTest, WhileTheLineSlidesThePagerIsDrawnWhereTheLineIs) {
     settle();
     EXPECT_NEAR(QRectF(view.pager()->geometry()).center().y(), view.pagerCentre().y(), 1.0);
 }
+
+// Painting part of the line paints every card reaching into that part, wherever the slide has
+// the line: a strip across the bottom of each card looks as it does in the whole picture.
+TEST_F(PagerHostTest, PaintingAStripOfTheSlidingLinePaintsTheCardsReachingIntoIt) {
+    for (int i = 0; i < 4; ++i)
+        hangText(QStringLiteral("card %1").arg(i));
+    LineView& view = makeView(900, /*revealed=*/false);
+    settle();
+    line().setRevealed(true);
+    // Early in the slide, when only the cards' lower ends show, above where they rest.
+    pass(0.095);
+    ASSERT_LT(view.slideOffset(), -100);
+    const auto rendered = [&](const QRegion& region) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // render() lays the region's corner at the offset given: at its own place, here.
+        view.render(&image, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+        return image;
+    };
+    const QImage whole = rendered(QRegion(view.rect()));
+    ASSERT_FALSE(line().hitRects().isEmpty());
+    for (const QRectF& card : line().hitRects()) {
+        const QRect strip =
+            QRectF(card.left(), card.bottom() - 10, card.width(), 10).toAlignedRect() & view.rect();
+        ASSERT_FALSE(strip.isEmpty()) << "the card should show at the bottom of the view";
+        EXPECT_EQ(rendered(QRegion(strip)).copy(strip), whole.copy(strip));
+    }
+}
