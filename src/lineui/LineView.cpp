@@ -25,6 +25,9 @@ namespace {
 const Motion::Spring pageSpring = Motion::Spring::response(0.55, 0.78);
 const Motion::Spring revealSpring = Motion::Spring::response(0.42, 0.82);
 constexpr double hideDuration = 0.22;
+// Pixels a second below which the slide's last steps are drawn at half the frame rate: a
+// spring's overshoot of a pixel or two, well under a pixel a frame.
+constexpr double creepingSlide = 30;
 constexpr double hintFadeDuration = 0.3;
 
 } // namespace
@@ -223,7 +226,7 @@ void LineView::applyCardFlags() {
 }
 
 // The frames of the page's cards and of the marks row, moved with the slide.
-void LineView::reportRects() {
+void LineView::reportRects(bool placingPager) {
     const double offset = slide_.value(now());
     QHash<QUuid, QRectF> rects;
     for (const auto& card : cards_) {
@@ -236,7 +239,8 @@ void LineView::reportRects() {
         line_.clearPlusRect();
     else
         line_.setPlusRect(RopeMarks::rowRect(marksCentre(), int(marks.size())).translated(0, offset));
-    placePager(pagerStandsAt(offset));
+    if (placingPager)
+        placePager(pagerStandsAt(offset));
 }
 
 void LineView::placePager(double offset) {
@@ -320,10 +324,10 @@ void LineView::tick() {
     }
     const double t = now();
     bool moving = slide_.moving(t) || hint_.moving(t);
-    // The frames follow the slide, down to its last step.
+    // The frames follow the slide, down to its last step; the pager waits until then.
     if (!slideReported_) {
-        reportRects();
         slideReported_ = !slide_.moving(t);
+        reportRects(/*placingPager=*/slideReported_);
     }
     // While the line itself stands still, only the cards that move are drawn again.
     const bool wholeLine = moving;
@@ -331,7 +335,9 @@ void LineView::tick() {
     // Where each moving card was drawn last and where it is drawn now.
     const double slid = slide_.value(t);
     const double slidBefore = slide_.value(lastTick_);
-    bool onlySwinging = !wholeLine;
+    // Swinging cards and a slide creeping into place are drawn at half the rate.
+    bool halfRate =
+        !hint_.moving(t) && (!slide_.moving(t) || std::abs(slide_.velocity(t)) < creepingSlide);
     // Asked of the window only when a card swings.
     std::optional<double> knownRatio;
     const auto pixelRatio = [&] {
@@ -342,7 +348,7 @@ void LineView::tick() {
         card->advance(t);
         if (card->moving(t) || card->moving(lastTick_)) {
             moving = true;
-            onlySwinging = onlySwinging && card->onlySwinging(t);
+            halfRate = halfRate && card->onlySwinging(t);
             // A card that only swings is drawn again once its turn would show; its last step,
             // onto its resting picture, always. Where it was drawn lies within half a pixel
             // of where it was at the last tick: one pixel more around covers it.
@@ -360,7 +366,7 @@ void LineView::tick() {
     if (!moving) {
         frameTimer_.stop();
         serverFrames_.settle();
-    } else if (const int interval = onlySwinging ? 2 * frameMs_ : frameMs_;
+    } else if (const int interval = halfRate ? 2 * frameMs_ : frameMs_;
                interval != frameTimer_.interval())
         frameTimer_.setInterval(interval);
 }

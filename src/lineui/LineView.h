@@ -87,7 +87,7 @@ private:
     void slide();
     void blowGust();
     void applyCardFlags();
-    void reportRects();
+    void reportRects(bool placingPager = true);
     void hover(std::optional<QPointF> point);
     void animate();
     void finishMotion();
