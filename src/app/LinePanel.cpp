@@ -98,6 +98,10 @@ void LinePanel::orderFront() {
     if (!isVisible()) {
         takeBackdrop();
         show();
+        // Showing posts each widget an update for later, which would arrive after the first
+        // paint and have Qt paint the whole panel a second time; taken now, before the window
+        // is exposed, they add nothing to that first paint.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     raise();
     stayBeneath(windowAbove());

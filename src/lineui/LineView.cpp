@@ -344,9 +344,13 @@ void LineView::tick() {
         return knownRatio ? *knownRatio : *(knownRatio = devicePixelRatioF());
     };
     for (auto& card : cards_) {
+        // A card with nothing under way and nothing due (it would count as moving) is passed by.
+        const bool movedBefore = card->moving(lastTick_);
+        if (!movedBefore && !card->moving(t))
+            continue;
         const QRectF before = card->reach(lastTick_).translated(0, slidBefore);
         card->advance(t);
-        if (card->moving(t) || card->moving(lastTick_)) {
+        if (card->moving(t) || movedBefore) {
             moving = true;
             halfRate = halfRate && card->onlySwinging(t);
             // A card that only swings is drawn again once its turn would show; its last step,
