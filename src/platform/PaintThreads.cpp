@@ -1,6 +1,7 @@
 #include "platform/PaintThreads.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QThreadPool>
 #include <algorithm>
@@ -13,6 +14,12 @@ void PaintThreads::keepToOne() { QThreadPool::globalInstance()->setMaxThreadCoun
 
 void PaintThreads::placeInBands(QPainter& painter, const QPointF& at, const QImage& image, const QRect& source) {
     const QRect within = source & image.rect();
+    // Only the raster painter hands work over; any other takes the picture in one piece.
+    if (painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster) {
+        painter.drawImage(at + QPointF(within.topLeft() - source.topLeft()) / image.devicePixelRatio(),
+                          image, within);
+        return;
+    }
     const double ratio = image.devicePixelRatio();
     for (int top = within.top(); top <= within.bottom(); top += bandRows) {
         const QRect band(within.left(), top, within.width(), std::min(bandRows, within.bottom() + 1 - top));
