@@ -108,6 +108,10 @@ void PointerTick::start() {
     nextLook_->setTimerType(Qt::PreciseTimer);
     nextLook_->setSingleShot(true);
     connect(nextLook_, &QTimer::timeout, this, &PointerTick::wake);
+    framesStill_ = new QTimer(this);
+    framesStill_->setSingleShot(true);
+    framesStill_->setInterval(2 * intervalMs);
+    connect(framesStill_, &QTimer::timeout, this, &PointerTick::wake);
     wakeOnChanges();
     wake();
 }
@@ -140,11 +144,36 @@ QPoint PointerTick::pointerNow() const {
 void PointerTick::wakeOnChanges() {
     connect(&RawInput::shared(), &RawInput::pointerMoved, this, &PointerTick::heardMotion);
     for (auto signal : {&Line::revealedChanged, &Line::pressedIDChanged, &Line::draggingIDChanged,
-                        &Line::proppedChanged, &Line::framesChanged, &Line::deckChanged})
+                        &Line::proppedChanged, &Line::deckChanged})
         connect(&line_, signal, this, &PointerTick::wake);
+    connect(&line_, &Line::framesChanged, this, &PointerTick::framesMoved);
+}
+
+// The frames change on every frame of a motion. While the 30 Hz timer is off the looks ride
+// on those frames, no more often than it would look, so that a motion wakes the program once
+// a frame rather than once more for each look. Once the frames stop a last look follows from
+// the timer, which then settles as usual. The look waits for the frame to be done: what it
+// decides (the line going up) must not change the line in the middle of a frame.
+void PointerTick::framesMoved() {
+    if (!timer_ || timer_->isActive() || lookAfterFrame_)
+        return;
+    framesStill_->start();
+    // A frame at 60 Hz comes a little before or after the tick's interval.
+    if (clock_.nowMs() - lastLookMs_ < intervalMs * 3 / 4)
+        return;
+    lookAfterFrame_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            lookAfterFrame_ = false;
+            if (!timer_->isActive())
+                look();
+        },
+        Qt::QueuedConnection);
 }
 
 void PointerTick::look() {
+    lastLookMs_ = clock_.nowMs();
     const QPoint pointer = pointerNow();
     regionChanged_ = false;
     tick(pointer);

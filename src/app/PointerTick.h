@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QScreen;
@@ -102,6 +103,7 @@ private:
     void readScreens();
     void wakeOnChanges();
     void heardMotion();
+    void framesMoved();
     QPoint pointerNow() const;
     void look();
     void settle();
@@ -118,10 +120,14 @@ private:
     ShowHideClock& clock_;
     QTimer* timer_ = nullptr;
     QTimer* nextLook_ = nullptr;
+    // Fires once the frames have stopped changing, for the look that settles.
+    QTimer* framesStill_ = nullptr;
+    bool lookAfterFrame_ = false;
     // What the last look saw, to tell whether things have settled.
     std::optional<QPoint> lastPointer_;
     PointerTickLogic::LineState lastState_;
     bool regionChanged_ = false;
+    qint64 lastLookMs_ = std::numeric_limits<qint64>::min() / 2;
     // Raw motion is listened to, and none has come since the last look.
     bool motionWatched_ = false;
     PointerTickLogic logic_;

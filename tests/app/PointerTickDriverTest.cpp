@@ -184,6 +184,45 @@ TEST_F(PointerTickDriverTest, AMoveWhileTheCardsMoveIsSeen) {
     EXPECT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents(); }, 1000)) << "the move off the card went unseen";
 }
 
+// Under a still pointer the looks ride on the frames of a motion, at most at 30 Hz, without a
+// timer of their own; the clickable area still follows the cards to where they stop.
+TEST_F(PointerTickDriverTest, WhileTheCardsMoveUnderAStillPointerTheLooksRideOnTheFrames) {
+    restAtTheTop();
+    ASSERT_TRUE(broughtDown(3000));
+    const QPoint origin = panel.frame().topLeft();
+    const QRectF card(100, 20, 160, 180);
+    line.setHitRects({{QUuid::createUuid(), card}});
+    movePointer(origin.x() + 500, origin.y() + 100);
+    ASSERT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents() && !tick.isTicking(); }, 2000));
+
+    int looks = 0;
+    tick.onEveryTick = [&](const QPoint&) { ++looks; };
+    QSignalSpy regions(&tick, &PointerTick::inputRegionChanged);
+    QTimer frames;
+    int frame = 0;
+    bool tickedDuringFrames = false;
+    const QUuid id = QUuid::createUuid();
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        tickedDuringFrames = tickedDuringFrames || tick.isTicking();
+        line.setHitRects({{id, card.translated(++frame, 0)}});
+    });
+    frames.start(16);
+    QTest::qWait(500);
+    frames.stop();
+    const int framesDrawn = frame;
+    const int looksDuringFrames = looks;
+    EXPECT_FALSE(tickedDuringFrames) << "the 30 Hz timer ran beside the frames";
+    EXPECT_GE(looksDuringFrames, framesDrawn / 4);
+    EXPECT_LE(looksDuringFrames, framesDrawn / 2 + 2) << "looked more often than 30 Hz";
+
+    ASSERT_TRUE(waitUntil([&] { return !tick.isTicking(); }, 1000))
+        << "settles once the frames stop";
+    ASSERT_FALSE(regions.isEmpty());
+    EXPECT_EQ(regions.last().first().value<QRegion>(),
+              QRegion(QRect(96 + framesDrawn, 16, 168, 188)))
+        << "the clickable area stopped short of the card's last place";
+}
+
 TEST_F(PointerTickDriverTest, AFullScreenWindowInFrontHoldsTheLineBackUnlessShownOverIt) {
     QWidget fullScreen;
     fullScreen.showFullScreen();
