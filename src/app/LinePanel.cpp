@@ -133,20 +133,26 @@ void LinePanel::takeBackdrop() {
 
 void LinePanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    paintFrame(painter, event->region());
+}
+
+void LinePanel::paintFrame(QPainter& painter, const QRegion& region) {
     if (backdrop_.isNull()) {
         // Nothing could be read beneath an opaque panel: black, as a see-through window
         // shows without a compositor.
         if (testAttribute(Qt::WA_OpaquePaintEvent))
-            painter.fillRect(event->rect(), Qt::black);
+            painter.fillRect(region.boundingRect(), Qt::black);
         return;
     }
+    painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Placed, not fitted into a rectangle: the painter's fitting path resamples, on helper
     // threads, even a picture drawn at its own size.
     const double ratio = backdrop_.devicePixelRatio();
-    for (const QRect& rect : event->region())
+    for (const QRect& rect : region)
         PaintThreads::placeInBands(painter, rect.topLeft(), backdrop_,
                                    QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect());
+    painter.restore();
 }
 
 void LinePanel::orderOut() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PanelControl.h"
+#include "lineui/FramePainting.h"
 
 #include <QList>
 #include <QImage>
@@ -17,7 +18,7 @@ namespace quillane {
 // area, from its top edge, as deep as the showing deck needs. It never takes the focus,
 // shows on every desktop and above full-screen windows, and lets clicks through while
 // ignoring mouse events. It only carries the line's view, which does all the drawing.
-class LinePanel : public QWidget, public PanelControl {
+class LinePanel : public QWidget, public PanelControl, public FramePainting {
     Q_OBJECT
 public:
     static constexpr int clipboardDepth = 210;
@@ -64,6 +65,9 @@ public:
     void place(QScreen* screen) override;
     QScreen* placedScreen() const override { return placedScreen_; }
     QRect frame() const override { return geometry(); }
+
+    // FramePainting: the backdrop.
+    void paintFrame(QPainter& painter, const QRegion& region) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -295,7 +295,8 @@ void LineView::refreshNoteFaces() {
 // The panel may be shown a moment after the motion starts (the slide down is asked before
 // the panel comes on screen): the first frame decides whether anyone sees it.
 void LineView::animate() {
-    if (frameTimer_.isActive())
+    // A timer sleeping through quiet ticks, or at half the rate, is woken for what starts now.
+    if (frameTimer_.isActive() && frameTimer_.remainingTime() <= frameMs_)
         return;
     const QScreen* display = screen();
     const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : 60.0;
@@ -370,9 +371,33 @@ void LineView::tick() {
     if (!moving) {
         frameTimer_.stop();
         serverFrames_.settle();
-    } else if (const int interval = halfRate ? 2 * frameMs_ : frameMs_;
-               interval != frameTimer_.interval())
+        return;
+    }
+    int interval = halfRate ? 2 * frameMs_ : frameMs_;
+    if (halfRate && !slide_.moving(t))
+        interval *= quietTicks(t, interval / 1000.0, pixelRatio());
+    if (interval != frameTimer_.interval())
         frameTimer_.setInterval(interval);
+}
+
+// While only turns move, the ticks that would draw nothing (a swing slow at the end of its
+// sway, or dying out) are slept through: how many intervals from `t` to the first that draws.
+int LineView::quietTicks(double t, double interval, double pixelRatio) const {
+    constexpr int mostSlept = 8;
+    QList<const TolpedView*> swinging;
+    for (const auto& card : cards_)
+        if (card->moving(t))
+            swinging.append(card.get());
+    // None moves any more: the next tick ends the motion.
+    if (swinging.isEmpty())
+        return 1;
+    for (int ticks = 1; ticks < mostSlept; ++ticks) {
+        const double later = t + ticks * interval;
+        for (const TolpedView* card : std::as_const(swinging))
+            if (card->changesOnScreenBy(later, pixelRatio))
+                return ticks;
+    }
+    return mostSlept;
 }
 
 // A frame of pictures only is laid by the X server; any other goes through Qt's painting.
@@ -392,10 +417,14 @@ QRect LineView::slideReach(double lowestOffset) const {
 // --- Painting ---
 
 void LineView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    paintFrame(painter, event->region());
+}
+
+void LineView::paintFrame(QPainter& painter, const QRegion& region) {
     const double t = now();
     const double w = width();
     const bool dark = Appearance::isDark();
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0, slide_.value(t));
 
@@ -423,7 +452,7 @@ void LineView::paintEvent(QPaintEvent* event) {
     // paints that card and its neighbours only.
     const double slid = slide_.value(t);
     for (const auto& card : cards_) {
-        if (event->region().intersects(card->reach(t).translated(0, slid).toAlignedRect()))
+        if (region.intersects(card->reach(t).translated(0, slid).toAlignedRect()))
             card->paint(painter, t, dark);
     }
 }

@@ -4,6 +4,7 @@
 #include "lineui/CachedLayer.h"
 #include "lineui/CardMenu.h"
 #include "lineui/CardServices.h"
+#include "lineui/FramePainting.h"
 #include "lineui/GrabArea.h"
 #include "lineui/Motion.h"
 #include "lineui/RopeMarks.h"
@@ -29,7 +30,7 @@ class Pager;
 // and the hint of an empty deck, one custom-painted widget over the `Line`. It slides the
 // whole line up and down with `Line::revealed`, tells the `Line` where its cards and marks
 // are, and repaints only while something moves.
-class LineView : public QWidget {
+class LineView : public QWidget, public FramePainting {
     Q_OBJECT
 
 public:
@@ -64,6 +65,8 @@ public:
     // The player started, stopped or moved on: the recording strips show it.
     void notePlayerChanged();
 
+    void paintFrame(QPainter& painter, const QRegion& region) override;
+
 signals:
     // The plus mark on the rope was clicked: the note editor should open on a new note.
     void newNoteRequested();
@@ -91,6 +94,7 @@ private:
     void hover(std::optional<QPointF> point);
     void animate();
     void finishMotion();
+    int quietTicks(double t, double interval, double pixelRatio) const;
     QRect slideReach(double lowestOffset) const;
     void redraw(const QRegion& region);
     void tick();

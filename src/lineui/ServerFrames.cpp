@@ -1,9 +1,11 @@
 #include "lineui/ServerFrames.h"
 
+#include "lineui/FramePainting.h"
 #include "platform/PictureRecorder.h"
 #include "platform/ServerCanvas.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QTransform>
 #include <QWidget>
 #include <QWindow>
@@ -57,17 +59,11 @@ bool ServerFrames::present(const QRegion& region, const Rider& rider) {
     if (drawn.isEmpty())
         return true;
     const double pixelRatio = window->devicePixelRatioF();
-    const int dotsPerInch = window->logicalDpiX();
-    PictureRecorder recorder(window->size(), pixelRatio, dotsPerInch);
-    // render() lays the region's corner at the offset given: at its own place, here.
-    snapshots_.setRecording(true);
-    window->render(&recorder, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
-    snapshots_.setRecording(false);
     // A rider standing elsewhere than the frame draws it is left out and laid where it goes.
     const bool carrying = rider.widget && rider.widget->isVisible() &&
                           rider.widget->mapTo(&view_, QPoint(0, 0)) != rider.at;
     std::optional<QList<PictureRecorder::Placed>> frame =
-        picturesOf(recorder, *window, QPoint(0, 0), carrying ? rider.widget : nullptr, pixelRatio);
+        picturesOfFrame(*window, drawn, carrying ? rider.widget : nullptr, pixelRatio);
     if (!frame)
         return false;
     if (carrying) {
@@ -87,6 +83,60 @@ bool ServerFrames::present(const QRegion& region, const Rider& rider) {
     canvas->draw(devicePixelsOf(drawn, pixelRatio), *frame);
     stale_ += drawn;
     return true;
+}
+
+// The pictures of the window's `drawn` region (the window's coordinates), `leftOut` and the
+// widgets inside it left out.
+std::optional<QList<PictureRecorder::Placed>> ServerFrames::picturesOfFrame(QWidget& window,
+                                                                            const QRegion& drawn,
+                                                                            const QWidget* leftOut,
+                                                                            double pixelRatio) {
+    PictureRecorder recorder(window.size(), pixelRatio, window.logicalDpiX());
+    if (const QList<QWidget*> chain = paintingChain(window, drawn, leftOut); !chain.isEmpty()) {
+        QPainter painter(&recorder);
+        for (QWidget* widget : chain) {
+            const QPoint at = widget->mapTo(&window, QPoint(0, 0));
+            painter.save();
+            painter.translate(at);
+            dynamic_cast<FramePainting*>(widget)->paintFrame(painter, drawn.translated(-at) &
+                                                                          widget->rect());
+            painter.restore();
+        }
+        painter.end();
+        return recorder.complete() ? std::optional(recorder.placed()) : std::nullopt;
+    }
+    // render() lays the region's corner at the offset given: at its own place, here.
+    snapshots_.setRecording(true);
+    window.render(&recorder, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
+    snapshots_.setRecording(false);
+    return picturesOf(recorder, window, QPoint(0, 0), leftOut, pixelRatio);
+}
+
+// The widgets from the window down to the view, when each paints a frame itself and nothing
+// else of the window (but `leftOut`) shows in `drawn`: the frame needs no widget painting.
+// Empty otherwise.
+QList<QWidget*> ServerFrames::paintingChain(QWidget& window, const QRegion& drawn,
+                                            const QWidget* leftOut) const {
+    QList<QWidget*> chain;
+    for (QWidget* widget = &view_; widget; widget = widget->parentWidget()) {
+        if (!dynamic_cast<FramePainting*>(widget))
+            return {};
+        chain.prepend(widget);
+        if (widget == &window)
+            break;
+    }
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        const QWidget* next = chain.value(i + 1);
+        for (QObject* object : chain[i]->children()) {
+            const auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child == next || child == leftOut || child->isWindow() ||
+                !child->isVisible())
+                continue;
+            if (drawn.intersects(QRect(child->mapTo(&window, QPoint(0, 0)), child->size())))
+                return {};
+        }
+    }
+    return chain;
 }
 
 bool ServerFrames::present(const QRegion& region) {

@@ -23,7 +23,9 @@ class ServerCanvas;
 // pixels of a frame never cross to the server and Qt's backing store is neither painted nor
 // flushed. A small widget that paints text or lines (the pager's) is laid as a picture of
 // itself (WidgetSnapshots); anything else of the kind on the view or its window and the frame
-// goes the usual way.
+// goes the usual way. Where a frame shows only the window and the widgets down to the view,
+// each painting itself with the painter it is given (FramePainting), they paint it without
+// Qt's widget painting, which costs more than the frame itself.
 //
 // What the server drew is not in Qt's backing store. Qt paints over it whenever something
 // changes there; only an expose would show the backing store as it is, so an expose first has
@@ -60,6 +62,12 @@ protected:
 
 private:
     ServerCanvas* canvasFor(QWidget& window, double pixelRatio);
+    std::optional<QList<PictureRecorder::Placed>> picturesOfFrame(QWidget& window,
+                                                                  const QRegion& drawn,
+                                                                  const QWidget* leftOut,
+                                                                  double pixelRatio);
+    QList<QWidget*> paintingChain(QWidget& window, const QRegion& drawn,
+                                  const QWidget* leftOut) const;
     // The pictures `root` painted, at `rootAt` (the window's coordinates), with each refusing
     // widget's replaced by a snapshot of it and what `leftOut` and the widgets inside it
     // painted left out; none when the view or its window refused.

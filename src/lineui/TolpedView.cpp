@@ -242,6 +242,13 @@ bool TolpedView::onlySwinging(double now) const {
     return true;
 }
 
+bool TolpedView::changesOnScreenBy(double later, double pixelRatio) const {
+    const bool stepDue = std::any_of(steps_.cbegin(), steps_.cend(),
+                                     [later](const Step& step) { return step.at <= later; });
+    return stepDue || !moving(later) || !onlySwinging(later) ||
+           turnShowsSinceDrawn(later, pixelRatio);
+}
+
 bool TolpedView::turnShowsSinceDrawn(double now, double pixelRatio) const {
     // The point of the card farthest from where it hangs moves the most.
     const QRectF bounds = restingBounds();

@@ -76,6 +76,11 @@ public:
     // Whether the turn has moved some point of the card by half a device pixel since the
     // card was last drawn: a smaller turn would not show on the screen.
     bool turnShowsSinceDrawn(double now, double pixelRatio) const;
+    // Whether the card, moving now, would be drawn otherwise at `later` than it was last drawn:
+    // a step falls due, it comes to rest, more than its turn moves, or its turn shows.
+    bool changesOnScreenBy(double later, double pixelRatio) const;
+    // The turn, in degrees, the card was last drawn at.
+    double drawnSwing() const { return drawnSwing_; }
 
     const Motion& swing() const { return swing_; }
     double scale(double now) const { return scale_.value(now); }

@@ -414,25 +414,45 @@ TEST_F(LineViewTest, WhileOneCardMovesOnlyItsNeighbourhoodIsRedrawn) {
     }
 }
 
-namespace {
-
-// Keeps the turn of one card each time the view is painted.
-class PaintedTurns : public QObject {
-public:
-    PaintedTurns(const TolpedView& card, const double& clock) : card_(card), clock_(clock) {}
-    QList<double> turns;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            turns.append(card_.swing().value(clock_));
-        return false;
+// The tail of a swing sleeps through the ticks that would draw nothing; a motion that starts
+// meanwhile (the line going up) still has its first frame at once, not when the sleep ends.
+TEST_F(LineViewTest, AMotionStartingWhileASwingDiesOutIsNotHeldBack) {
+    const QUuid id = hangTexts(1).first();
+    makeView(1000);
+    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const TolpedView& card = *view->cardView(id);
+    const double pixelRatio = view->devicePixelRatioF();
+    LineTestProbe::blowGust(line());
+    // On to a frame drawn just now after which the next ticks would draw nothing: the timer
+    // then sleeps through them.
+    const auto quietFor = [&](int ticks) {
+        for (int tick = 1; tick <= ticks; ++tick)
+            if (card.changesOnScreenBy(seconds + tick / 30.0, pixelRatio))
+                return false;
+        return true;
+    };
+    int step = 0;
+    for (; step < 300; ++step) {
+        seconds += 1.0 / 30;
+        const double drawnBefore = card.drawnSwing();
+        QTest::qWait(40);
+        if (card.drawnSwing() != drawnBefore && card.moving(seconds) && quietFor(5))
+            break;
+        // A gust is random: another, if this one died out without such a stretch.
+        if (!view->isAnimating())
+            LineTestProbe::blowGust(line());
     }
+    ASSERT_LT(step, 300) << "the swing never came to a quiet stretch";
+    ASSERT_TRUE(view->isAnimating());
 
-private:
-    const TolpedView& card_;
-    const double& clock_;
-};
-
-} // namespace
+    const QRectF resting = line().hitRects().value(id);
+    line().setRevealed(false);
+    seconds += 0.05;
+    QTest::qWait(50);
+    EXPECT_LT(line().hitRects().value(id).top(), resting.top() - 1)
+        << "the slide waited for the swing's sleep to end";
+}
 
 // A swinging card is drawn again only once its turn would show, so the end of a swing costs
 // few frames; what the screen shows is never more than half a pixel off, and the card's last
@@ -453,22 +473,25 @@ TEST_F(LineViewTest, ASwingIsDrawnWhereItShowsAndLastAtRest) {
         reach = std::max(reach, std::hypot(corner.x() - hanging.x(), corner.y() - hanging.y()));
     const double pixelRatio = view->devicePixelRatioF();
 
-    PaintedTurns painted(card, seconds);
-    view->installEventFilter(&painted);
     LineTestProbe::blowGust(line());
+    // Each turn the card was drawn at: during a swing, no two frames draw the same.
+    QList<double> turns;
     int stepsMoving = 0;
     for (int step = 0; step < 150 && view->isAnimating(); ++step) {
         seconds += 1.0 / 30;
         QTest::qWait(40);
         stepsMoving += card.moving(seconds) ? 1 : 0;
-        ASSERT_FALSE(painted.turns.isEmpty() && step > 20) << "the gust never swung the card";
-        if (painted.turns.isEmpty())
+        if (card.drawnSwing() != (turns.isEmpty() ? 0.0 : turns.last()))
+            turns.append(card.drawnSwing());
+        ASSERT_FALSE(turns.isEmpty() && step > 20) << "the gust never swung the card";
+        if (turns.isEmpty())
             continue;
-        const double offBy = std::abs(card.swing().value(seconds) - painted.turns.last()) * std::numbers::pi / 180;
+        const double offBy =
+            std::abs(card.swing().value(seconds) - card.drawnSwing()) * std::numbers::pi / 180;
         EXPECT_LT(offBy * reach * pixelRatio, 0.5 + 1e-9) << "at step " << step << " the screen lags the card";
     }
     ASSERT_FALSE(view->isAnimating());
     ASSERT_GT(stepsMoving, 10);
-    EXPECT_LT(painted.turns.size(), stepsMoving) << "every frame of the swing was drawn";
-    EXPECT_EQ(painted.turns.last(), 0.0) << "the last frame drawn is not the card at rest";
+    EXPECT_LT(turns.size(), stepsMoving) << "every frame of the swing was drawn";
+    EXPECT_EQ(card.drawnSwing(), 0.0) << "the last frame drawn is not the card at rest";
 }

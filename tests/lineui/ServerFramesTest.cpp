@@ -1,5 +1,6 @@
 #include "lineui/ServerFrames.h"
 #include "CardPictures.h"
+#include "lineui/FramePainting.h"
 #include "lineui/TurnedLayer.h"
 #include "platform/PaintThreads.h"
 #include "platform/RootPixels.h"
@@ -23,10 +24,10 @@ namespace {
 using Paint = std::function<void(QPainter&)>;
 
 // A window like the line's panel: it paints what lies beneath it, replacing, and holds a
-// widget that paints the scene.
-class Panel : public QWidget {
+// widget that paints the scene. Like the line, the scene paints its frames itself when asked.
+class Panel : public QWidget, public FramePainting {
 public:
-    Panel() {
+    explicit Panel(bool scenePaintsFrames = false) {
         setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(0, 0, 320, 240);
@@ -37,7 +38,7 @@ public:
         QPainter stripes(&backdrop_);
         for (int x = 0; x < width(); x += 8)
             stripes.fillRect(x, 0, 8, height(), QColor(40 + x % 200, 90, 150 - x % 100));
-        scene_ = new Scene(this);
+        scene_ = scenePaintsFrames ? new SelfPaintingScene(this) : new Scene(this);
         scene_->setGeometry(0, 10, 320, 230);
     }
     QWidget& scene() const { return *scene_; }
@@ -63,16 +64,22 @@ public:
         return QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
     }
 
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
+    void paintFrame(QPainter& painter, const QRegion& region) override {
+        painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         const double ratio = backdrop_.devicePixelRatio();
-        for (const QRect& rect : event->region())
+        for (const QRect& rect : region)
             PaintThreads::placeInBands(
                 painter, rect.topLeft(), backdrop_,
                 QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio)
                     .toAlignedRect());
+        painter.restore();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        paintFrame(painter, event->region());
     }
 
 private:
@@ -81,6 +88,13 @@ private:
         Paint paint;
         void paintEvent(QPaintEvent*) override {
             QPainter painter(this);
+            if (paint)
+                paint(painter);
+        }
+    };
+    struct SelfPaintingScene : Scene, FramePainting {
+        using Scene::Scene;
+        void paintFrame(QPainter& painter, const QRegion&) override {
             if (paint)
                 paint(painter);
         }
@@ -104,7 +118,7 @@ const QImage& denseCard() {
     return picture;
 }
 
-class ShownPanel : public ::testing::Test {
+template <bool scenePaintsFrames> class ShownPanelOf : public ::testing::Test {
 protected:
     void SetUp() override {
         requireDisplay();
@@ -113,10 +127,24 @@ protected:
         QTest::qWait(50);
     }
     X11Lock lock_;
-    Panel panel_;
+    Panel panel_{scenePaintsFrames};
 };
+using ShownPanel = ShownPanelOf<false>;
+using SelfPaintingPanel = ShownPanelOf<true>;
 
 class ServerFramesTest : public ShownPanel, public ::testing::WithParamInterface<Case> {};
+class SelfPaintedFramesTest : public SelfPaintingPanel,
+                              public ::testing::WithParamInterface<Case> {};
+
+// Counts the paint events Qt sends a widget.
+class PaintEvents : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 QImage pictureOf(QColor colour) {
     QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
@@ -227,24 +255,63 @@ TEST_P(ServerFramesTest, TheServerLaysTheFrameAsQtPaintsIt) {
     EXPECT_LT(mean, 1.0) << "largest " << largest;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ServerFramesTest,
-    ::testing::Values(Case{"placed_on_whole_pixels",
-                           [](QPainter& p) { p.drawImage(QPointF(40, 20), card()); }},
-                      Case{"turned_and_faded",
-                           [](QPainter& p) {
-                               p.translate(160, 5);
-                               p.rotate(7);
-                               p.setOpacity(0.6);
-                               p.setRenderHint(QPainter::SmoothPixmapTransform);
-                               p.drawImage(cardBounds, card());
-                           }},
-                      Case{"turned_from_a_denser_picture",
-                           [](QPainter& p) {
-                               p.translate(150, 8);
-                               TurnedLayer::drawTurning(p, denseCard(), cardBounds, -12);
-                           }}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Painted by the window and the scene themselves, with no paint event, the frame looks the same.
+TEST_P(SelfPaintedFramesTest, TheFrameLooksAsQtPaintsIt) {
+    panel_.setPaint(GetParam().paint);
+    PaintEvents paints;
+    panel_.scene().installEventFilter(&paints);
+    ServerFrames frames(panel_.scene());
+    ASSERT_TRUE(frames.present(panel_.scene().rect()));
+    EXPECT_EQ(paints.count, 0) << "the frame went through Qt's widget painting";
+    const auto [mean, largest] = colourDifference(panel_.onScreen(), panel_.painted());
+    EXPECT_LT(mean, 1.0) << "largest " << largest;
+}
+
+// A widget of Qt's showing where the frame draws has the frame go through Qt's painting, with
+// the widget laid as a picture of itself; one elsewhere does not.
+TEST_F(SelfPaintingPanel, AnotherWidgetWhereTheFrameDrawsHasItPaintedTheUsualWay) {
+    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_);
+    label->setGeometry(180, 170, 120, 30);
+    label->show();
+    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QTest::qWait(100);
+    PaintEvents paints;
+    panel_.scene().installEventFilter(&paints);
+    ServerFrames frames(panel_.scene());
+    ASSERT_TRUE(frames.present(QRect(0, 0, 150, 100)));
+    EXPECT_EQ(paints.count, 0) << "the label lies outside this frame";
+    ASSERT_TRUE(frames.present(panel_.scene().rect()));
+    EXPECT_GT(paints.count, 0);
+    const QRect area = panel_.devicePixels(label->geometry());
+    const auto [mean, largest] =
+        colourDifference(panel_.onScreen().copy(area), panel_.painted().copy(area));
+    EXPECT_LT(mean, 0.5) << "largest " << largest;
+}
+
+// What fails to be a picture leaves the frame to Qt, painted by the widgets themselves or not.
+TEST_F(SelfPaintingPanel, AFrameHoldingMoreThanPicturesIsLeftToQt) {
+    panel_.setPaint([](QPainter& p) { p.drawText(20, 20, "text"); });
+    ServerFrames frames(panel_.scene());
+    EXPECT_FALSE(frames.present(panel_.scene().rect()));
+}
+
+const auto pictureCases = ::testing::Values(
+    Case{"placed_on_whole_pixels", [](QPainter& p) { p.drawImage(QPointF(40, 20), card()); }},
+    Case{"turned_and_faded",
+         [](QPainter& p) {
+             p.translate(160, 5);
+             p.rotate(7);
+             p.setOpacity(0.6);
+             p.setRenderHint(QPainter::SmoothPixmapTransform);
+             p.drawImage(cardBounds, card());
+         }},
+    Case{"turned_from_a_denser_picture", [](QPainter& p) {
+             p.translate(150, 8);
+             TurnedLayer::drawTurning(p, denseCard(), cardBounds, -12);
+         }});
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Pictures, ServerFramesTest, pictureCases, caseName);
+INSTANTIATE_TEST_SUITE_P(Pictures, SelfPaintedFramesTest, pictureCases, caseName);
 
 // Pixels read off the root and kept on the server are laid from there, with nothing sent up.
 TEST_F(ShownPanel, RootPixelsKeptOnTheServerAreLaidWithoutAnUpload) {
