@@ -19,7 +19,10 @@ std::optional<ClipboardText::Card> ClipboardText::textPayload(const Pasteboard& 
         return std::nullopt;
     noteTextTypes(who, characters, types);
 
-    const QMimeData* contents = pasteboard.contents();
+    // The owner is asked for rich text only when it offers some.
+    const bool offersRichText =
+        types.contains(RichText::rtfType) || types.contains(RichText::htmlType);
+    const QMimeData* contents = offersRichText ? pasteboard.contents() : nullptr;
     return Card{Payload::text(text, looksLikeCode(text)),
                 contents ? RichText::from(*contents) : std::nullopt};
 }

@@ -35,18 +35,30 @@ const QMimeData* Pasteboard::contents() const {
     return clipboard_->mimeData(QClipboard::Clipboard);
 }
 
+// Asked of Qt once per change: every question to its clipboard asks the X server who owns
+// the clipboard, and the first asks the owner for its targets and the server for their names.
+const QStringList& Pasteboard::formats() const {
+    if (formatsReadAt_ != changeCount_) {
+        const QMimeData* mime = contents();
+        formats_ = mime ? mime->formats() : QStringList();
+        formatsReadAt_ = changeCount_;
+    }
+    return formats_;
+}
+
 QStringList Pasteboard::types() const {
-    const QMimeData* mime = contents();
-    if (!mime)
-        return {};
-    QStringList formats = mime->formats();
-    formats.removeIf(isSelectionProtocolTarget);
-    return formats;
+    QStringList types = formats();
+    types.removeIf(isSelectionProtocolTarget);
+    return types;
 }
 
 bool Pasteboard::hasType(const QString& type) const {
-    const QMimeData* mime = contents();
-    return mime && mime->hasFormat(type);
+    // Qt answers this one from the image formats it can read, not from the owner's targets.
+    if (type == QLatin1String("application/x-qt-image")) {
+        const QMimeData* mime = contents();
+        return mime && mime->hasFormat(type);
+    }
+    return formats().contains(type);
 }
 
 QByteArray Pasteboard::data(const QString& type) const {

@@ -47,9 +47,13 @@ signals:
 
 private:
     void noteChange();
+    const QStringList& formats() const;
 
     QClipboard* clipboard_;
     qint64 changeCount_ = 0;
+    // The owner's formats, as read at that change count.
+    mutable qint64 formatsReadAt_ = -1;
+    mutable QStringList formats_;
 };
 
 } // namespace quillane

@@ -57,6 +57,26 @@ TEST_F(PasteboardOnX11, AnotherClientsCopyMovesTheCountAndShowsItsTypes) {
     EXPECT_EQ(pasteboard.changeCount(), afterReading);
 }
 
+// Each change brings the new owner's types, never those of the one before.
+TEST_F(PasteboardOnX11, EachNewOwnerShowsItsOwnTypes) {
+    QString previous;
+    for (const QString own : {"x-first-owner", "x-second-owner", "x-third-owner"}) {
+        test::X11Peer peer;
+        const qint64 before = pasteboard.changeCount();
+        ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", own.toUtf8()}, {own.toUtf8(), "1"}}));
+        ASSERT_TRUE(changedSince(before)) << own.toStdString();
+        const QStringList types = pasteboard.types();
+        EXPECT_TRUE(types.contains(own)) << types.join(", ").toStdString();
+        EXPECT_TRUE(pasteboard.hasType(own));
+        if (!previous.isEmpty()) {
+            EXPECT_FALSE(types.contains(previous)) << types.join(", ").toStdString();
+            EXPECT_FALSE(pasteboard.hasType(previous));
+        }
+        EXPECT_EQ(pasteboard.text(), own);
+        previous = own;
+    }
+}
+
 TEST_F(PasteboardOnX11, OwnerGoingAwayLeavesNoTypes) {
     qint64 count = 0;
     {
