@@ -215,12 +215,13 @@ TEST_F(PointerTickDriverTest, WhileTheCardsMoveUnderAStillPointerTheLooksRideOnT
     EXPECT_GE(looksDuringFrames, framesDrawn / 4);
     EXPECT_LE(looksDuringFrames, framesDrawn / 2 + 2) << "looked more often than 30 Hz";
 
-    ASSERT_TRUE(waitUntil([&] { return !tick.isTicking(); }, 1000))
-        << "settles once the frames stop";
-    ASSERT_FALSE(regions.isEmpty());
-    EXPECT_EQ(regions.last().first().value<QRegion>(),
-              QRegion(QRect(96 + framesDrawn, 16, 168, 188)))
+    const QRegion lastPlace(QRect(96 + framesDrawn, 16, 168, 188));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !regions.isEmpty() && regions.last().first().value<QRegion>() == lastPlace; },
+        1000))
         << "the clickable area stopped short of the card's last place";
+    QTest::qWait(200);
+    EXPECT_FALSE(tick.isTicking()) << "the looks did not settle once the frames stopped";
 }
 
 TEST_F(PointerTickDriverTest, AFullScreenWindowInFrontHoldsTheLineBackUnlessShownOverIt) {
