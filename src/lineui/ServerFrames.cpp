@@ -59,14 +59,14 @@ bool ServerFrames::present(const QRegion& region, const Rider& rider) {
     if (drawn.isEmpty())
         return true;
     const double pixelRatio = window->devicePixelRatioF();
-    // A rider standing elsewhere than the frame draws it is left out and laid where it goes.
-    const bool carrying = rider.widget && rider.widget->isVisible() &&
-                          rider.widget->mapTo(&view_, QPoint(0, 0)) != rider.at;
+    // The rider is left out where it stands and laid from its own pictures where the frame
+    // draws it: carried along, or where it stands.
+    const bool riding = rider.widget && rider.widget->isVisible();
     std::optional<QList<PictureRecorder::Placed>> frame =
-        picturesOfFrame(*window, drawn, carrying ? rider.widget : nullptr, pixelRatio);
+        picturesOfFrame(*window, drawn, riding ? rider.widget : nullptr, pixelRatio);
     if (!frame)
         return false;
-    if (carrying) {
+    if (riding && drawn.intersects(QRect(view_.mapTo(window, rider.at), rider.widget->size()))) {
         const std::optional<QList<PictureRecorder::Placed>>& along =
             riderPictures(*rider.widget, *window, pixelRatio);
         if (!along)

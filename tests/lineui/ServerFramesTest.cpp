@@ -288,6 +288,28 @@ TEST_F(SelfPaintingPanel, AnotherWidgetWhereTheFrameDrawsHasItPaintedTheUsualWay
     EXPECT_LT(mean, 0.5) << "largest " << largest;
 }
 
+// A rider standing where it is drawn keeps the frame out of Qt's painting too: it is laid from
+// its own pictures, taken once.
+TEST_F(SelfPaintingPanel, ARiderInPlaceIsLaidFromItsPicturesAsQtPaintsIt) {
+    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_.scene());
+    label->setGeometry(180, 170, 120, 30);
+    label->show();
+    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QTest::qWait(100);
+    PaintEvents scenePaints;
+    panel_.scene().installEventFilter(&scenePaints);
+    PaintEvents labelPaints;
+    label->installEventFilter(&labelPaints);
+    ServerFrames frames(panel_.scene());
+    ASSERT_TRUE(frames.present(panel_.scene().rect(), {label, label->pos()}));
+    const int labelPaintsFirst = labelPaints.count;
+    ASSERT_TRUE(frames.present(panel_.scene().rect(), {label, label->pos()}));
+    EXPECT_EQ(scenePaints.count, 0) << "the frame went through Qt's widget painting";
+    EXPECT_EQ(labelPaints.count, labelPaintsFirst) << "the rider was painted for every frame";
+    const auto [mean, largest] = colourDifference(panel_.onScreen(), panel_.painted());
+    EXPECT_LT(mean, 0.5) << "largest " << largest;
+}
+
 // What fails to be a picture leaves the frame to Qt, painted by the widgets themselves or not.
 TEST_F(SelfPaintingPanel, AFrameHoldingMoreThanPicturesIsLeftToQt) {
     panel_.setPaint([](QPainter& p) { p.drawText(20, 20, "text"); });
