@@ -63,6 +63,34 @@ TEST(SwingPicture, IsKeptWhileTheRestingPictureStaysAndFollowsANewOne) {
     EXPECT_GT(colourDifference(turned(resting, 1, 2), turned(now, 1, 2)).first, 2) << "still shows the old picture";
 }
 
+// Brought down to half its density, each pixel of a picture is what a smooth scaling by half
+// makes of the two by two beneath it, with odd sizes too (the last row or column is half a
+// pixel's worth), and edges fade out, not into dark.
+TEST(SwingPicture, HalvedEachPixelIsTheMeanOfTheFourBeneathIt) {
+    for (const QSizeF size : {QSizeF(160, 120), QSizeF(160.5, 120.5), QSizeF(33.5, 20)}) {
+        const QRectF area(QPointF(0, 0), size);
+        QImage resting = cardPicture(area, 2);
+        SwingPicture swing;
+        QImage halved = swing.of(resting, 1);
+        const QSize pixels((resting.width() + 1) / 2, (resting.height() + 1) / 2);
+        ASSERT_EQ(halved.size(), pixels);
+        QImage smooth(pixels, QImage::Format_ARGB32_Premultiplied);
+        smooth.fill(Qt::transparent);
+        resting.setDevicePixelRatio(1);
+        {
+            QPainter painter(&smooth);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.scale(0.5, 0.5);
+            painter.drawImage(QPointF(0, 0), resting);
+        }
+        halved.setDevicePixelRatio(1);
+        const auto [mean, largest] = colourDifference(halved, smooth);
+        EXPECT_LT(mean, 0.5) << size.width() << "x" << size.height() << ", largest " << largest;
+        EXPECT_NEAR(qAlpha(halved.pixel(0, 0)), qAlpha(smooth.pixel(0, 0)), 1);
+    }
+}
+
 TEST(SwingPicture, ARestingPictureAtTheScreensDensityIsUsedAsItIs) {
     const QImage resting = cardPicture(bounds, 1);
     SwingPicture swing;
