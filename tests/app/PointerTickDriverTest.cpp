@@ -68,6 +68,17 @@ protected:
         return waitUntil([this] { return broughtDownAfterMs.has_value(); }, withinMs);
     }
 
+    // The line down with `card` on it, the pointer resting beside the card and the looks settled.
+    void restBesideACard(const QRectF& card) {
+        restAtTheTop();
+        ASSERT_TRUE(broughtDown(3000));
+        line.setHitRects({{QUuid::createUuid(), card}});
+        const QPoint origin = panel.frame().topLeft();
+        movePointer(origin.x() + 500, origin.y() + 100);
+        ASSERT_TRUE(
+            waitUntil([&] { return panel.ignoresMouseEvents() && !tick.isTicking(); }, 2000));
+    }
+
     test::X11Lock lock;
     // Before the line restores them: no cards or deck left by an earlier test of this process.
     bool freshFiles = [] {
@@ -161,13 +172,9 @@ TEST_F(PointerTickDriverTest, WhileDownThePanelTakesClicksOnlyOverItsCards) {
 // While the pointer stands still its place is known without asking the X server, also while
 // the line's own frames change on every frame; a move in the middle of that is still seen.
 TEST_F(PointerTickDriverTest, AMoveWhileTheCardsMoveIsSeen) {
-    restAtTheTop();
-    ASSERT_TRUE(broughtDown(3000));
-    const QPoint origin = panel.frame().topLeft();
     const QRectF card(100, 20, 160, 180);
-    line.setHitRects({{QUuid::createUuid(), card}});
-    movePointer(origin.x() + 500, origin.y() + 100);
-    ASSERT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents() && !tick.isTicking(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(restBesideACard(card));
+    const QPoint origin = panel.frame().topLeft();
 
     // The card sways by a pixel at 60 Hz, as on a frame of a swing.
     QTimer frames;
@@ -187,13 +194,8 @@ TEST_F(PointerTickDriverTest, AMoveWhileTheCardsMoveIsSeen) {
 // Under a still pointer the looks ride on the frames of a motion, at most at 30 Hz, without a
 // timer of their own; the clickable area still follows the cards to where they stop.
 TEST_F(PointerTickDriverTest, WhileTheCardsMoveUnderAStillPointerTheLooksRideOnTheFrames) {
-    restAtTheTop();
-    ASSERT_TRUE(broughtDown(3000));
-    const QPoint origin = panel.frame().topLeft();
     const QRectF card(100, 20, 160, 180);
-    line.setHitRects({{QUuid::createUuid(), card}});
-    movePointer(origin.x() + 500, origin.y() + 100);
-    ASSERT_TRUE(waitUntil([&] { return panel.ignoresMouseEvents() && !tick.isTicking(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(restBesideACard(card));
 
     int looks = 0;
     tick.onEveryTick = [&](const QPoint&) { ++looks; };

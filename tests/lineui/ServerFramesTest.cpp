@@ -152,6 +152,15 @@ QImage pictureOf(QColor colour) {
     return picture;
 }
 
+// A label like the pager's count, on `parent`, over a scene holding a card.
+QLabel* countOver(Panel& panel, QWidget& parent) {
+    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &parent);
+    label->setGeometry(180, 170, 120, 30);
+    label->show();
+    panel.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    return label;
+}
+
 } // namespace
 
 // Text, fills and clips are Qt's to paint: such a frame is not drawn at all.
@@ -206,10 +215,7 @@ TEST_F(ShownPanel, OnlyTheRegionAskedForIsDrawnAndAnExposeHandsItBackToQt) {
 // A small widget that paints text is laid as a picture of itself, taken again once Qt has
 // painted it anew.
 TEST_F(ShownPanel, ASmallWidgetPaintingTextIsLaidAsAPictureOfItself) {
-    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_);
-    label->setGeometry(180, 170, 120, 30);
-    label->show();
-    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QLabel* label = countOver(panel_, panel_);
     QTest::qWait(100);
     ServerFrames frames(panel_.scene());
     for (const QString& text : {QStringLiteral("1-10 / 12"), QStringLiteral("11-12 / 12")}) {
@@ -270,10 +276,7 @@ TEST_P(SelfPaintedFramesTest, TheFrameLooksAsQtPaintsIt) {
 // A widget of Qt's showing where the frame draws has the frame go through Qt's painting, with
 // the widget laid as a picture of itself; one elsewhere does not.
 TEST_F(SelfPaintingPanel, AnotherWidgetWhereTheFrameDrawsHasItPaintedTheUsualWay) {
-    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_);
-    label->setGeometry(180, 170, 120, 30);
-    label->show();
-    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QLabel* label = countOver(panel_, panel_);
     QTest::qWait(100);
     PaintEvents paints;
     panel_.scene().installEventFilter(&paints);
@@ -291,10 +294,7 @@ TEST_F(SelfPaintingPanel, AnotherWidgetWhereTheFrameDrawsHasItPaintedTheUsualWay
 // A rider standing where it is drawn keeps the frame out of Qt's painting too: it is laid from
 // its own pictures, taken once.
 TEST_F(SelfPaintingPanel, ARiderInPlaceIsLaidFromItsPicturesAsQtPaintsIt) {
-    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_.scene());
-    label->setGeometry(180, 170, 120, 30);
-    label->show();
-    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QLabel* label = countOver(panel_, panel_.scene());
     QTest::qWait(100);
     PaintEvents scenePaints;
     panel_.scene().installEventFilter(&scenePaints);
@@ -369,10 +369,7 @@ TEST_F(ShownPanel, APartOfAPictureShowsNothingAroundIt) {
 // A rider is laid where the frame asks, over the rest, and not where it stands; once Qt has
 // painted the window again, frames show the rider as it looks now.
 TEST_F(ShownPanel, ARiderIsLaidWhereAskedAndAsItLooksNow) {
-    auto* label = new QLabel(QStringLiteral("1-10 / 12"), &panel_.scene());
-    label->setGeometry(180, 170, 120, 30);
-    label->show();
-    panel_.setPaint([](QPainter& p) { p.drawImage(QPointF(20, 10), card()); });
+    QLabel* label = countOver(panel_, panel_.scene());
     const QPoint standing = label->pos();
     const QPoint at(60, 40);
     // What Qt paints with the label where the frame draws it.
