@@ -66,12 +66,13 @@ bool ServerFrames::present(const QRegion& region, const Rider& rider) {
         picturesOfFrame(*window, drawn, riding ? rider.widget : nullptr, pixelRatio);
     if (!frame)
         return false;
-    if (riding && drawn.intersects(QRect(view_.mapTo(window, rider.at), rider.widget->size()))) {
+    const QPoint riderAt = view_.mapTo(window, rider.at);
+    if (riding && drawn.intersects(QRect(riderAt, rider.widget->size()))) {
         const std::optional<QList<PictureRecorder::Placed>>& along =
             riderPictures(*rider.widget, *window, pixelRatio);
         if (!along)
             return false;
-        const QPointF at = QPointF(view_.mapTo(window, rider.at)) * pixelRatio;
+        const QPointF at = QPointF(riderAt) * pixelRatio;
         for (PictureRecorder::Placed placed : *along) {
             placed.transform *= QTransform::fromTranslate(at.x(), at.y());
             frame->append(std::move(placed));
