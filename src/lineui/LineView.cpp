@@ -25,9 +25,9 @@ namespace {
 const Motion::Spring pageSpring = Motion::Spring::response(0.55, 0.78);
 const Motion::Spring revealSpring = Motion::Spring::response(0.42, 0.82);
 constexpr double hideDuration = 0.22;
-// Pixels a second below which the slide's last steps are drawn at half the frame rate: a
-// spring's overshoot of a pixel or two, well under a pixel a frame.
-constexpr double creepingSlide = 30;
+// Points a second below which the last steps of the slide and of the cards' shifts are drawn
+// at half the frame rate: a spring's overshoot of a pixel or two, well under a pixel a frame.
+constexpr double creepingSpeed = 30;
 constexpr double hintFadeDuration = 0.3;
 
 } // namespace
@@ -336,9 +336,9 @@ void LineView::tick() {
     // Where each moving card was drawn last and where it is drawn now.
     const double slid = slide_.value(t);
     const double slidBefore = slide_.value(lastTick_);
-    // Swinging cards and a slide creeping into place are drawn at half the rate.
+    // Swinging cards, and a slide or cards creeping into place, are drawn at half the rate.
     bool halfRate =
-        !hint_.moving(t) && (!slide_.moving(t) || std::abs(slide_.velocity(t)) < creepingSlide);
+        !hint_.moving(t) && (!slide_.moving(t) || std::abs(slide_.velocity(t)) < creepingSpeed);
     // Asked of the window only when a card swings.
     std::optional<double> knownRatio;
     const auto pixelRatio = [&] {
@@ -353,7 +353,7 @@ void LineView::tick() {
         card->advance(t);
         if (card->moving(t) || movedBefore) {
             moving = true;
-            halfRate = halfRate && card->onlySwinging(t);
+            halfRate = halfRate && card->onlyCreeping(t, t + 2.0 * frameMs_ / 1000, creepingSpeed);
             // A card that only swings is drawn again once its turn would show; its last step,
             // onto its resting picture, always. Where it was drawn lies within half a pixel
             // of where it was at the last tick: one pixel more around covers it.

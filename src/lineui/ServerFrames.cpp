@@ -92,9 +92,9 @@ std::optional<QList<PictureRecorder::Placed>> ServerFrames::picturesOfFrame(QWid
                                                                             const QRegion& drawn,
                                                                             const QWidget* leftOut,
                                                                             double pixelRatio) {
-    PictureRecorder recorder(window.size(), pixelRatio, window.logicalDpiX());
     if (const QList<QWidget*> chain = paintingChain(window, drawn, leftOut); !chain.isEmpty()) {
-        QPainter painter(&recorder);
+        PictureRecorder& recorder = frameRecorder(window, pixelRatio);
+        QPainter& painter = frameRecording_->painter;
         for (QWidget* widget : chain) {
             const QPoint at = widget->mapTo(&window, QPoint(0, 0));
             painter.save();
@@ -103,14 +103,29 @@ std::optional<QList<PictureRecorder::Placed>> ServerFrames::picturesOfFrame(QWid
                                                                           widget->rect());
             painter.restore();
         }
-        painter.end();
         return recorder.complete() ? std::optional(recorder.placed()) : std::nullopt;
     }
+    PictureRecorder recorder(window.size(), pixelRatio, window.logicalDpiX());
     // render() lays the region's corner at the offset given: at its own place, here.
     snapshots_.setRecording(true);
     window.render(&recorder, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
     snapshots_.setRecording(false);
     return picturesOf(recorder, window, QPoint(0, 0), leftOut, pixelRatio);
+}
+
+ServerFrames::FrameRecording::FrameRecording(QSize size, double pixelRatio, int dotsPerInch)
+    : recorder(size, pixelRatio, dotsPerInch), painter(&recorder) {}
+
+PictureRecorder& ServerFrames::frameRecorder(const QWidget& window, double pixelRatio) {
+    const int dotsPerInch = window.logicalDpiX();
+    PictureRecorder* recorder = frameRecording_ ? &frameRecording_->recorder : nullptr;
+    if (!recorder || recorder->size() != window.size() || recorder->pixelRatio() != pixelRatio ||
+        recorder->dotsPerInch() != dotsPerInch) {
+        frameRecording_.reset();
+        frameRecording_ = std::make_unique<FrameRecording>(window.size(), pixelRatio, dotsPerInch);
+    }
+    frameRecording_->recorder.restart();
+    return frameRecording_->recorder;
 }
 
 // The widgets from the window down to the view, when each paints a frame itself and nothing

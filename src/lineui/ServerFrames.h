@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPainter>
 #include <QPoint>
 #include <QRegion>
 #include <functional>
@@ -79,6 +80,15 @@ private:
     const std::optional<QList<PictureRecorder::Placed>>&
     riderPictures(QWidget& rider, QWidget& window, double pixelRatio);
 
+    // The recorder a self-painted frame is painted onto and the painter kept active on it:
+    // beginning a painter costs more than the frame's few pictures.
+    struct FrameRecording {
+        FrameRecording(QSize size, double pixelRatio, int dotsPerInch);
+        PictureRecorder recorder;
+        QPainter painter;
+    };
+    PictureRecorder& frameRecorder(const QWidget& window, double pixelRatio);
+
     struct Carried {
         const QWidget* widget = nullptr;
         double pixelRatio = 1;
@@ -91,6 +101,7 @@ private:
     WidgetSnapshots snapshots_;
     QRegion stale_;
     std::optional<Carried> carried_;
+    std::unique_ptr<FrameRecording> frameRecording_;
 };
 
 } // namespace quillane

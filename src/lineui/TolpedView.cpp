@@ -230,7 +230,8 @@ QRectF TolpedView::reach(double now) const {
     const QRectF local = atRest(now) ? restingBounds()
                                      : restingBounds().adjusted(-grow, -2, grow, card.height() * 0.035 + 32);
     QTransform placed;
-    placed.translate(hangingPoint(now).x(), hangingPoint(now).y() - arrivalDrop * (1 - arrived_.value(now)));
+    const QPointF carried = carriedTo(now);
+    placed.translate(carried.x(), carried.y());
     placed.rotate(swing_.value(now) + item_.tilt);
     return placed.mapRect(local).adjusted(-1, -1, 1, 1);
 }
@@ -240,6 +241,21 @@ bool TolpedView::onlySwinging(double now) const {
         if (motion != &swing_ && motion->moving(now))
             return false;
     return true;
+}
+
+bool TolpedView::onlyCreeping(double now, double until, double speed) const {
+    for (const Motion* motion : motions()) {
+        const bool carries = motion == &x_ || motion == &top_ || motion == &arrived_;
+        if (motion != &swing_ && !carries && motion->moving(now))
+            return false;
+    }
+    const QPointF moved = carriedTo(until) - carriedTo(now);
+    return std::hypot(moved.x(), moved.y()) < speed * (until - now);
+}
+
+// Where the card hangs, with what is left of its drop as it arrives.
+QPointF TolpedView::carriedTo(double now) const {
+    return hangingPoint(now) - QPointF(0, arrivalDrop * (1 - arrived_.value(now)));
 }
 
 bool TolpedView::changesOnScreenBy(double later, double pixelRatio) const {

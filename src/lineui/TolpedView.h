@@ -73,6 +73,10 @@ public:
     // Nothing moves but the turn (a gust, the end of an arrival): slow enough for half the
     // frame rate.
     bool onlySwinging(double now) const;
+    // Besides its turn, nothing moves the card from `now` to `until` by more than `speed`
+    // points a second: it creeps into place (the tail of a shift or of an arrival), and frames
+    // at those two times move it no farther than frames at twice the rate at twice that speed.
+    bool onlyCreeping(double now, double until, double speed) const;
     // Whether the turn has moved some point of the card by half a device pixel since the
     // card was last drawn: a smaller turn would not show on the screen.
     bool turnShowsSinceDrawn(double now, double pixelRatio) const;
@@ -123,6 +127,7 @@ private:
     void aimScale(double now, bool pressChanged);
     QSizeF clipSize() const;
     QRectF localCardRect() const;
+    QPointF carriedTo(double now) const;
     void paintCard(QPainter& painter, double now, bool dark, double pixelRatio) const;
     void paintFace(QPainter& painter, const QRectF& card, bool dark) const;
     void paintBody(QPainter& painter, const QRectF& card, bool dark) const;

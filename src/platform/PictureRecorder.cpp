@@ -16,6 +16,12 @@ QPaintEngine* PictureRecorder::paintEngine() const {
     return engine_.get();
 }
 
+void PictureRecorder::restart() {
+    placed_.clear();
+    refusals_.clear();
+    firstPlaced_.clear();
+}
+
 void PictureRecorder::place(Placed picture) {
     firstPlaced_.insert(picture.painted, firstPlaced_.value(picture.painted, placed_.size()));
     placed_.append(std::move(picture));

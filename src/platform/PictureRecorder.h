@@ -40,8 +40,13 @@ public:
     ~PictureRecorder() override;
 
     QPaintEngine* paintEngine() const override;
+    QSize size() const { return size_; }
+    double pixelRatio() const { return pixelRatio_; }
+    int dotsPerInch() const { return dotsPerInch_; }
 
     bool complete() const { return refusals_.isEmpty(); }
+    // Forgets what was recorded, to record again (a painter may stay active on it).
+    void restart();
     const QList<Placed>& placed() const { return placed_; }
     const QList<Refusal>& refusals() const { return refusals_; }
 

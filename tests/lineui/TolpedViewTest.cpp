@@ -254,3 +254,32 @@ TEST(TolpedViewTest, PressingShrinksAndHoveringGrowsTheCard) {
     EXPECT_NEAR(view.scale(107), 1, 1e-9);
     EXPECT_EQ(view.badgeOpacity(107), 0);
 }
+
+// Half the frame rate is kept for a card whose place moves slower than the speed asked over
+// the coming frames: the tail of a shift, never its start, nor a card still dropping in or
+// growing under the pointer.
+TEST(TolpedViewTest, OnlyTheSlowTailOfAShiftCountsAsCreeping) {
+    constexpr double speed = 30;
+    constexpr double frames = 2.0 / 60;
+    const Motion::Spring shift = Motion::Spring::response(0.55, 0.78);
+    TolpedView view(cardOf(Payload::text(QStringLiteral("x"))), 0);
+    const QPointF from = rested(view).hangingPoint(100);
+    view.place(from + QPointF(180, 0), 100, shift);
+    double firstCreep = -1;
+    for (double t = 100; view.moving(t); t += 0.004) {
+        const double travelled =
+            QLineF(view.hangingPoint(t), view.hangingPoint(t + frames)).length();
+        const bool creeping = view.onlyCreeping(t, t + frames, speed);
+        if (creeping && firstCreep < 0)
+            firstCreep = t;
+        EXPECT_EQ(creeping, travelled < speed * frames) << "at " << t - 100 << " s";
+    }
+    EXPECT_GT(firstCreep, 100.1) << "the shift's start counted as creeping";
+    EXPECT_LT(firstCreep, 101) << "the shift had no slow tail";
+
+    TolpedView arriving(cardOf(Payload::text(QStringLiteral("y"))), 0);
+    EXPECT_FALSE(arriving.onlyCreeping(0.05, 0.05 + frames, speed)) << "a card dropping in";
+    rested(arriving).setHovering(true, 100);
+    EXPECT_FALSE(arriving.onlyCreeping(100.05, 100.05 + frames, speed))
+        << "a card growing under the pointer";
+}
