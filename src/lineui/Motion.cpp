@@ -36,6 +36,7 @@ void Motion::springTo(double target, Spring spring, double now) {
     target_ = target;
     spring_ = spring;
     kind_ = Kind::spring;
+    restsAfter_ = std::numeric_limits<double>::infinity();
 }
 
 void Motion::easeTo(double target, QEasingCurve::Type curve, double duration, double now) {
@@ -72,6 +73,8 @@ double Motion::springOffset(double elapsed) const {
 // The most the spring can still stray from its target from this moment on is within the
 // tolerance. The bound only ever shrinks, so a spring once at rest stays at rest.
 bool Motion::springAtRest(double elapsed) const {
+    if (elapsed >= restsAfter_)
+        return true;
     const double x0 = from_ - target_;
     const double v0 = fromVelocity_;
     const double w = spring_.omega;
@@ -90,7 +93,10 @@ bool Motion::springAtRest(double elapsed) const {
         const double c2 = (v0 - r1 * x0) / (r2 - r1);
         bound = std::abs(x0 - c2) * std::exp(r1 * elapsed) + std::abs(c2) * std::exp(r2 * elapsed);
     }
-    return bound <= tolerance_;
+    if (bound > tolerance_)
+        return false;
+    restsAfter_ = elapsed;
+    return true;
 }
 
 double Motion::value(double now) const {

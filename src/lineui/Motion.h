@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <limits>
 
 namespace quillane {
 
@@ -54,6 +55,8 @@ private:
     QEasingCurve curve_;
     double duration_ = 0;
     double tolerance_;
+    // How long after start_ the spring is known to be at rest, once found: it stays at rest.
+    mutable double restsAfter_ = std::numeric_limits<double>::infinity();
 };
 
 } // namespace quillane

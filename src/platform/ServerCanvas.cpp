@@ -176,20 +176,29 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
     reach &= within;
     if (!invertible || reach.isEmpty() || placed.image.isNull() || placed.opacity <= 0)
         return;
-    const uint32_t source = pictureOf(placed.image);
-    const xcb_render_transform_t matrix{fixed(toPicture.m11()),
-                                        fixed(toPicture.m21()),
-                                        fixed(toPicture.dx()),
-                                        fixed(toPicture.m12()),
-                                        fixed(toPicture.m22()),
-                                        fixed(toPicture.dy()),
-                                        fixed(0),
-                                        fixed(0),
-                                        fixed(1)};
-    xcb_render_set_picture_transform(connection_, source, matrix);
-    const char* filter = placed.smooth && !whole ? "bilinear" : "nearest";
-    xcb_render_set_picture_filter(connection_, source, uint16_t(std::strlen(filter)), filter, 0,
-                                  nullptr);
+    Kept& kept = pictureOf(placed.image);
+    const uint32_t source = kept.picture;
+    if (kept.toPicture != toPicture) {
+        const xcb_render_transform_t matrix{fixed(toPicture.m11()),
+                                            fixed(toPicture.m21()),
+                                            fixed(toPicture.dx()),
+                                            fixed(toPicture.m12()),
+                                            fixed(toPicture.m22()),
+                                            fixed(toPicture.dy()),
+                                            fixed(0),
+                                            fixed(0),
+                                            fixed(1)};
+        xcb_render_set_picture_transform(connection_, source, matrix);
+        kept.toPicture = toPicture;
+    }
+    const bool smooth = placed.smooth && !whole;
+    // A picture is made with the nearest pixel as its filter.
+    if (kept.smooth != smooth) {
+        const char* filter = smooth ? "bilinear" : "nearest";
+        xcb_render_set_picture_filter(connection_, source, uint16_t(std::strlen(filter)), filter, 0,
+                                      nullptr);
+        kept.smooth = smooth;
+    }
     uint32_t mask = XCB_NONE;
     if (placed.opacity < 1) {
         mask = xcb_generate_id(connection_);
@@ -204,7 +213,7 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
         xcb_render_free_picture(connection_, mask);
 }
 
-uint32_t ServerCanvas::pictureOf(const QImage& image) {
+ServerCanvas::Kept& ServerCanvas::pictureOf(const QImage& image) {
     const qint64 key = image.cacheKey();
     auto found = kept_.find(key);
     if (found == kept_.end()) {
@@ -212,7 +221,7 @@ uint32_t ServerCanvas::pictureOf(const QImage& image) {
         found = kept_.insert(key, onServer ? *onServer : upload(image));
     }
     found->used = true;
-    return found->picture;
+    return *found;
 }
 
 // A picture on pixels the server holds already; the pixmap stays its holder's.

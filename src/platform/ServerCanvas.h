@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRegion>
 #include <QSize>
+#include <QTransform>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,11 +47,14 @@ private:
         uint32_t pixmap = 0; // 0 when the pixels are another's (ServerPixmaps)
         uint32_t picture = 0;
         bool used = true;
+        // What the picture was last laid with: asked again only when it changes.
+        std::optional<QTransform> toPicture;
+        bool smooth = false;
     };
 
     ServerCanvas(xcb_connection_t* connection, quint32 window, QSize size, uint32_t windowFormat,
                  uint8_t depth, const Formats& formats);
-    uint32_t pictureOf(const QImage& image);
+    Kept& pictureOf(const QImage& image);
     std::optional<Kept> pictureOnServer(const QImage& image);
     Kept upload(const QImage& image);
     void putInPieces(const QImage& pixels, uint32_t pixmap, uint32_t gc, uint8_t depth);

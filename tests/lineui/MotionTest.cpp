@@ -98,3 +98,19 @@ TEST(MotionTest, ASpringWithinItsToleranceRestsOnItsTarget) {
         }
     }
 }
+
+// A spring sent off again after it came to rest moves for as long as the new spring takes,
+// however soon the first came to rest.
+TEST(MotionTest, ASpringSentOffAgainAfterRestingMovesAnew) {
+    Motion motion(0, Motion::pixelTolerance);
+    motion.springTo(2, Motion::Spring::response(0.2, 1.0), 0);
+    double restedAfter = -1;
+    for (double t = 0; t < 5 && restedAfter < 0; t += 1.0 / 60)
+        if (!motion.moving(t))
+            restedAfter = t;
+    ASSERT_GT(restedAfter, 0);
+    motion.springTo(400, Motion::Spring::response(1.2, 0.9), 10);
+    EXPECT_TRUE(motion.moving(10 + restedAfter + 0.2));
+    EXPECT_LT(motion.value(10 + restedAfter + 0.2), 390);
+    EXPECT_FALSE(motion.moving(30));
+}

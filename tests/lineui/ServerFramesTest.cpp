@@ -310,6 +310,32 @@ TEST_F(SelfPaintingPanel, ARiderInPlaceIsLaidFromItsPicturesAsQtPaintsIt) {
     EXPECT_LT(mean, 0.5) << "largest " << largest;
 }
 
+// Frame after frame the same picture is laid moved, scaled, turned, then as at first: each
+// frame shows it as laid then, not as the frame before laid it.
+TEST_F(SelfPaintingPanel, APictureLaidAgainShowsAsLaidThisTime) {
+    const QList<Paint> frames = {
+        [](QPainter& p) { p.drawImage(QPointF(40, 20), card()); },
+        [](QPainter& p) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(QPointF(60, 30), cardBounds.size() * 1.25), card());
+        },
+        [](QPainter& p) {
+            p.translate(150, 8);
+            p.rotate(9);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(cardBounds, card());
+        },
+        [](QPainter& p) { p.drawImage(QPointF(40, 20), card()); },
+    };
+    ServerFrames server(panel_.scene());
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        panel_.setPaint(frames[i]);
+        ASSERT_TRUE(server.present(panel_.scene().rect()));
+        const auto [mean, largest] = colourDifference(panel_.onScreen(), panel_.painted());
+        EXPECT_LT(mean, 1.0) << "frame " << i << ", largest " << largest;
+    }
+}
+
 // What fails to be a picture leaves the frame to Qt, painted by the widgets themselves or not.
 TEST_F(SelfPaintingPanel, AFrameHoldingMoreThanPicturesIsLeftToQt) {
     panel_.setPaint([](QPainter& p) { p.drawText(20, 20, "text"); });
