@@ -103,7 +103,7 @@ std::optional<QList<PictureRecorder::Placed>> ServerFrames::picturesOfFrame(QWid
                                                                           widget->rect());
             painter.restore();
         }
-        return recorder.complete() ? std::optional(recorder.placed()) : std::nullopt;
+        return recorder.complete() ? std::optional(recorder.takePlaced()) : std::nullopt;
     }
     PictureRecorder recorder(window.size(), pixelRatio, window.logicalDpiX());
     // render() lays the region's corner at the offset given: at its own place, here.

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QTransform>
 #include <memory>
+#include <utility>
 
 namespace quillane {
 
@@ -48,6 +49,8 @@ public:
     // Forgets what was recorded, to record again (a painter may stay active on it).
     void restart();
     const QList<Placed>& placed() const { return placed_; }
+    // The pictures placed, handed over: the recorder keeps none.
+    QList<Placed> takePlaced() { return std::exchange(placed_, {}); }
     const QList<Refusal>& refusals() const { return refusals_; }
 
     // Called by the engine.
