@@ -22,14 +22,12 @@ void TurnedLayer::draw(QPainter& painter, const QImage& source, const QRectF& bo
     if (image_.isNull() || source.cacheKey() != sourceKey_ || degrees != degrees_ ||
         image_.devicePixelRatio() != ratio)
         make(source, bounds, degrees, ratio);
+    // On whole device pixels, found from where the painter stands: with nothing but a shift
+    // to the device, the picture lands there unresampled.
     const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
-    const QPointF at(std::round(origin.x() + topLeft_.x() * ratio) / ratio,
-                     std::round(origin.y() + topLeft_.y() * ratio) / ratio);
-    painter.save();
-    painter.resetTransform();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    PaintThreads::placeInBands(painter, at, image_, image_.rect());
-    painter.restore();
+    const QPointF at(std::round(origin.x() + topLeft_.x() * ratio),
+                     std::round(origin.y() + topLeft_.y() * ratio));
+    PaintThreads::placeInBands(painter, (at - origin) / ratio, image_, image_.rect());
 }
 
 void TurnedLayer::make(const QImage& source, const QRectF& bounds, double degrees, double pixelRatio) {

@@ -21,7 +21,7 @@ public:
     static bool canPlace(const QPainter& painter);
     // Draws `source`, which covers `bounds` around the painter's origin, turned by `degrees`
     // about that origin; the turned picture is made when the source, angle or pixel ratio
-    // changes, and placed on the nearest whole pixel.
+    // changes, and placed on the nearest whole pixel. Only for a painter that can place.
     void draw(QPainter& painter, const QImage& source, const QRectF& bounds, double degrees);
     void forget() { image_ = QImage(); }
     // Draws `source`, which covers `bounds` around the painter's origin, turned by `degrees`

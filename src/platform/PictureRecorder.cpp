@@ -22,8 +22,16 @@ void PictureRecorder::restart() {
     firstPlaced_.clear();
 }
 
+qsizetype PictureRecorder::firstPlacedOf(const QPaintDevice* painted) const {
+    for (const auto& [device, at] : firstPlaced_)
+        if (device == painted)
+            return at;
+    return placed_.size();
+}
+
 void PictureRecorder::place(Placed picture) {
-    firstPlaced_.insert(picture.painted, firstPlaced_.value(picture.painted, placed_.size()));
+    if (firstPlacedOf(picture.painted) == placed_.size())
+        firstPlaced_.append({picture.painted, placed_.size()});
     placed_.append(std::move(picture));
 }
 
@@ -31,7 +39,7 @@ void PictureRecorder::refuse(const QPaintDevice* painted) {
     for (const Refusal& refusal : std::as_const(refusals_))
         if (refusal.painted == painted)
             return;
-    refusals_.append({painted, firstPlaced_.value(painted, placed_.size())});
+    refusals_.append({painted, firstPlacedOf(painted)});
 }
 
 int PictureRecorder::metric(PaintDeviceMetric metric) const {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPaintDevice>
 #include <QRect>
 #include <QSize>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <memory>
 #include <utility>
 
@@ -66,8 +66,9 @@ private:
     int dotsPerInch_;
     QList<Placed> placed_;
     QList<Refusal> refusals_;
-    // Where each painted thing's first picture lies in placed_.
-    QHash<const QPaintDevice*, qsizetype> firstPlaced_;
+    // Where each painted thing's first picture lies in placed_: a frame paints few things.
+    QVarLengthArray<std::pair<const QPaintDevice*, qsizetype>, 8> firstPlaced_;
+    qsizetype firstPlacedOf(const QPaintDevice* painted) const;
     std::unique_ptr<PictureRecordingEngine> engine_;
 };
 

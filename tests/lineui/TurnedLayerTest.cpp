@@ -44,16 +44,23 @@ TEST_P(TurnedLayerTest, bands_and_kept_picture_draw_what_one_turned_piece_draws)
     }
     EXPECT_LE(colourDifference(whole, banded).second, 2);
 
-    // Placed on whole pixels, so only where the origin lies on one.
-    if (c.at * c.ratio == (c.at * c.ratio).toPoint()) {
-        QImage kept = canvas(c.ratio);
-        QPainter painter(&kept);
-        painter.translate(c.at);
-        TurnedLayer layer;
-        layer.draw(painter, source, bounds, c.degrees);
-        painter.end();
-        EXPECT_LE(colourDifference(whole, kept).second, 2);
+    // Placed on whole pixels: where the origin lies between them, at the nearest one.
+    const QPointF nearest = QPointF((c.at * c.ratio).toPoint()) / c.ratio;
+    QImage wholeThere = canvas(c.ratio);
+    {
+        QPainter painter(&wholeThere);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(nearest);
+        painter.rotate(c.degrees);
+        painter.drawImage(bounds, source);
     }
+    QImage kept = canvas(c.ratio);
+    QPainter painter(&kept);
+    painter.translate(c.at);
+    TurnedLayer layer;
+    layer.draw(painter, source, bounds, c.degrees);
+    painter.end();
+    EXPECT_LE(colourDifference(wholeThere, kept).second, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, TurnedLayerTest,
