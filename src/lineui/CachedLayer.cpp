@@ -1,5 +1,7 @@
 #include "lineui/CachedLayer.h"
 
+#include "lineui/SparePictures.h"
+
 #include <QPainter>
 #include <QtMath>
 
@@ -10,8 +12,11 @@ const QImage& CachedLayer::image(const QRectF& bounds, bool dark, double pixelRa
     if (!image_.isNull() && dark == dark_ && bounds == bounds_ &&
         image_.devicePixelRatio() == pixelRatio)
         return image_;
-    image_ = QImage(QSize(qCeil(bounds.width() * pixelRatio), qCeil(bounds.height() * pixelRatio)),
-                    QImage::Format_ARGB32_Premultiplied);
+    // Let go of first: its memory may suit the new one.
+    image_ = QImage();
+    image_ = SparePictures::take(
+        QSize(qCeil(bounds.width() * pixelRatio), qCeil(bounds.height() * pixelRatio)),
+        QImage::Format_ARGB32_Premultiplied);
     image_.setDevicePixelRatio(pixelRatio);
     image_.fill(Qt::transparent);
     bounds_ = bounds;

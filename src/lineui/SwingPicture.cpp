@@ -1,5 +1,7 @@
 #include "lineui/SwingPicture.h"
 
+#include "lineui/SparePictures.h"
+
 #include <QtMath>
 
 namespace quillane {
@@ -22,7 +24,7 @@ QImage halved(const QImage& source) {
     const QImage from = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = (from.width() + 1) / 2;
     const int height = (from.height() + 1) / 2;
-    QImage to(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage to = SparePictures::take(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         const auto* upper = reinterpret_cast<const quint32*>(from.constScanLine(2 * y));
         const auto* lower = reinterpret_cast<const quint32*>(
@@ -46,6 +48,8 @@ const QImage& SwingPicture::of(const QImage& resting, double pixelRatio) {
         return image_;
     const double shrink = pixelRatio / resting.devicePixelRatio();
     const QSize pixels(qMax(1, qCeil(resting.width() * shrink)), qMax(1, qCeil(resting.height() * shrink)));
+    // Let go of first: its memory may suit the new one.
+    image_ = QImage();
     image_ = shrink == 0.5
                  ? halved(resting)
                  : resting.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -1,5 +1,7 @@
 #include "lineui/TurnedLayer.h"
 
+#include "lineui/SparePictures.h"
+
 #include "platform/PaintThreads.h"
 
 #include <QPaintEngine>
@@ -37,7 +39,9 @@ void TurnedLayer::make(const QImage& source, const QRectF& bounds, double degree
     const QSize pixels(int(std::ceil(turned.right() * pixelRatio) - left) + 1,
                        int(std::ceil(turned.bottom() * pixelRatio) - top) + 1);
     if (image_.size() != pixels || image_.devicePixelRatio() != pixelRatio) {
-        image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Let go of first: its memory may suit the new one.
+        image_ = QImage();
+        image_ = SparePictures::take(pixels, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(pixelRatio);
     }
     image_.fill(Qt::transparent);

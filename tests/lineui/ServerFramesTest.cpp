@@ -1,6 +1,7 @@
 #include "lineui/ServerFrames.h"
 #include "CardPictures.h"
 #include "lineui/FramePainting.h"
+#include "lineui/SparePictures.h"
 #include "lineui/TurnedLayer.h"
 #include "platform/PaintThreads.h"
 #include "platform/RootPixels.h"
@@ -247,6 +248,24 @@ TEST_F(ShownPanel, TheServerKeepsOnlyThePicturesStillLaid) {
     const QImage shown = panel_.onScreen();
     EXPECT_EQ(shown.pixel(10, 10), QColor(Qt::red).rgb());
     EXPECT_EQ(shown.pixel(60, 10), qRgb(0, 0, 0)) << "cleared, with nothing laid there";
+}
+
+// A picture let go of and painted again for another card is sent up anew: the server's copy
+// of what it showed before is not laid in its place.
+TEST_F(ShownPanel, ASparePicturePaintedAgainIsLaidAsItIsNow) {
+    const auto canvas = ServerCanvas::forWindow(quint32(panel_.winId()), panel_.size());
+    ASSERT_TRUE(canvas);
+    QImage picture = SparePictures::take(QSize(40, 30), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    canvas->draw(QRect(0, 0, 100, 40), {{picture, picture.rect(), QTransform()}});
+    ASSERT_EQ(panel_.onScreen().pixel(10, 10), QColor(Qt::red).rgb());
+    const uchar* pixels = picture.constBits();
+    picture = QImage();
+    QImage again = SparePictures::take(QSize(40, 30), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(again.constBits(), pixels);
+    again.fill(Qt::blue);
+    canvas->draw(QRect(0, 0, 100, 40), {{again, again.rect(), QTransform()}});
+    EXPECT_EQ(panel_.onScreen().pixel(10, 10), QColor(Qt::blue).rgb());
 }
 
 // Laid by the server, the frame looks as Qt paints it.
