@@ -266,9 +266,8 @@ bool TolpedView::changesOnScreenBy(double later, double pixelRatio) const {
 }
 
 bool TolpedView::turnShowsSinceDrawn(double now, double pixelRatio) const {
-    // The corner of the card farthest from where it hangs moves the most. Its soft shadow
-    // reaches a little farther, but a blur moved by a fraction of a pixel more does not show.
-    const QRectF bounds = localCardRect();
+    // The point of the card farthest from where it hangs moves the most.
+    const QRectF bounds = restingBounds();
     double reach = 0;
     for (const QPointF& corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
         reach = std::max(reach, std::hypot(corner.x(), corner.y()));

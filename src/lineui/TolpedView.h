@@ -77,7 +77,7 @@ public:
     // points a second: it creeps into place (the tail of a shift or of an arrival), and frames
     // at those two times move it no farther than frames at twice the rate at twice that speed.
     bool onlyCreeping(double now, double until, double speed) const;
-    // Whether the turn has moved some corner of the card by half a device pixel since the
+    // Whether the turn has moved some point of the card by half a device pixel since the
     // card was last drawn: a smaller turn would not show on the screen.
     bool turnShowsSinceDrawn(double now, double pixelRatio) const;
     // Whether the card, moving now, would be drawn otherwise at `later` than it was last drawn:
