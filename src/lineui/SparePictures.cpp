@@ -61,9 +61,11 @@ private:
     qsizetype keptBytes_ = 0;
 };
 
+// Never destroyed: a picture held until the program ends (in a static, say) still gives its
+// memory back after every static has gone.
 Spares& spares() {
-    static Spares instance;
-    return instance;
+    static auto* instance = new Spares;
+    return *instance;
 }
 
 void letGo(void* memory) {
