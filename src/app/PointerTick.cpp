@@ -103,7 +103,7 @@ void PointerTick::start() {
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(intervalMs);
-    connect(timer_, &QTimer::timeout, this, &PointerTick::look);
+    connect(timer_, &QTimer::timeout, this, &PointerTick::lookOnTime);
     nextLook_ = new QTimer(this);
     nextLook_->setTimerType(Qt::PreciseTimer);
     nextLook_->setSingleShot(true);
@@ -120,7 +120,7 @@ void PointerTick::wake() {
     if (!timer_ || timer_->isActive())
         return;
     nextLook_->stop();
-    timer_->start();
+    timer_->start(intervalMs);
     look();
 }
 
@@ -149,27 +149,43 @@ void PointerTick::wakeOnChanges() {
     connect(&line_, &Line::framesChanged, this, &PointerTick::framesMoved);
 }
 
-// The frames change on every frame of a motion. While the 30 Hz timer is off the looks ride
-// on those frames, no more often than it would look, so that a motion wakes the program once
-// a frame rather than once more for each look. Once the frames stop a last look follows from
-// the timer, which then settles as usual. The look waits for the frame to be done: what it
-// decides (the line going up) must not change the line in the middle of a frame.
+// The frames change on every frame of a motion, and the looks ride on them, no more often
+// than the timer would look, so that a motion wakes the program once a frame rather than once
+// more for each look. While the 30 Hz timer is off, a last look follows from it once the frames
+// stop, and then it settles as usual. While it runs, it waits a little past its time, so that
+// a frame near that time takes the look, and looks by itself only when no frame comes. The
+// look waits for the frame to be done: what it decides (the line going up) must not change the
+// line in the middle of a frame.
 void PointerTick::framesMoved() {
-    if (!timer_ || timer_->isActive() || lookAfterFrame_)
+    if (!timer_ || lookAfterFrame_)
         return;
-    framesStill_->start();
-    // A frame at 60 Hz comes a little before or after the tick's interval.
-    if (clock_.nowMs() - lastLookMs_ < intervalMs * 3 / 4)
+    const qint64 sinceLook = clock_.nowMs() - lastLookMs_;
+    if (!timer_->isActive())
+        framesStill_->start();
+    if (sinceLook < frameLookMs) {
+        if (timer_->isActive())
+            timer_->start(int(std::max<qint64>(intervalMs + frameSlackMs - sinceLook, 0)));
         return;
+    }
     lookAfterFrame_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            lookAfterFrame_ = false;
-            if (!timer_->isActive())
-                look();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PointerTick::lookAfterFrame, Qt::QueuedConnection);
+}
+
+void PointerTick::lookAfterFrame() {
+    lookAfterFrame_ = false;
+    // The timer started again in the meantime, with a look of its own.
+    if (clock_.nowMs() - lastLookMs_ < frameLookMs)
+        return;
+    const bool ticking = timer_->isActive();
+    look();
+    if (ticking && timer_->isActive())
+        timer_->start(intervalMs + frameSlackMs);
+}
+
+void PointerTick::lookOnTime() {
+    if (timer_->interval() != intervalMs)
+        timer_->setInterval(intervalMs);
+    look();
 }
 
 void PointerTick::look() {

@@ -37,6 +37,10 @@ class PointerTick : public QObject {
     Q_OBJECT
 public:
     static constexpr int intervalMs = 1000 / 30;
+    // A frame this long after the last look takes the next one: every other frame at 60 Hz.
+    static constexpr int frameLookMs = intervalMs * 3 / 4;
+    // How long past its time the running timer waits for a frame to take its look.
+    static constexpr int frameSlackMs = 4;
     static inline const QString notchRevealOffKey = QStringLiteral("notchRevealOff");
     static inline const QString menuBarRevealOffKey = QStringLiteral("menuBarRevealOff");
 
@@ -104,6 +108,8 @@ private:
     void wakeOnChanges();
     void heardMotion();
     void framesMoved();
+    void lookAfterFrame();
+    void lookOnTime();
     QPoint pointerNow() const;
     void look();
     void settle();

@@ -226,6 +226,48 @@ TEST_F(PointerTickDriverTest, WhileTheCardsMoveUnderAStillPointerTheLooksRideOnT
     EXPECT_FALSE(tick.isTicking()) << "the looks did not settle once the frames stopped";
 }
 
+// While the 30 Hz timer runs beside a motion (things keep changing), its looks move onto the
+// frames, every other one at 60 Hz, rather than waking the program between them.
+TEST_F(PointerTickDriverTest, WhileTheTimerRunsBesideTheFramesItsLooksMoveOntoThem) {
+    const QRectF card(100, 20, 160, 180);
+    ASSERT_NO_FATAL_FAILURE(restBesideACard(card));
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qint64 lastFrameMs = -1000;
+    QList<qint64> looksAfterFrameMs;
+    tick.onEveryTick = [&](const QPoint&) {
+        looksAfterFrameMs.append(sinceStart.elapsed() - lastFrameMs);
+    };
+    QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
+    int frame = 0;
+    const QUuid id = QUuid::createUuid();
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        lastFrameMs = sinceStart.elapsed();
+        line.setHitRects({{id, card.translated(++frame, 0)}});
+    });
+    // The card moved since the last look: the look on waking does not settle.
+    line.setHitRects({{id, card.translated(-1, 0)}});
+    tick.wake();
+    ASSERT_TRUE(tick.isTicking());
+    // Out of step with the timer's own looks.
+    QTest::qWait(8);
+    frames.start(16);
+    QTest::qWait(700);
+    frames.stop();
+
+    // The first look is the wake's own, before any frame.
+    ASSERT_GE(looksAfterFrameMs.size(), 10);
+    const qsizetype onFrames =
+        std::count_if(looksAfterFrameMs.cbegin() + 1, looksAfterFrameMs.cend(),
+                      [](qint64 afterFrame) { return afterFrame <= 4; });
+    EXPECT_GE(onFrames, (looksAfterFrameMs.size() - 1) * 4 / 5)
+        << "looks between frames: " << looksAfterFrameMs.size() - 1 - onFrames;
+    EXPECT_LE(looksAfterFrameMs.size(), frame / 2 + 2) << "looked more often than 30 Hz";
+    EXPECT_GE(looksAfterFrameMs.size(), frame / 3) << "the frames held the looks back";
+}
+
 TEST_F(PointerTickDriverTest, AFullScreenWindowInFrontHoldsTheLineBackUnlessShownOverIt) {
     QWidget fullScreen;
     fullScreen.showFullScreen();
