@@ -296,12 +296,12 @@ void LineView::refreshNoteFaces() {
 // the panel comes on screen): the first frame decides whether anyone sees it.
 void LineView::animate() {
     // A timer sleeping through quiet ticks, or at half the rate, is woken for what starts now.
-    if (frameTimer_.isActive() && frameTimer_.remainingTime() <= frameMs_)
+    if (frameTimer_.isActive() && frameTimer_.remainingTime() <= std::ceil(pacer_.periodMs()))
         return;
     const QScreen* display = screen();
     const double rate = display && display->refreshRate() > 1 ? display->refreshRate() : 60.0;
-    frameMs_ = std::max(1, int(std::floor(1000.0 / rate)));
-    frameTimer_.start(frameMs_);
+    pacer_.setPeriod(1000.0 / rate);
+    frameTimer_.start(pacer_.start(steadyMs()));
 }
 
 // Off screen nothing is drawn: whatever moves is at once where it was going.
@@ -353,7 +353,8 @@ void LineView::tick() {
         card->advance(t);
         if (card->moving(t) || movedBefore) {
             moving = true;
-            halfRate = halfRate && card->onlyCreeping(t, t + 2.0 * frameMs_ / 1000, creepingSpeed);
+            halfRate =
+                halfRate && card->onlyCreeping(t, t + 2 * pacer_.periodMs() / 1000, creepingSpeed);
             // A card that only swings is drawn again once its turn would show; its last step,
             // onto its resting picture, always. Where it was drawn lies within half a pixel
             // of where it was at the last tick: one pixel more around covers it.
@@ -373,11 +374,10 @@ void LineView::tick() {
         serverFrames_.settle();
         return;
     }
-    int interval = halfRate ? 2 * frameMs_ : frameMs_;
+    int periods = halfRate ? 2 : 1;
     if (halfRate && !slide_.moving(t))
-        interval *= quietTicks(t, interval / 1000.0, pixelRatio());
-    if (interval != frameTimer_.interval())
-        frameTimer_.setInterval(interval);
+        periods *= quietTicks(t, periods * pacer_.periodMs() / 1000, pixelRatio());
+    frameTimer_.start(pacer_.next(steadyMs(), periods));
 }
 
 // While only turns move, the ticks that would draw nothing (a swing slow at the end of its

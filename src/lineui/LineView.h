@@ -4,6 +4,7 @@
 #include "lineui/CachedLayer.h"
 #include "lineui/CardMenu.h"
 #include "lineui/CardServices.h"
+#include "lineui/FramePacer.h"
 #include "lineui/FramePainting.h"
 #include "lineui/GrabArea.h"
 #include "lineui/Motion.h"
@@ -99,6 +100,8 @@ private:
     void redraw(const QRegion& region);
     void tick();
     double now() const { return clock_(); }
+    // The frame timer's own time, whatever clock the motions follow.
+    double steadyMs() const { return steady_.nsecsElapsed() / 1e6; }
     QPointF marksCentre() const;
     std::optional<int> markAt(QPointF point) const;
     void placePager(double offset);
@@ -119,7 +122,7 @@ private:
     QElapsedTimer steady_;
     QTimer frameTimer_;
     ServerFrames serverFrames_{*this};
-    int frameMs_ = 16;
+    FramePacer pacer_;
     std::vector<std::unique_ptr<TolpedView>> cards_;  // the page, in order
     QList<QUuid> pageIDs_;
     bool deckEmpty_ = true;
