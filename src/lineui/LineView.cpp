@@ -115,8 +115,12 @@ QPointF LineView::marksCentre() const {
     return Layout::marksCentre(width());
 }
 
+// The deepest card of the whole deck sets it: worked out once for each change of the line,
+// not on every frame (a deck may hold a thousand cards).
 QPointF LineView::pagerCentre() const {
-    return Layout::pagerCentre(width(), Layout::pillDepth(line_));
+    if (!pillDepth_)
+        pillDepth_ = Layout::pillDepth(line_);
+    return Layout::pagerCentre(width(), *pillDepth_);
 }
 
 bool LineView::showsPager() const {
@@ -151,6 +155,7 @@ void LineView::notePlayerChanged() {
 // Cards that stay on a page whose order changed slide to their new places when `animated`;
 // new cards arrive in place.
 void LineView::relayout(bool animated) {
+    pillDepth_.reset();
     const double t = now();
     const double w = width();
     const Line::Deck deck = line_.deck();

@@ -134,6 +134,7 @@ private:
     double lastTick_ = 0;
     Pager* pager_ = nullptr;
     double pagerOffset_ = 0; // the slide's offset where the pager was placed last
+    mutable std::optional<double> pillDepth_;
     CardServices services_;
     GrabArea grabArea_{line_, services_};
     std::optional<QUuid> grabbedID_;  // the card that took the press under way

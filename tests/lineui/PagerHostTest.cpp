@@ -1,5 +1,6 @@
 #include "CardPictures.h"
 #include "core/Attic.h"
+#include "lineui/Layout.h"
 #include "lineui/LineViewFixture.h"
 #include "lineui/Pager.h"
 #include "lineui/PagerButton.h"
@@ -39,6 +40,25 @@ TEST_F(PagerHostTest, ThePagerSitsUnderTheCardsReportsItsFrameAndPages) {
     QTest::mouseClick(forward, Qt::LeftButton);
     EXPECT_EQ(line().panOffset(), 1);
     EXPECT_EQ(pager->countText(), QStringLiteral("2–%1 / 12").arg(fits + 1));
+}
+
+// The pager hangs below the deepest card of the deck: a note written longer takes it lower.
+TEST_F(PagerHostTest, ThePagerFollowsTheDeepestCard) {
+    line().setDeck(Line::Deck::notes);
+    for (int i = 0; i < 12; ++i) {
+        Note note;
+        note.text = QStringLiteral("note %1").arg(i);
+        line().hang(note);
+    }
+    LineView& view = makeView(900);
+    QCoreApplication::processEvents();
+    const double before = view.pagerCentre().y();
+    Note longer = line().notes().first().payload.asNote()->note;
+    longer.text = QStringLiteral("one\ntwo\nthree\nfour\nfive");
+    ASSERT_TRUE(line().rewrite(line().notes().first().id, longer));
+    EXPECT_GT(view.pagerCentre().y(), before);
+    EXPECT_DOUBLE_EQ(view.pagerCentre().y(),
+                     Layout::pagerCentre(view.width(), Layout::pillDepth(line())).y());
 }
 
 TEST_F(PagerHostTest, ThePagerHidesWhenEveryCardFits) {
