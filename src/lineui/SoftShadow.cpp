@@ -1,43 +1,99 @@
 #include "lineui/SoftShadow.h"
 
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace quillane {
 
 namespace {
 
-// One pass of a box blur along rows (or columns, through the strides).
-void boxPass(uchar* bits, int length, int lines, qsizetype step, qsizetype lineStride, int r) {
-    std::vector<uint32_t> line(static_cast<size_t>(length));
-    const int window = 2 * r + 1;
-    for (int l = 0; l < lines; ++l) {
-        uchar* base = bits + l * lineStride;
-        for (int i = 0; i < length; ++i)
-            line[size_t(i)] = *reinterpret_cast<uint32_t*>(base + i * step);
-        for (int channel = 0; channel < 4; ++channel) {
-            const int shift = channel * 8;
-            int sum = 0;
-            for (int i = -r; i <= r; ++i) {
-                if (i >= 0 && i < length)
-                    sum += (line[size_t(i)] >> shift) & 0xff;
-            }
-            for (int i = 0; i < length; ++i) {
-                uint32_t& out = *reinterpret_cast<uint32_t*>(base + i * step);
-                out = (out & ~(0xffu << shift)) | (uint32_t(sum / window) << shift);
-                const int leaving = i - r;
-                const int entering = i + r + 1;
-                if (leaving >= 0)
-                    sum -= (line[size_t(leaving)] >> shift) & 0xff;
-                if (entering < length)
-                    sum += (line[size_t(entering)] >> shift) & 0xff;
-            }
+// Division by the box's width as a multiplication: exact for every sum a box of 8-bit
+// values can reach (the window is far below 4,096).
+struct Divider {
+    explicit Divider(int window) : factor((uint64_t(1) << 32) / uint64_t(window) + 1) {}
+    uint16_t operator()(uint32_t sum) const { return uint16_t((uint64_t(sum) * factor) >> 32); }
+    uint64_t factor;
+};
+
+// One pass of a box blur of radius r along each row of a plane of one channel, from `from`
+// into `to`: each value the mean of the 2r + 1 around it, those beyond the edge counting as
+// nothing.
+void rowPass(const uint16_t* from, uint16_t* to, int width, int height, int r) {
+    const Divider divide(2 * r + 1);
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* in = from + qsizetype(y) * width;
+        uint16_t* out = to + qsizetype(y) * width;
+        uint32_t sum = 0;
+        for (int x = 0; x <= std::min(r, width - 1); ++x)
+            sum += in[x];
+        for (int x = 0; x < width; ++x) {
+            out[x] = divide(sum);
+            if (x - r >= 0)
+                sum -= in[x - r];
+            if (x + r + 1 < width)
+                sum += in[x + r + 1];
         }
     }
+}
+
+// The same down each column, a row at a time so that memory is read in order.
+void columnPass(const uint16_t* from, uint16_t* to, int width, int height, int r) {
+    const Divider divide(2 * r + 1);
+    std::vector<uint32_t> sums(static_cast<size_t>(width), 0);
+    for (int y = 0; y <= std::min(r, height - 1); ++y)
+        for (int x = 0; x < width; ++x)
+            sums[size_t(x)] += from[qsizetype(y) * width + x];
+    for (int y = 0; y < height; ++y) {
+        uint16_t* out = to + qsizetype(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = divide(sums[size_t(x)]);
+        if (y - r >= 0) {
+            const uint16_t* leaving = from + qsizetype(y - r) * width;
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] -= leaving[x];
+        }
+        if (y + r + 1 < height) {
+            const uint16_t* entering = from + qsizetype(y + r + 1) * width;
+            for (int x = 0; x < width; ++x)
+                sums[size_t(x)] += entering[x];
+        }
+    }
+}
+
+// Three passes along the rows and the columns over the channel at `shift` of every pixel.
+void blurChannel(uint32_t* pixels, int width, int height, qsizetype stride, int shift, int r) {
+    const size_t count = size_t(width) * size_t(height);
+    // Kept from blur to blur up to a card's size: fresh pages cost more to touch than the
+    // passes over them.
+    constexpr size_t keptCount = 256 * 1024;
+    thread_local std::vector<uint16_t> keptPlane;
+    thread_local std::vector<uint16_t> keptBetween;
+    std::vector<uint16_t> ownPlane;
+    std::vector<uint16_t> ownBetween;
+    std::vector<uint16_t>& plane = count <= keptCount ? keptPlane : ownPlane;
+    std::vector<uint16_t>& between = count <= keptCount ? keptBetween : ownBetween;
+    plane.resize(std::max(plane.size(), count));
+    between.resize(std::max(between.size(), count));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            plane[size_t(y) * size_t(width) + size_t(x)] =
+                uint16_t((pixels[y * stride + x] >> shift) & 0xff);
+    for (int pass = 0; pass < 3; ++pass) {
+        rowPass(plane.data(), between.data(), width, height, r);
+        columnPass(between.data(), plane.data(), width, height, r);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t& pixel = pixels[y * stride + x];
+            pixel = (pixel & ~(0xffu << shift)) |
+                    (uint32_t(plane[size_t(y) * size_t(width) + size_t(x)]) << shift);
+        }
 }
 
 struct ShadowKey {
@@ -59,11 +115,16 @@ void SoftShadow::blur(QImage& image, double radius) {
     // Three box passes come close to a Gaussian of the same spread.
     const double sigma = radius / 2;
     const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    const qsizetype stride = image.bytesPerLine();
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(image.bits(), image.width(), image.height(), 4, stride, r);
-        boxPass(image.bits(), image.height(), image.width(), stride, 4, r);
-    }
+    const qsizetype stride = image.bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<uint32_t*>(image.bits());
+    // A channel clear all over stays clear: a shadow in black blurs its alpha only.
+    uint32_t used = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            used |= pixels[y * stride + x];
+    for (int shift = 0; shift < 32; shift += 8)
+        if ((used >> shift) & 0xff)
+            blurChannel(pixels, image.width(), image.height(), stride, shift, r);
 }
 
 QImage SoftShadow::silhouette(const QImage& picture, const QColor& colour, double radius, int margin) {
