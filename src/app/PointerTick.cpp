@@ -164,7 +164,7 @@ void PointerTick::framesMoved() {
         framesStill_->start();
     if (sinceLook < frameLookMs) {
         if (timer_->isActive())
-            timer_->start(int(std::max<qint64>(intervalMs + frameSlackMs - sinceLook, 0)));
+            timer_->start(int(intervalMs + frameSlackMs - sinceLook));
         return;
     }
     lookAfterFrame_ = true;

@@ -17,18 +17,18 @@ namespace {
 // values can reach (the window is far below 4,096).
 struct Divider {
     explicit Divider(int window) : factor((uint64_t(1) << 32) / uint64_t(window) + 1) {}
-    uint16_t operator()(uint32_t sum) const { return uint16_t((uint64_t(sum) * factor) >> 32); }
+    uint8_t operator()(uint32_t sum) const { return uint8_t((uint64_t(sum) * factor) >> 32); }
     uint64_t factor;
 };
 
 // One pass of a box blur of radius r along each row of a plane of one channel, from `from`
 // into `to`: each value the mean of the 2r + 1 around it, those beyond the edge counting as
 // nothing.
-void rowPass(const uint16_t* from, uint16_t* to, int width, int height, int r) {
+void rowPass(const uint8_t* from, uint8_t* to, int width, int height, int r) {
     const Divider divide(2 * r + 1);
     for (int y = 0; y < height; ++y) {
-        const uint16_t* in = from + qsizetype(y) * width;
-        uint16_t* out = to + qsizetype(y) * width;
+        const uint8_t* in = from + qsizetype(y) * width;
+        uint8_t* out = to + qsizetype(y) * width;
         uint32_t sum = 0;
         for (int x = 0; x <= std::min(r, width - 1); ++x)
             sum += in[x];
@@ -43,23 +43,23 @@ void rowPass(const uint16_t* from, uint16_t* to, int width, int height, int r) {
 }
 
 // The same down each column, a row at a time so that memory is read in order.
-void columnPass(const uint16_t* from, uint16_t* to, int width, int height, int r) {
+void columnPass(const uint8_t* from, uint8_t* to, int width, int height, int r) {
     const Divider divide(2 * r + 1);
     std::vector<uint32_t> sums(static_cast<size_t>(width), 0);
     for (int y = 0; y <= std::min(r, height - 1); ++y)
         for (int x = 0; x < width; ++x)
             sums[size_t(x)] += from[qsizetype(y) * width + x];
     for (int y = 0; y < height; ++y) {
-        uint16_t* out = to + qsizetype(y) * width;
+        uint8_t* out = to + qsizetype(y) * width;
         for (int x = 0; x < width; ++x)
             out[x] = divide(sums[size_t(x)]);
         if (y - r >= 0) {
-            const uint16_t* leaving = from + qsizetype(y - r) * width;
+            const uint8_t* leaving = from + qsizetype(y - r) * width;
             for (int x = 0; x < width; ++x)
                 sums[size_t(x)] -= leaving[x];
         }
         if (y + r + 1 < height) {
-            const uint16_t* entering = from + qsizetype(y + r + 1) * width;
+            const uint8_t* entering = from + qsizetype(y + r + 1) * width;
             for (int x = 0; x < width; ++x)
                 sums[size_t(x)] += entering[x];
         }
@@ -72,18 +72,18 @@ void blurChannel(uint32_t* pixels, int width, int height, qsizetype stride, int 
     // Kept from blur to blur up to a card's size: fresh pages cost more to touch than the
     // passes over them.
     constexpr size_t keptCount = 256 * 1024;
-    thread_local std::vector<uint16_t> keptPlane;
-    thread_local std::vector<uint16_t> keptBetween;
-    std::vector<uint16_t> ownPlane;
-    std::vector<uint16_t> ownBetween;
-    std::vector<uint16_t>& plane = count <= keptCount ? keptPlane : ownPlane;
-    std::vector<uint16_t>& between = count <= keptCount ? keptBetween : ownBetween;
+    thread_local std::vector<uint8_t> keptPlane;
+    thread_local std::vector<uint8_t> keptBetween;
+    std::vector<uint8_t> ownPlane;
+    std::vector<uint8_t> ownBetween;
+    std::vector<uint8_t>& plane = count <= keptCount ? keptPlane : ownPlane;
+    std::vector<uint8_t>& between = count <= keptCount ? keptBetween : ownBetween;
     plane.resize(std::max(plane.size(), count));
     between.resize(std::max(between.size(), count));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             plane[size_t(y) * size_t(width) + size_t(x)] =
-                uint16_t((pixels[y * stride + x] >> shift) & 0xff);
+                uint8_t((pixels[y * stride + x] >> shift) & 0xff);
     for (int pass = 0; pass < 3; ++pass) {
         rowPass(plane.data(), between.data(), width, height, r);
         columnPass(between.data(), plane.data(), width, height, r);
