@@ -8,14 +8,13 @@
 #include "platform/SystemLog.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleHints>
-#include <QWheelEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace quillane {
@@ -493,65 +492,14 @@ void LineView::hover(std::optional<QPointF> point) {
 }
 
 void LineView::mouseMoveEvent(QMouseEvent* event) {
-    if (TolpedView* card = (event->buttons() & Qt::LeftButton) ? cardWithID(grabbedID_) : nullptr) {
-        card->grab().mouseDragged(cardPoint(*card, event->position()), event->position());
+    if (presses_.drag(event))
         return;
-    }
     hover(event->position());
     QWidget::mouseMoveEvent(event);
 }
 
-TolpedView* LineView::grabAt(QPointF point) {
-    for (auto card = cards_.rbegin(); card != cards_.rend(); ++card) {
-        if (!(*card)->item().falling && (*card)->grab().covers(cardPoint(**card, point)))
-            return card->get();
-    }
-    return nullptr;
-}
-
-TolpedView* LineView::cardWithID(const std::optional<QUuid>& id) {
-    if (!id)
-        return nullptr;
-    for (auto& card : cards_) {
-        if (card->item().id == *id)
-            return card.get();
-    }
-    return nullptr;
-}
-
-QPointF LineView::cardPoint(const TolpedView& card, QPointF point) const {
-    return point - QPointF(0, slide_.value(now())) - card.cardRect().topLeft();
-}
-
-int LineView::countClick(const QMouseEvent* event) {
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const bool quick = clickCount_ > 0 && event->timestamp() - lastClickAt_ <= quint64(hints->mouseDoubleClickInterval());
-    const bool near = QLineF(lastClickPoint_, event->position()).length() <= hints->mouseDoubleClickDistance();
-    clickCount_ = quick && near ? clickCount_ + 1 : 1;
-    lastClickAt_ = event->timestamp();
-    lastClickPoint_ = event->position();
-    return clickCount_;
-}
-
-bool LineView::pressCard(QMouseEvent* event) {
-    int count = countClick(event);
-    // The window system has already judged this press the second of a pair.
-    if (event->type() == QEvent::MouseButtonDblClick && count < 2)
-        count = clickCount_ = 2;
-    TolpedView* card = grabAt(event->position());
-    grabbedID_ = card ? std::optional(card->item().id) : std::nullopt;
-    if (!card)
-        return false;
-    card->grab().mouseDown(cardPoint(*card, event->position()), event->position(), count);
-    event->accept();
-    return true;
-}
-
 void LineView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The window system may report the second press of a pair both as a press and as a
-    // double click; the one press is counted once.
-    if (event->button() == Qt::LeftButton && event->timestamp() != lastClickAt_)
-        pressCard(event);
+    presses_.doubleClick(event);
 }
 
 void LineView::mouseReleaseEvent(QMouseEvent* event) {
@@ -559,16 +507,11 @@ void LineView::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    if (TolpedView* card = cardWithID(grabbedID_))
-        card->grab().mouseUp(clickCount_);
-    grabbedID_.reset();
+    presses_.release();
 }
 
 void LineView::wheelEvent(QWheelEvent* event) {
-    TolpedView* card = grabAt(event->position());
-    // One notch of the wheel moves the rows by one line of text.
-    const double delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 120.0 * 16 : event->pixelDelta().y();
-    if (card && card->grab().scrollWheel(delta))
+    if (presses_.scroll(event))
         event->accept();
     else
         event->ignore();
@@ -581,7 +524,7 @@ void LineView::leaveEvent(QEvent* event) {
 
 void LineView::mousePressEvent(QMouseEvent* event) {
     const std::optional<int> mark = event->button() == Qt::LeftButton ? markAt(event->position()) : std::nullopt;
-    if (!mark && event->button() == Qt::LeftButton && pressCard(event))
+    if (!mark && event->button() == Qt::LeftButton && presses_.press(event))
         return;
     if (!mark) {
         QWidget::mousePressEvent(event);

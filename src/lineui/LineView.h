@@ -3,6 +3,7 @@
 #include "core/Line.h"
 #include "lineui/CachedLayer.h"
 #include "lineui/CardMenu.h"
+#include "lineui/CardPresses.h"
 #include "lineui/CardServices.h"
 #include "lineui/FramePacer.h"
 #include "lineui/FramePainting.h"
@@ -108,14 +109,6 @@ private:
     double pagerStandsAt(double slid) const;
     void wireCard(TolpedView& card);
     void refreshNoteFaces();
-    // The top-most card whose pointer layer lies under the point (view coordinates).
-    TolpedView* grabAt(QPointF point);
-    TolpedView* cardWithID(const std::optional<QUuid>& id);
-    QPointF cardPoint(const TolpedView& card, QPointF point) const;
-    // 1 for a lone press, 2 for the second of a fast pair, and so on.
-    int countClick(const QMouseEvent* event);
-    // False when no card lies under the press.
-    bool pressCard(QMouseEvent* event);
 
     Line& line_;
     Clock clock_;
@@ -137,10 +130,7 @@ private:
     mutable std::optional<double> pillDepth_;
     CardServices services_;
     GrabArea grabArea_{line_, services_};
-    std::optional<QUuid> grabbedID_;  // the card that took the press under way
-    int clickCount_ = 0;
-    quint64 lastClickAt_ = 0;
-    QPointF lastClickPoint_;
+    CardPresses presses_{cards_, [this] { return slide_.value(now()); }};
 };
 
 } // namespace quillane
