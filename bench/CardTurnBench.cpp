@@ -1,6 +1,7 @@
 // Turning a card's resting picture for one frame of a swing: into the kept turned picture, in
 // bands straight onto the panel, and in one piece (which the painter hands to helper threads).
 // Figures are per card and frame; a gust turns every card of the page.
+#include "lineui/SwingPicture.h"
 #include "lineui/TurnedLayer.h"
 
 #include <QGuiApplication>
@@ -79,6 +80,20 @@ void BM_DrawTurningCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawTurningCold)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A card starting to swing brings its resting picture down to the screen's density once; a
+// gust does it for every card of the page.
+void BM_SwingPicture(benchmark::State& state) {
+    QImage source = cardPicture(bounds);
+    for (auto _ : state) {
+        SwingPicture swing;
+        benchmark::DoNotOptimize(swing.of(source, 1).constBits());
+        state.PauseTiming();
+        source.detach(); // a new resting picture, so the next one is made anew
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SwingPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_TurnWithPainter(benchmark::State& state) {
     const QImage source = cardPicture(bounds);

@@ -22,17 +22,19 @@ quint32 meanOf(quint32 a, quint32 b, quint32 c, quint32 d) {
 // a smooth scaling to half the size, at a small part of its cost.
 QImage halved(const QImage& source) {
     const QImage from = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int width = (from.width() + 1) / 2;
-    const int height = (from.height() + 1) / 2;
+    const int fromWidth = from.width();
+    const int fromHeight = from.height();
+    const int width = (fromWidth + 1) / 2;
+    const int height = (fromHeight + 1) / 2;
     QImage to = SparePictures::take(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         const auto* upper = reinterpret_cast<const quint32*>(from.constScanLine(2 * y));
-        const auto* lower = reinterpret_cast<const quint32*>(
-            from.constScanLine(qMin(2 * y + 1, from.height() - 1)));
+        const auto* lower =
+            reinterpret_cast<const quint32*>(from.constScanLine(qMin(2 * y + 1, fromHeight - 1)));
         auto* row = reinterpret_cast<quint32*>(to.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int left = 2 * x;
-            const int right = qMin(left + 1, from.width() - 1);
+            const int right = qMin(left + 1, fromWidth - 1);
             row[x] = meanOf(upper[left], upper[right], lower[left], lower[right]);
         }
     }
