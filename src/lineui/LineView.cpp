@@ -353,7 +353,9 @@ void LineView::tick() {
         const bool movedBefore = card->moving(lastTick_);
         if (!movedBefore && !card->moving(t))
             continue;
-        const QRectF before = card->reach(lastTick_).translated(0, slidBefore);
+        // A frame of the whole line needs no account of where each card was and is.
+        const QRectF before =
+            wholeLine ? QRectF() : card->reach(lastTick_).translated(0, slidBefore);
         card->advance(t);
         if (card->moving(t) || movedBefore) {
             moving = true;
@@ -362,6 +364,8 @@ void LineView::tick() {
             // A card that only swings is drawn again once its turn would show; its last step,
             // onto its resting picture, always. Where it was drawn lies within half a pixel
             // of where it was at the last tick: one pixel more around covers it.
+            if (wholeLine)
+                continue;
             const bool turnTooSmall = card->moving(t) && card->onlySwinging(t) &&
                                       !card->turnShowsSinceDrawn(t, pixelRatio());
             if (!turnTooSmall)
