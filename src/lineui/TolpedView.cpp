@@ -76,6 +76,7 @@ void TolpedView::setItem(const Tolped& item) {
         forgetPictures();
     item_ = item;
     missing_ = missing;
+    measure();
 }
 
 void TolpedView::setNoteState(const NoteCardFace::State& state) {
@@ -211,11 +212,6 @@ double TolpedView::cardTop(const Tolped& card) {
 QSizeF TolpedView::clipSize() const {
     const bool note = item_.payload.kind() == Payload::Kind::note;
     return item_.pinned ? PinMark(note).size() : Narvel(note).size();
-}
-
-QRectF TolpedView::localCardRect() const {
-    const QSizeF size = PayloadCard::outerSize(item_);
-    return {-size.width() / 2, cardTop(item_), size.width(), size.height()};
 }
 
 QRectF TolpedView::cardRect() const {
@@ -396,12 +392,16 @@ bool TolpedView::atRest(double now) const {
            badgeOpacity(now) <= 0.001 && copied_.value(now) <= 0.001;
 }
 
-QRectF TolpedView::restingBounds() const {
-    const QRectF card = localCardRect();
+void TolpedView::measure() {
+    const QSizeF size = PayloadCard::outerSize(item_);
+    localCardRect_ = QRectF(-size.width() / 2, cardTop(item_), size.width(), size.height());
     const double shadowMargin = std::ceil(shadowRadius * 1.5) + 1;
-    const QRectF shadow = card.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin).translated(0, shadowDrop);
+    const QRectF shadow =
+        localCardRect_.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin)
+            .translated(0, shadowDrop);
     const QSizeF clip = clipSize();
-    return shadow.united(QRectF(-clip.width() / 2, 0, clip.width(), clip.height())).toAlignedRect();
+    restingBounds_ =
+        shadow.united(QRectF(-clip.width() / 2, 0, clip.width(), clip.height())).toAlignedRect();
 }
 
 void TolpedView::paintResting(QPainter& painter, bool dark) const {

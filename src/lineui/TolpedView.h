@@ -126,7 +126,7 @@ private:
     void schedule(double at, std::function<void(double)> action);
     void aimScale(double now, bool pressChanged);
     QSizeF clipSize() const;
-    QRectF localCardRect() const;
+    QRectF localCardRect() const { return localCardRect_; }
     QPointF carriedTo(double now) const;
     void paintCard(QPainter& painter, double now, bool dark, double pixelRatio) const;
     void paintFace(QPainter& painter, const QRectF& card, bool dark) const;
@@ -134,7 +134,9 @@ private:
     // A card that is not hovered, pressed, dragged, ringing or flashing is drawn from one
     // picture of itself with its shadow and clip.
     bool atRest(double now) const;
-    QRectF restingBounds() const;
+    QRectF restingBounds() const { return restingBounds_; }
+    // The card's rectangles follow its item alone (a note's is laid out from its text).
+    void measure();
     void paintResting(QPainter& painter, bool dark) const;
     void forgetPictures();
     void paintBadges(QPainter& painter, const QRectF& card, double now, bool dark) const;
@@ -143,6 +145,8 @@ private:
 
     Tolped item_;
     bool missing_ = false;
+    QRectF localCardRect_;
+    QRectF restingBounds_;
     Motion x_{0, Motion::pixelTolerance};
     Motion top_{0, Motion::pixelTolerance};
     Motion swing_{0, Motion::degreeTolerance};

@@ -200,6 +200,29 @@ TEST(TolpedViewTest, TheClipOrPinOverlapsTheTopOfTheCard) {
     EXPECT_EQ(view.cardRect(), QRectF(300 - 79, 34, 158, 112));
 }
 
+// A card's size is worked out when its item changes: a picture's thumbnail arriving, or a
+// note growing, moves its edges and what a frame must draw again.
+TEST(TolpedViewTest, TheCardsRectanglesFollowANewItem) {
+    TolpedView picture(pictureCard(std::nullopt), 0);
+    picture.place({300, 20}, 0, std::nullopt);
+    const QRectF before = picture.cardRect();
+    picture.setItem(pictureCard(QSize(400, 100)));
+    EXPECT_EQ(picture.cardRect().size(), PayloadCard::outerSize(pictureCard(QSize(400, 100))));
+    EXPECT_NE(picture.cardRect().size(), before.size());
+    EXPECT_TRUE(rested(picture).reach(100).contains(picture.cardRect()));
+
+    Note note;
+    note.text = QStringLiteral("one");
+    TolpedView noteView(cardOf(Payload::note(note)), 0);
+    noteView.place({300, 20}, 0, std::nullopt);
+    const double shortReach = rested(noteView).reach(100).height();
+    note.text = QStringLiteral("one\ntwo\nthree\nfour\nfive");
+    noteView.setItem(cardOf(Payload::note(note)));
+    EXPECT_GT(noteView.reach(100).height(), shortReach);
+    EXPECT_EQ(noteView.cardRect().height(),
+              PayloadCard::outerSize(cardOf(Payload::note(note))).height());
+}
+
 TEST(TolpedViewTest, ANewCardDropsInSwingingFromSixteenDegrees) {
     TolpedView view(cardOf(Payload::text(QStringLiteral("x"))), 5);
     EXPECT_NEAR(view.swing().value(5), 16, 1e-9);
