@@ -361,11 +361,11 @@ void LineView::tick() {
             moving = true;
             halfRate =
                 halfRate && card->onlyCreeping(t, t + 2 * pacer_.periodMs() / 1000, creepingSpeed);
+            if (wholeLine)
+                continue;
             // A card that only swings is drawn again once its turn would show; its last step,
             // onto its resting picture, always. Where it was drawn lies within half a pixel
             // of where it was at the last tick: one pixel more around covers it.
-            if (wholeLine)
-                continue;
             const bool turnTooSmall = card->moving(t) && card->onlySwinging(t) &&
                                       !card->turnShowsSinceDrawn(t, pixelRatio());
             if (!turnTooSmall)
