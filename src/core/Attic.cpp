@@ -3,6 +3,7 @@
 #include "core/DecodeError.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/DamagedFile.h"
 #include "platform/Defaults.h"
 #include "platform/SystemLog.h"
 
@@ -216,25 +217,10 @@ Attic::Loaded Attic::load() const {
     } catch (const DecodeError& error) {
         qCWarning(lineLog, "Could not read the history: %s", error.what());
         if (!bytes.trimmed().isEmpty())
-            setAside();
+            DamagedFile::setAside(path_, QStringLiteral("history"));
         return {};
     }
     return sortOut(entries, cutoff(QDate::currentDate(), retentionDays()));
-}
-
-void Attic::setAside() const {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path_ + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path_ + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path_, target)) {
-        qCWarning(lineLog, "Could not set the unreadable history aside as %s",
-                  qUtf8Printable(target));
-        return;
-    }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qCWarning(lineLog, "The history could not be read; it was set aside as %s",
-              qUtf8Printable(QFileInfo(target).fileName()));
 }
 
 void Attic::save(const QList<Entry>& entries) {

@@ -71,7 +71,6 @@ public:
     static QByteArray encode(const QList<Entry>& entries);
 
 private:
-    void setAside() const;
     // encode() that reuses the JSON of entries unchanged since the last save: a hang rewrites
     // the whole file, yet only one entry is new.
     QByteArray encodeReusing(const QList<Entry>& entries);

@@ -4,6 +4,7 @@
 #include "core/RecordingStore.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/DamagedFile.h"
 #include "platform/SystemLog.h"
 
 #include <QDateTime>
@@ -102,23 +103,8 @@ QList<NoteStore::Entry> NoteStore::load() const {
     if (auto entries = decode(bytes))
         return *entries;
     if (!bytes.trimmed().isEmpty())
-        setAside();
+        DamagedFile::setAside(path_, QStringLiteral("notes"));
     return {};
-}
-
-void NoteStore::setAside() const {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = path_ + QStringLiteral(".corrupt-") + stamp;
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path_, target)) {
-        qCWarning(lineLog, "Could not set the unreadable notes aside as %s",
-                  qUtf8Printable(target));
-        return;
-    }
-    qCWarning(lineLog, "The notes could not be read; they were set aside as %s",
-              qUtf8Printable(QFileInfo(target).fileName()));
 }
 
 void NoteStore::save(const QList<Entry>& entries) {

@@ -51,8 +51,6 @@ public:
     explicit NoteStore(QString path);
 
 private:
-    void setAside() const;
-
     QString path_;
 };
 

@@ -2,8 +2,10 @@
 
 #include "platform/AppPaths.h"
 #include "platform/AppleDate.h"
+#include "platform/DamagedFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,15 +65,23 @@ QVariant fromJson(const QJsonValue& value) {
     return value.toVariant();
 }
 
-bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
-    const QByteArray bytes = device.readAll();
+// The settings as one JSON object; none when the bytes are not one. No bytes (or blanks
+// alone) are an empty object.
+std::optional<QJsonObject> parse(const QByteArray& bytes) {
     if (bytes.trimmed().isEmpty())
-        return true;
+        return QJsonObject();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
+    const std::optional<QJsonObject> parsed = parse(device.readAll());
+    if (!parsed)
         return false;
-    const QJsonObject object = document.object();
+    const QJsonObject& object = *parsed;
     for (auto it = object.begin(); it != object.end(); ++it)
         map.insert(it.key(), fromJson(it.value()));
     return true;
@@ -108,6 +118,18 @@ bool isNumber(const QVariant& value) {
     }
 }
 
+// QSettings reads a file it cannot parse as empty and writes its next change over it: a
+// damaged file is moved out of the way first, and every setting starts at its default.
+void setAsideIfDamaged(const QString& filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!parse(bytes))
+        DamagedFile::setAside(filePath, QStringLiteral("settings file"));
+}
+
 } // namespace
 
 Defaults::Defaults(const QString& filePath) {
@@ -115,6 +137,7 @@ Defaults::Defaults(const QString& filePath) {
     // keeps its mode through every later write.
     AppPaths::makePrivateFolder(QFileInfo(filePath).absolutePath());
     AppPaths::makePrivateFile(filePath);
+    setAsideIfDamaged(filePath);
     settings_ = std::make_unique<QSettings>(filePath, jsonFormat());
 }
 

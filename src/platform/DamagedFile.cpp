@@ -1,0 +1,28 @@
+#include "platform/DamagedFile.h"
+
+#include "platform/SystemLog.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quillane {
+
+std::optional<QString> DamagedFile::setAside(const QString& path, const QString& what) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".corrupt-") + stamp;
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, target)) {
+        qCWarning(lineLog, "Could not set the unreadable %s aside as %s", qUtf8Printable(what),
+                  qUtf8Printable(target));
+        return std::nullopt;
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qCWarning(lineLog, "The %s could not be read; set aside as %s", qUtf8Printable(what),
+              qUtf8Printable(QFileInfo(target).fileName()));
+    return target;
+}
+
+} // namespace quillane
