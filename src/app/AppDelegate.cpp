@@ -204,7 +204,7 @@ void AppDelegate::setUpStatusItem() {
             self->showHide_->refresh();
     };
     actions.openSettings = [] { SettingsController::shared().open(); };
-    actions.quit = [] { QCoreApplication::quit(); };
+    actions.quit = [] { quit(Quitting::askingTheWindows); };
     actions.capture = &CaptureSupport::begin;
     NoteDoors::install(actions);
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
@@ -449,14 +449,28 @@ void AppDelegate::syncFolderWatchers() {
         folderWatchers_->sync();
 }
 
-void AppDelegate::applicationWillTerminate() { screenshotInbox_->restoreOnExit(); }
+void AppDelegate::applicationWillTerminate() {
+    if (screenshotInbox_)
+        screenshotInbox_->restoreOnExit();
+    SettingsController::shared().releaseWindow();
+    Defaults::shared().sync();
+}
+
+void AppDelegate::quit(Quitting how) {
+    if (how == Quitting::askingTheWindows)
+        QCoreApplication::quit();
+    else
+        QCoreApplication::exit(0);
+}
+
+void AppDelegate::comeForward() {
+    if (showHide_)
+        showHide_->openPinned();
+}
 
 void AppDelegate::watchForTermination() {
     terminationSignals_ = new TerminationSignals(this);
-    connect(terminationSignals_, &TerminationSignals::received, this, [this](int) {
-        screenshotInbox_->restoreOnExit();
-        QCoreApplication::exit(0);
-    });
+    connect(terminationSignals_, &TerminationSignals::received, this, [] { quit(Quitting::now); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     terminationSignals_->install();
 }

@@ -51,7 +51,20 @@ public:
     static AppDelegate* current();
 
     void applicationDidFinishLaunching();
+    // On the way out, whichever way was taken, while the application object still stands:
+    // puts the screenshot folder back, lets the windows of the process go and writes the
+    // settings.
     void applicationWillTerminate();
+
+    // Every way out: the status menu's "Quit Quillane" lets the windows answer first (an image
+    // editor with unwritten marks asks, and may keep the program running); SIGTERM, SIGINT
+    // and SIGHUP wait for nobody. Both end the event loop through applicationWillTerminate.
+    enum class Quitting { askingTheWindows, now };
+    static void quit(Quitting how);
+
+    // Another start of the program asked this one to come forward: the line comes down,
+    // opened as the status menu opens it.
+    void comeForward();
 
     // Brings the line down and hangs the payload: the road of every new card.
     void hang(const Payload& payload, const Origin& origin,

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/EditMenu.h"
 #include "app/HarnessDispatch.h"
+#include "app/InstanceLock.h"
 #include "app/PrivateStorage.h"
 #include "app/SettingsMigration.h"
 #include "platform/CrashReporter.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     using namespace quillane;
@@ -25,7 +27,18 @@ int main(int argc, char** argv) {
     HarnessDispatch::run();
     PaintThreads::keepToOne();
 
+    // After the harnesses, which run beside the application as often as not.
+    InstanceLock instance;
+    if (!instance.acquire()) {
+        const bool answered = instance.askRunningToComeForward(2000);
+        std::fputs(answered ? "Quillane is already running on this display; its line came down.\n"
+                            : "Quillane is already running on this display; it did not answer.\n",
+                   stderr);
+        return 0;
+    }
+
     AppDelegate delegate;
+    QObject::connect(&instance, &InstanceLock::comeForwardAsked, &delegate, &AppDelegate::comeForward);
     ActivationPolicy::setAccessory();
     EditMenu::install();
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);

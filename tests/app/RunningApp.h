@@ -35,6 +35,8 @@ public:
         QDir(home_).removeRecursively();
         for (const char* sub : {"/.config/Quillane", "/.local/share", "/.cache", "/.local/state"})
             QDir().mkpath(home_ + sub);
+        QDir().mkpath(runtimeFolder());
+        QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         writeFile(configHome() + "/Quillane/Quillane.conf", settings);
     }
 
@@ -48,6 +50,9 @@ public:
     QString home() const { return home_; }
     QString configHome() const { return home_ + "/.config"; }
     QString dataFolder() const { return home_ + "/.local/share/Quillane"; }
+    // A runtime folder of its own: the one-instance lock lives there, and tests that run the
+    // program side by side on one display must not shut each other out.
+    QString runtimeFolder() const { return home_ + "/runtime"; }
 
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -68,6 +73,7 @@ public:
         environment.insert("XDG_DATA_HOME", home_ + "/.local/share");
         environment.insert("XDG_CACHE_HOME", home_ + "/.cache");
         environment.insert("XDG_STATE_HOME", home_ + "/.local/state");
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder());
         environment.insert("GSETTINGS_BACKEND", "keyfile");
         environment.remove("QT_QPA_PLATFORM");
         return environment;
