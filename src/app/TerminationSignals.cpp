@@ -10,6 +10,9 @@ namespace quillane {
 
 namespace {
 
+// The end of the session (logout, a closed terminal) sends SIGHUP.
+constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // One pair for the process: [0] read by the event loop, [1] written by the handler.
 int pipeEnds[2] = {-1, -1};
 
@@ -18,7 +21,7 @@ int pipeEnds[2] = {-1, -1};
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
 
 TerminationSignals::~TerminationSignals() {
-    for (int signalNumber : {SIGTERM, SIGINT})
+    for (int signalNumber : handledSignals)
         std::signal(signalNumber, SIG_DFL);
 }
 
@@ -41,7 +44,7 @@ bool TerminationSignals::install() {
     action.sa_handler = &TerminationSignals::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : {SIGTERM, SIGINT})
+    for (int signalNumber : handledSignals)
         ::sigaction(signalNumber, &action, nullptr);
     return true;
 }

@@ -6,7 +6,7 @@ class QSocketNotifier;
 
 namespace quillane {
 
-// SIGTERM and SIGINT delivered on the main thread: the signal handler only writes the
+// SIGTERM, SIGINT and SIGHUP delivered on the main thread: the signal handler only writes the
 // signal's number into a pipe, and the event loop reads it there and emits `received`.
 class TerminationSignals : public QObject {
     Q_OBJECT

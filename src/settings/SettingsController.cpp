@@ -47,4 +47,9 @@ void SettingsController::open() {
     window_->activateWindow();
 }
 
+void SettingsController::releaseWindow() {
+    view_ = nullptr;
+    window_.reset();
+}
+
 } // namespace quillane

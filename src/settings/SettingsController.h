@@ -22,6 +22,10 @@ public:
 
     // Shows the window, raised and focused; makes it the first time.
     void open();
+    // Destroys the window (the next open() makes it afresh). The application's end calls it,
+    // so that the window goes while the application object still stands and not among the
+    // static objects after it.
+    void releaseWindow();
     QWidget* window() const { return window_.get(); }
     SettingsView* view() const { return view_; }
 

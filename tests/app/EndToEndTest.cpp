@@ -102,7 +102,8 @@ TEST_P(StoppedBySignal, PutsTheScreenshotFolderBackAndExitsWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
-                         ::testing::Values(StopCase{"SIGTERM", SIGTERM}, StopCase{"SIGINT", SIGINT}),
+                         ::testing::Values(StopCase{"SIGTERM", SIGTERM}, StopCase{"SIGINT", SIGINT},
+                                           StopCase{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunningProgram, TheMenuProbeReportsTheEditKeysAfterTheFormerSettingsWereCopied) {
