@@ -81,11 +81,12 @@ void openSettingsFromTheTray(RunningApp& app) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = trayIcon(app)).has_value(); }, 10000))
         << "the tray icon did not show";
     const QPoint centre = icon->center();
-    for (int attempt = 0; attempt < 3 && !settingsWindowShows(app); ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         runTool("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
         QTest::qWait(700);
         runTool("xdotool", {"key", "Up", "Up", "Return"});
-        QTest::qWaitFor([&] { return settingsWindowShows(app); }, 3000);
+        if (QTest::qWaitFor([&] { return settingsWindowShows(app); }, 3000))
+            break;
     }
     ASSERT_TRUE(settingsWindowShows(app)) << "the settings window did not open";
 }
