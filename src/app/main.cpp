@@ -7,6 +7,7 @@
 #include "platform/CrashReporter.h"
 #include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
+#include "platform/SystemLog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
+    SystemLog::escapeOutsideText();
     CrashReporter::install();
     PrivateStorage::secure();
     SettingsMigration::migrateSettingsToNewIdentity();
