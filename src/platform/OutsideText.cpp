@@ -91,4 +91,8 @@ QString OutsideText::isolated(const QString& text) {
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
+QString OutsideText::inserted(const QString& name) {
+    return isolated(shown(name, Breaks::mark));
+}
+
 } // namespace quillane

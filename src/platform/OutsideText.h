@@ -43,6 +43,10 @@ public:
     // The text between a first-strong isolate and its end (U+2068 … U+2069), so that inside
     // a longer text of ours it cannot reorder what surrounds it.
     static QString isolated(const QString& text);
+
+    // A name from outside placed in a sentence of ours (an alert, a menu item, a caption):
+    // shown on one line with its marks, and isolated.
+    static QString inserted(const QString& name);
 };
 
 } // namespace quillane

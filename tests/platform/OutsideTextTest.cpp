@@ -96,6 +96,8 @@ TEST(OutsideText, ATextWithNothingToMarkIsTheSameStringNotACopy) {
 TEST(OutsideText, IsolatedBetweenFirstStrongIsolateAndItsEnd) {
     EXPECT_EQ(OutsideText::isolated(QStringLiteral("Evil\u202EppA")), QStringLiteral("\u2068Evil\u202EppA\u2069"));
     EXPECT_EQ(OutsideText::isolated(QString()), QStringLiteral("\u2068\u2069"));
+    EXPECT_EQ(OutsideText::inserted(QStringLiteral("Evil\u202EppA\n")),
+              QStringLiteral("\u2068Evil") + M + QStringLiteral("ppA") + M + QStringLiteral("\u2069"));
 }
 
 } // namespace
