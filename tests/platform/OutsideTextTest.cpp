@@ -85,11 +85,11 @@ TEST(OutsideText, ShownAndLoggedForms) {
 }
 
 TEST(OutsideText, ATextWithNothingToMarkIsTheSameStringNotACopy) {
-    const QString text = QStringLiteral("Plain text, 照片 and 👍");
-    EXPECT_TRUE(OutsideText::shown(text).isSharedWith(text));
-    EXPECT_TRUE(OutsideText::logged(text).isSharedWith(text));
-    const QString marked = QStringLiteral("a\u202Eb");
-    EXPECT_FALSE(OutsideText::shown(marked).isSharedWith(marked));
+    const QString text = QString::fromUtf8("Plain text, 照片 and 👍");
+    EXPECT_EQ(OutsideText::shown(text).constData(), text.constData());
+    EXPECT_EQ(OutsideText::logged(text).constData(), text.constData());
+    const QString marked = QString::fromUtf8("a\u202Eb");
+    EXPECT_NE(OutsideText::shown(marked).constData(), marked.constData());
     EXPECT_EQ(marked, QStringLiteral("a\u202Eb"));
 }
 
