@@ -62,7 +62,7 @@ TEST(TextCardFaceTest, ControlsAndDirectionMarksDrawAsMarksButTabsAndBreaksStay)
     EXPECT_EQ(TextCardFace::shownText(QStringLiteral("a\tb")), QStringLiteral("a\tb"));
 }
 
-// Unmarked, the override made "invoice‮fdp.exe‬ done" look like "invoiceexe.pdf done"; the
+// Unmarked, the override made "invoice\u202Efdp.exe\u202C done" look like "invoiceexe.pdf done"; the
 // controls must draw as a real glyph, neither as nothing nor as the box of a missing one.
 TEST(TextCardFaceTest, TheMarkIsDrawnAndADisguisedNameLooksUnlikeWhatItPretends) {
     EXPECT_NE(face(QStringLiteral("invoice\u202Efdp.exe\u202C done")), face(QStringLiteral("invoiceexe.pdf done")));
@@ -102,16 +102,16 @@ TEST(TextCardFaceTest, ADirectionOverrideEndsWithTheCardsText) {
 }
 
 // Whether `part`, found in `whole`, is laid out left to right, and where it starts and ends.
-struct Run {
+struct Stretch {
     bool leftToRight = true;
     double left = 0;
     double right = 0;
 };
 
-Run runOf(const QString& whole, const QString& part) {
+Stretch runOf(const QString& whole, const QString& part) {
     const QList<double> xs = cursorXs(whole);
     const qsizetype at = whole.indexOf(part);
-    Run run;
+    Stretch run;
     for (qsizetype i = at; i < at + part.size(); ++i)
         run.leftToRight = run.leftToRight && xs[i] < xs[i + 1];
     run.left = std::min(xs[at], xs[at + part.size()]);
@@ -119,7 +119,7 @@ Run runOf(const QString& whole, const QString& part) {
     return run;
 }
 
-// Bare, a name reorders the time and count behind it: "Evil‮ppA" turned them around
+// Bare, a name reorders the time and count behind it: "Evil\u202EppA" turned them around
 // ("Evil22 · 91:12 · App"), and a Hebrew or Arabic name draws the count before the time. The
 // caption keeps them in order after the name.
 TEST(TextCardFaceTest, ACaptionKeepsItsTimeAndCountInOrderAfterTheName) {
@@ -131,11 +131,11 @@ TEST(TextCardFaceTest, ACaptionKeepsItsTimeAndCountInOrderAfterTheName) {
         const QString caption = *origin.caption(Payload::text(QStringLiteral("nineteen characters")), 500);
 
         const QString bare = app + Origin::separator + time + Origin::separator + count;
-        const Run bareTime = runOf(bare, time);
+        const Stretch bareTime = runOf(bare, time);
         EXPECT_FALSE(bareTime.leftToRight && bareTime.right < runOf(bare, count).left) << qPrintable(app);
 
-        const Run timeRun = runOf(caption, time);
-        const Run countRun = runOf(caption, count);
+        const Stretch timeRun = runOf(caption, time);
+        const Stretch countRun = runOf(caption, count);
         EXPECT_TRUE(timeRun.leftToRight) << qPrintable(app);
         EXPECT_TRUE(countRun.leftToRight) << qPrintable(app);
         EXPECT_LT(timeRun.right, countRun.left) << qPrintable(app);
