@@ -1,7 +1,7 @@
 #include "app/PointerTickLogic.h"
 
 #include "app/TriggerBand.h"
-#include "core/QuillaneLog.h"
+#include "platform/OutsideText.h"
 
 #include <algorithm>
 
@@ -142,7 +142,7 @@ void PointerTickLogic::raisedSteps(const QPoint& pointer, qint64 now,
     comeDown.deck = probes_.deckAt ? probes_.deckAt(pointer, *screen) : Line::Deck::clipboard;
     decision.comeDown = comeDown;
     decision.log.append(QStringLiteral("Notch brought the line down on ") +
-                        QuillaneLog::escapeControls(screens[*screen].name) +
+                        OutsideText::logged(screens[*screen].name) +
                         QStringLiteral(", deck ") + Line::rawValue(comeDown.deck));
 }
 

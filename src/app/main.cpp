@@ -8,6 +8,7 @@
 #include "platform/CrashReporter.h"
 #include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
+#include "platform/SystemLog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +17,7 @@
 int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
+    SystemLog::escapeOutsideText();
     CrashReporter::install();
     PrivateStorage::secure();
     SettingsMigration::migrateSettingsToNewIdentity();

@@ -4,6 +4,7 @@
 #include "core/Payload.h"
 #include "platform/AppleDate.h"
 #include "platform/Graphemes.h"
+#include "platform/OutsideText.h"
 
 #include <QJsonObject>
 #include <QLocale>
@@ -108,12 +109,14 @@ std::optional<QString> Origin::caption(const Payload& payload, double fits) cons
     const QString count = QString::number(Graphemes::count(text->text));
 
     if (app) {
-        const QString named = *app + separator + clock;
-        if (fitsIn(width(named), fits)) {
-            const QString full = named + separator + count;
-            return fitsIn(width(full), fits) ? full : named;
-        }
-        return shortened(*app, fits - width(separator + clock)) + separator + clock;
+        // Widths are estimated on the name as drawn, before it is isolated.
+        const QString name = OutsideText::shown(*app, OutsideText::Breaks::mark);
+        const QString named = name + separator + clock;
+        if (!fitsIn(width(named), fits))
+            return OutsideText::isolated(shortened(name, fits - width(separator + clock))) + separator + clock;
+        const QString isolatedNamed = OutsideText::isolated(name) + separator + clock;
+        return fitsIn(width(named + separator + count), fits) ? isolatedNamed + separator + count
+                                                             : isolatedNamed;
     }
     const QString full = clock + separator + count;
     return fitsIn(width(full), fits) ? full : clock;

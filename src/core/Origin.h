@@ -24,7 +24,9 @@ struct Origin {
     // "HH:mm" on the 24-hour clock whatever the user's settings, in local time.
     static QString time(const QDateTime& date);
 
-    // The caption under a text card for an available width; absent for every other card.
+    // The caption under a text card for an available width; absent for every other card. The
+    // application's name in it shows its controls as marks and is isolated (U+2068 … U+2069),
+    // so that it cannot reorder the time and count after it.
     std::optional<QString> caption(const Payload& payload, double fits) const;
 
     // An application name shortened from the middle ("Fir…ame") to fit a width.

@@ -2,13 +2,13 @@
 
 #include "core/Diagnostics.h"
 #include "platform/AppPaths.h"
+#include "platform/OutsideText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QThreadPool>
-#include <algorithm>
 
 namespace quillane {
 
@@ -37,38 +37,11 @@ QString readUtf8(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-bool isLineBreakingOrControl(QChar c) {
-    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator;
-}
-
 } // namespace
-
-QString QuillaneLog::escapeControls(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), isLineBreakingOrControl))
-        return text;
-    QString escaped;
-    escaped.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (!isLineBreakingOrControl(c)) {
-            escaped.append(c);
-        } else if (c == u'\n') {
-            escaped.append(QLatin1String("\\n"));
-        } else if (c == u'\r') {
-            escaped.append(QLatin1String("\\r"));
-        } else if (c == u'\t') {
-            escaped.append(QLatin1String("\\t"));
-        } else {
-            escaped.append(QLatin1String("\\u{") + QString::number(c.unicode(), 16) +
-                           QLatin1Char('}'));
-        }
-    }
-    return escaped;
-}
 
 QString QuillaneLog::formatLine(const QDateTime& when, const QString& text) {
     const QString stamp = QLocale::system().toString(when, QStringLiteral("MM-dd HH:mm:ss.zzz"));
-    return QLatin1Char('[') + stamp + QLatin1String("] ") + escapeControls(text) +
+    return QLatin1Char('[') + stamp + QLatin1String("] ") + OutsideText::logged(text) +
            QLatin1Char('\n');
 }
 

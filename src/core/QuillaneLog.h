@@ -35,12 +35,9 @@ public:
     // the write fails.
     static bool exportPackage(const QString& path, QString* error = nullptr);
 
-    // Control characters written as visible escapes (\n, \r, \t, \u{85}, ...), so that a name
-    // taken from outside can never start a line of its own in the log.
-    static QString escapeControls(const QString& text);
-
 private:
-    // "[MM-dd HH:mm:ss.SSS] text\n" with control characters in `text` escaped.
+    // "[MM-dd HH:mm:ss.SSS] text\n" with `text` escaped as OutsideText::logged does: a name
+    // taken from outside can neither start a line of its own nor turn the line around.
     static QString formatLine(const QDateTime& when, const QString& text);
     static void append(const QByteArray& line);
     static void rotateIfNeeded();

@@ -1,6 +1,7 @@
 #include "lineui/DragRefusal.h"
 
 #include "core/Localization.h"
+#include "platform/OutsideText.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,12 +12,12 @@ namespace quillane {
 DragRefusal::Text DragRefusal::text(const QUrl& url, CardDrag::Outcome why) {
     const QFileInfo file(url.toLocalFile());
     if (why == CardDrag::Outcome::missingFile) {
-        return {Localization::string(QStringLiteral("“%@” is gone")).replace(QStringLiteral("%@"), file.fileName()),
+        return {Localization::string(QStringLiteral("“%@” is gone")).replace(QStringLiteral("%@"), OutsideText::inserted(file.fileName())),
                 Localization::string(
                     QStringLiteral("The file was deleted or moved away, so its card has come down."))};
     }
     const QString folder = QFileInfo(file.absolutePath()).fileName();
-    return {Localization::string(QStringLiteral("“%@” needs your permission")).replace(QStringLiteral("%@"), folder),
+    return {Localization::string(QStringLiteral("“%@” needs your permission")).replace(QStringLiteral("%@"), OutsideText::inserted(folder)),
             Localization::string(
                 QStringLiteral("File permissions decide that. Allow reading there in your file manager, then drag the card again."))};
 }

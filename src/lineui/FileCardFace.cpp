@@ -3,6 +3,7 @@
 #include "core/PayloadCard.h"
 #include "lineui/LinePalette.h"
 #include "lineui/TolpedView.h"
+#include "platform/OutsideText.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -104,7 +105,7 @@ void FileCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& ou
     const QRectF content = outer.adjusted(4, 4, -4, -4);
     const QFont headlineFont = systemFont(10);
     const QFont noteFont = systemFont(9);
-    const QStringList headline = headlineLines(card.payload.fileHeadline(), headlineFont, content.width() - 2 * headlineInset);
+    const QStringList headline = headlineLines(OutsideText::shown(card.payload.fileHeadline(), OutsideText::Breaks::mark), headlineFont, content.width() - 2 * headlineInset);
     const QString note = noteLine(card.payload, fileMissing);
     const QFontMetricsF headlineMetrics(headlineFont);
     const QFontMetricsF noteMetrics(noteFont);

@@ -7,6 +7,7 @@
 #include "lineui/ZoomPicture.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/Appearance.h"
+#include "platform/OutsideText.h"
 #include "platform/VideoFrame.h"
 
 #include <QFileInfo>
@@ -49,7 +50,7 @@ void FilePreview::show(const QUrl& url) {
         return;
     url_ = url;
     const QString path = url.toLocalFile();
-    name_ = QFileInfo(path).fileName();
+    name_ = OutsideText::shown(QFileInfo(path).fileName(), OutsideText::Breaks::mark);
     mode_ = load(path);
     showOnly(mode_ == Mode::picture ? static_cast<QWidget*>(picture_)
              : mode_ == Mode::text  ? static_cast<QWidget*>(text_)

@@ -3,8 +3,11 @@
 #include "lineui/LinePalette.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/Appearance.h"
+#include "platform/OutsideText.h"
 
 #include <QFontDatabase>
+#include <QMimeData>
+#include <QTextCursor>
 #include <QScrollBar>
 
 namespace quillane {
@@ -35,8 +38,34 @@ void ReadingText::show(const QString& text, bool isCode) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, LinePalette::primary(Appearance::isDark()));
     setPalette(palette);
-    if (toPlainText() != text)
-        setPlainText(text);
+    if (text == original_ && !document()->isEmpty())
+        return;
+    original_ = text;
+    setPlainText(OutsideText::shown(text));
+}
+
+QString ReadingText::original(int start, int end) const {
+    // The document holds one place for each character of the shown text, which has one for
+    // each of the card's, except that a "\r\n" became one block break.
+    qsizetype from = -1;
+    qsizetype at = 0;
+    int place = 0;
+    for (; at < original_.size() && place < end; ++place) {
+        if (place == start)
+            from = at;
+        const bool pair = original_[at] == u'\r' && at + 1 < original_.size() && original_[at + 1] == u'\n';
+        at += pair ? 2 : 1;
+    }
+    if (from < 0)
+        from = at;
+    return original_.mid(from, at - from);
+}
+
+QMimeData* ReadingText::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(original(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
 }
 
 } // namespace quillane

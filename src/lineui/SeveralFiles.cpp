@@ -3,6 +3,7 @@
 #include "lineui/LinePalette.h"
 #include "lineui/ZoomFiles.h"
 #include "platform/Appearance.h"
+#include "platform/OutsideText.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -123,13 +124,13 @@ void SeveralFiles::paintRow(QPainter& painter, int row, int top) {
     qreal y = top + (height - textsHeight) / 2;
     painter.setFont(nameFont());
     painter.setPen(LinePalette::primary(dark));
-    const QString name = QFileInfo(url.toLocalFile()).fileName();
+    const QString name = OutsideText::shown(QFileInfo(url.toLocalFile()).fileName(), OutsideText::Breaks::mark);
     painter.drawText(QPointF(textLeft, y + names.ascent()), names.elidedText(name, Qt::ElideMiddle, textWidth));
     if (foldersDiffer_) {
         y += names.height() + 1;
         painter.setFont(folderFont());
         painter.setPen(LinePalette::secondary(dark));
-        const QString folder = QFileInfo(parentPath(url)).fileName();
+        const QString folder = OutsideText::shown(QFileInfo(parentPath(url)).fileName(), OutsideText::Breaks::mark);
         painter.drawText(QPointF(textLeft, y + folders.ascent()),
                          folders.elidedText(folder, Qt::ElideRight, textWidth));
     }

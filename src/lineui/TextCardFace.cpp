@@ -3,6 +3,7 @@
 #include "core/PayloadCard.h"
 #include "lineui/LinePalette.h"
 #include "lineui/TolpedView.h"
+#include "platform/OutsideText.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -38,8 +39,8 @@ struct TextLines {
 
 // Breaks the text into at most `limit` lines of `width`; the last one ends in an ellipsis
 // when text is left over.
-TextLines breakLines(const QString& text, const QFont& font, double width, int limit) {
-    QString flowing = TextCardFace::shownText(text);
+TextLines breakLines(const QString& shownText, const QFont& font, double width, int limit) {
+    QString flowing = shownText;
     flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(flowing, font);
     QTextOption option;
@@ -69,9 +70,10 @@ TextLines breakLines(const QString& text, const QFont& font, double width, int l
     return result;
 }
 
-void paintText(QPainter& painter, const Tolped& card, const QRectF& area, const QColor& ink) {
+void paintText(QPainter& painter, const Tolped& card, const QString& shownText, const QRectF& area,
+               const QColor& ink) {
     const QFont font = PayloadCard::font(card.payload);
-    const TextLines text = breakLines(card.payload.asText()->text, font, area.width(), TolpedView::textLines(card));
+    const TextLines text = breakLines(shownText, font, area.width(), TolpedView::textLines(card));
     const QFontMetricsF metrics(font);
     const double lineHeight = metrics.lineSpacing() + lineSpacing;
     const double blockHeight = text.lines.size() * lineHeight - lineSpacing;
@@ -82,7 +84,7 @@ void paintText(QPainter& painter, const Tolped& card, const QRectF& area, const 
     painter.save();
     painter.setClipRect(area);
     for (const QString& line : text.lines) {
-        painter.drawText(QPointF(left, top + metrics.ascent()), TextCardFace::isolated(line));
+        painter.drawText(QPointF(left, top + metrics.ascent()), OutsideText::isolated(line));
         top += lineHeight;
     }
     painter.restore();
@@ -106,26 +108,21 @@ void paintCaption(QPainter& painter, const QString& caption, const QRectF& conte
 } // namespace
 
 QString TextCardFace::shownText(const QString& text) {
+    const QString marked = OutsideText::shown(text);
+    if (!marked.contains(QLatin1Char('\r')))
+        return marked;
     QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
+    shown.reserve(marked.size());
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        const QChar c = marked[i];
+        if (c != QLatin1Char('\r')) {
+            shown.append(c);
+        } else if (i + 1 >= marked.size() || marked[i + 1] != QLatin1Char('\n')) {
             // "\r\n" is one break; a lone "\r" is a break of its own.
-            if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))
-                shown.append(QLatin1Char('\n'));
-            continue;
+            shown.append(QLatin1Char('\n'));
         }
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            continue;
-        shown.append(c);
     }
     return shown;
-}
-
-QString TextCardFace::isolated(const QString& line) {
-    // First-strong isolate: whatever overrides the line opens end at its closing mark.
-    return QChar(0x2068) + line + QChar(0x2069);
 }
 
 QRectF TextCardFace::textArea(const QRectF& content, bool hasCaption) {
@@ -134,7 +131,8 @@ QRectF TextCardFace::textArea(const QRectF& content, bool hasCaption) {
                   bottom - content.top() - textTop);
 }
 
-void TextCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& outer, bool dark) {
+void TextCardFace::paint(QPainter& painter, const Tolped& card, const QString& shownText, const QRectF& outer,
+                         bool dark) {
     if (!card.payload.asText())
         return;
     const QRectF content = outer.adjusted(4, 4, -4, -4);
@@ -149,7 +147,7 @@ void TextCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& ou
     shape.addRoundedRect(content, 16, 16);
     painter.setClipPath(shape, Qt::IntersectClip);
     painter.fillRect(content, colour ? colour->color : PayloadCard::paper(dark));
-    paintText(painter, card, textArea(content, caption.has_value()), ink);
+    paintText(painter, card, shownText, textArea(content, caption.has_value()), ink);
     if (caption)
         paintCaption(painter, *caption, content, ink, dark);
     painter.restore();

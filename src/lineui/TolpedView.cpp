@@ -393,6 +393,8 @@ bool TolpedView::atRest(double now) const {
 }
 
 void TolpedView::measure() {
+    const Payload::Text* text = item_.payload.asText();
+    faceText_ = text ? TextCardFace::shownText(text->text) : QString();
     const QSizeF size = PayloadCard::outerSize(item_);
     localCardRect_ = QRectF(-size.width() / 2, cardTop(item_), size.width(), size.height());
     const double shadowMargin = std::ceil(shadowRadius * 1.5) + 1;
@@ -473,7 +475,7 @@ void TolpedView::paintFace(QPainter& painter, const QRectF& card, bool dark) con
         PictureCardFace::paint(painter, item_, card, missing_);
         break;
     case Payload::Kind::text:
-        TextCardFace::paint(painter, item_, card, dark);
+        TextCardFace::paint(painter, item_, faceText_, card, dark);
         break;
     case Payload::Kind::file:
         FileCardFace::paint(painter, item_, card, dark, missing_);

@@ -135,7 +135,8 @@ private:
     // picture of itself with its shadow and clip.
     bool atRest(double now) const;
     QRectF restingBounds() const { return restingBounds_; }
-    // The card's rectangles follow its item alone (a note's is laid out from its text).
+    // The card's rectangles and a text card's shown text follow its item alone (a note's is
+    // laid out from its text).
     void measure();
     void paintResting(QPainter& painter, bool dark) const;
     void forgetPictures();
@@ -147,6 +148,7 @@ private:
     bool missing_ = false;
     QRectF localCardRect_;
     QRectF restingBounds_;
+    QString faceText_;
     Motion x_{0, Motion::pixelTolerance};
     Motion top_{0, Motion::pixelTolerance};
     Motion swing_{0, Motion::degreeTolerance};

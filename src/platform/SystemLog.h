@@ -11,4 +11,12 @@ Q_DECLARE_LOGGING_CATEGORY(lineLog)
 // QT_LOGGING_RULES="app.quillane.Quillane.line.trace=true".
 Q_DECLARE_LOGGING_CATEGORY(lineDebugLog)
 
+class SystemLog {
+public:
+    // From now on every message reaches the log escaped as OutsideText::logged does: a file
+    // or program name in it can neither start a line of its own nor turn the line around.
+    // Installed once, before anything logs; later calls do nothing.
+    static void escapeOutsideText();
+};
+
 } // namespace quillane

@@ -6,6 +6,7 @@
 #include "intake/Inbox.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"
+#include "platform/OutsideText.h"
 #include "settings/HotkeyRecorder.h"
 #include "settings/PillButton.h"
 #include "settings/SettingsForm.h"
@@ -281,8 +282,9 @@ void CapturePage::runTest() {
     testResult_->hide();
     TranslationAPI::test(this, [this](bool ok, const QString& detail) {
         showTesting(false);
-        // The endpoint's answer is outside text: plain, as it came.
-        testResult_->setText((ok ? F::localized("Works") : F::localized("Did not work")) + QStringLiteral(" · ") + detail);
+        // The endpoint's answer is outside text: plain, its controls marked, isolated from ours.
+        testResult_->setText((ok ? F::localized("Works") : F::localized("Did not work")) + QStringLiteral(" · ") +
+                             OutsideText::isolated(OutsideText::shown(detail)));
         testResult_->show();
         emit testAnswered();
     });

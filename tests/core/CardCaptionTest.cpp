@@ -41,7 +41,7 @@ struct CaptionCase {
     const char* name;
     std::optional<QString> app;
     double fits;
-    QString expected;  // "T" stands for the time
+    QString expected;  // "T" stands for the time, "[" and "]" for the isolate around the app's name
 };
 
 void PrintTo(const CaptionCase& c, std::ostream* out) {
@@ -56,6 +56,7 @@ TEST_P(TextCardCaption, FitsTheAvailableWidth) {
     const Origin origin(c.app, localAt(9, 5));
     QString expected = c.expected;
     expected.replace(QLatin1Char('T'), QStringLiteral("09:05"));
+    expected.replace(QLatin1Char('['), QChar(0x2068)).replace(QLatin1Char(']'), QChar(0x2069));
     EXPECT_EQ(origin.caption(Payload::text(QStringLiteral("twelve chars")), c.fits), expected);
 }
 
@@ -65,13 +66,23 @@ INSTANTIATE_TEST_SUITE_P(Table, TextCardCaption, testing::Values(
     CaptionCase{"no app, just short", std::nullopt, 50.5, "T"},
     CaptionCase{"no app, no room at all", std::nullopt, 0, "T"},
     // "Safari" is 27.6 pt: with the time 69 pt, with the count 96.6 pt.
-    CaptionCase{"app with count", QStringLiteral("Safari"), 96.6, "Safari · T · 12"},
-    CaptionCase{"app without count", QStringLiteral("Safari"), 96.5, "Safari · T"},
-    CaptionCase{"app and time exactly", QStringLiteral("Safari"), 69, "Safari · T"},
-    CaptionCase{"app shortened", QStringLiteral("Safari"), 68.9, "S…i · T"},
-    CaptionCase{"four characters never shortened", QStringLiteral("Mail"), 10, "Mail · T"},
-    CaptionCase{"empty app name", QString(), 500, " · T · 12"},
-    CaptionCase{"nothing fits on either side", QStringLiteral("微信读书应用"), 61.4, "微信读… · T"}));
+    CaptionCase{"app with count", QStringLiteral("Safari"), 96.6, "[Safari] · T · 12"},
+    CaptionCase{"app without count", QStringLiteral("Safari"), 96.5, "[Safari] · T"},
+    CaptionCase{"app and time exactly", QStringLiteral("Safari"), 69, "[Safari] · T"},
+    CaptionCase{"app shortened", QStringLiteral("Safari"), 68.9, "[S…i] · T"},
+    CaptionCase{"four characters never shortened", QStringLiteral("Mail"), 10, "[Mail] · T"},
+    CaptionCase{"empty app name", QString(), 500, "[] · T · 12"},
+    CaptionCase{"nothing fits on either side", QStringLiteral("微信读书应用"), 61.4, "[微信读…] · T"}));
+
+// A name with a right-to-left override: left bare, it would turn the time and count after it
+// around; it shows its controls as marks, inside an isolate.
+TEST(TextCardCaption, TheAppsNameShowsItsControlsAsMarksInsideAnIsolate) {
+    const Origin origin(QStringLiteral("Evil\u202EppA\u0007\n"), localAt(9, 5));
+    EXPECT_EQ(origin.caption(Payload::text(QStringLiteral("twelve chars")), 500),
+              QStringLiteral("\u2068Evil\uFFFDppA\uFFFD\uFFFD\u2069") + dot + QStringLiteral("09:05") + dot +
+                  QStringLiteral("12"));
+    EXPECT_EQ(origin.app, QStringLiteral("Evil\u202EppA\u0007\n"));
+}
 
 TEST(TextCardCaptionCount, CountsUserPerceivedCharacters) {
     const Origin origin(std::nullopt, localAt(9, 5));
@@ -96,7 +107,9 @@ TEST(CardShortening, KeepsEqualEndsAroundTheEllipsisAndTheWholeTime) {
     for (double fits : {60.0, 80.0, 100.0, 150.0}) {
         const QString caption = *origin.caption(Payload::text(QStringLiteral("x")), fits);
         ASSERT_TRUE(caption.endsWith(dot + QStringLiteral("09:05"))) << caption.toStdString();
-        const QString shortName = caption.chopped(dot.size() + 5);
+        const QString isolatedName = caption.chopped(dot.size() + 5);
+        ASSERT_TRUE(isolatedName.startsWith(QChar(0x2068)) && isolatedName.endsWith(QChar(0x2069)));
+        const QString shortName = isolatedName.mid(1, isolatedName.size() - 2);
         const qsizetype ellipsis = shortName.indexOf(QStringLiteral("…"));
         ASSERT_GT(ellipsis, 0) << shortName.toStdString();
         const QString head = shortName.left(ellipsis);

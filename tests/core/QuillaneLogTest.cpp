@@ -120,24 +120,28 @@ TEST(QuillaneLog, OutsideNamesCannotForgeALine) {
               R"(Text card from Evil\n[12-01 10:00:00.000] forged\r\tend)");
 }
 
-TEST(QuillaneLog, EscapesEveryControlAndLineSeparatorButNothingElse) {
+TEST(QuillaneLog, EscapesEveryControlDirectionMarkAndLineSeparatorButNothingElse) {
     const struct {
         QString raw;
         QString escaped;
     } cases[] = {
-        {"a\nb", R"(a\nb)"},
-        {"a\rb", R"(a\rb)"},
-        {"a\tb", R"(a\tb)"},
-        {QString("a") + QChar(0x00) + "b", R"(a\u{0}b)"},
-        {"a\x1b[2Kb", R"(a\u{1b}[2Kb)"},
-        {"a\x7f", R"(a\u{7f})"},
-        {QString("a") + QChar(0x85) + "b", R"(a\u{85}b)"},
-        {QString("a") + QChar(0x2028) + "b" + QChar(0x2029), R"(a\u{2028}b\u{2029})"},
-        {"Photos — 照片 é 👍 \\n stays", "Photos — 照片 é 👍 \\n stays"},
-        {"", ""},
+        {QString("a") + QChar(0x00) + "b", R"(a\u0000b)"},
+        {"a\x1b[2Kb", R"(a\u001B[2Kb)"},
+        {"a\x7f", R"(a\u007F)"},
+        {QString("a") + QChar(0x85) + "b", R"(a\u0085b)"},
+        {QString("a") + QChar(0x2028) + "b" + QChar(0x2029), R"(a\u2028b\u2029)"},
+        {QString("Text card from Evil") + QChar(0x202E) + "ppA", R"(Text card from Evil\u202EppA)"},
+        {QString("invoice") + QChar(0x2067) + "fdp" + QChar(0x2069) + QChar(0x200F), R"(invoice\u2067fdp\u2069\u200F)"},
+        {"Photos — 照片 é 👍 עברית \\n stays", "Photos — 照片 é 👍 עברית \\n stays"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QuillaneLog::escapeControls(c.raw), c.escaped) << qPrintable(c.escaped);
+        QuillaneLog::write(c.raw);
+    QuillaneLog::flush();
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(linePattern.match(lines[int(i)]).captured(2), cases[i].escaped) << qPrintable(cases[i].escaped);
 }
 
 TEST(QuillaneLog, AllTextIsThePreviousLogThenTheCurrentOne) {

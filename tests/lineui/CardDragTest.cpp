@@ -75,7 +75,11 @@ TEST_F(CardDragTest, ACardWhoseFileWasDeletedIsToldGoneAndComesDown) {
     EXPECT_EQ(line.matching().first().id, other);
 
     const DragRefusal::Text words = DragRefusal::text(QUrl::fromLocalFile(gone), CardDrag::Outcome::missingFile);
-    EXPECT_EQ(words.message, "“gone.txt” is gone");
+    EXPECT_EQ(words.message, "“\u2068gone.txt\u2069” is gone");
+    // A name with a direction override cannot pose as another one, nor turn the sentence round.
+    const QUrl disguised = QUrl::fromLocalFile(folder.filePath(QStringLiteral("invoice\u202Efdp.exe")));
+    EXPECT_EQ(DragRefusal::text(disguised, CardDrag::Outcome::missingFile).message,
+              "“\u2068invoice\uFFFDfdp.exe\u2069” is gone");
     EXPECT_FALSE(words.informative.contains("permission"));
     EXPECT_FALSE(words.informative.contains("Privacy"));
 }
@@ -106,7 +110,7 @@ TEST_F(CardDragTest, RefusalsByCase) {
         }
     }
     const DragRefusal::Text words = DragRefusal::text(QUrl::fromLocalFile(locked), CardDrag::Outcome::blockedFile);
-    EXPECT_EQ(words.message, "“" + QDir(folder.path()).dirName() + "” needs your permission");
+    EXPECT_EQ(words.message, "“\u2068" + QDir(folder.path()).dirName() + "\u2069” needs your permission");
 }
 
 TEST_F(CardDragTest, WhatTheDragCarries) {

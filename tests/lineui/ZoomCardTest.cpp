@@ -9,10 +9,14 @@
 #include "lineui/ZoomFiles.h"
 #include "lineui/ZoomPicture.h"
 #include "platform/Appearance.h"
+#include "platform/OutsideText.h"
 
 #include "support/TempHome.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QTextCursor>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -236,6 +240,31 @@ TEST(ZoomCard, showing_the_same_card_again_decodes_nothing) {
     const int afterFirst = ZoomFiles::decodes();
     one.show(file(redPicture()));
     EXPECT_EQ(ZoomFiles::decodes(), afterFirst);
+}
+
+// Copied text shows its controls as marks in the preview, yet a selection copied out of it
+// is the card's own text: the marks map back across a "\r\n" that became one break.
+TEST(ZoomCard, text_shows_its_controls_as_marks_and_copies_back_as_it_was) {
+    const QString card = QStringLiteral("invoice\u202Efdp.exe\u202C done\r\nbell\u0007 \u05E9\u05DC\u05D5\u05DD");
+    ReadingText reading;
+    reading.show(card, false);
+    const QString mark(QChar(OutsideText::mark));
+    EXPECT_EQ(reading.toPlainText(), QStringLiteral("invoice") + mark + QStringLiteral("fdp.exe") + mark +
+                                         QStringLiteral(" done\nbell") + mark + QStringLiteral(" \u05E9\u05DC\u05D5\u05DD"));
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    reading.selectAll();
+    reading.copy();
+    EXPECT_EQ(clipboard->text(), card);
+
+    QTextCursor cursor = reading.textCursor();
+    const int from = int(reading.toPlainText().indexOf(QStringLiteral("fdp")));
+    const int to = int(reading.toPlainText().indexOf(QStringLiteral("bell")) + 5);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    reading.setTextCursor(cursor);
+    reading.copy();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("fdp.exe\u202C done\r\nbell\u0007"));
 }
 
 } // namespace

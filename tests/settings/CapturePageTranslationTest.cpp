@@ -60,7 +60,7 @@ TEST_F(CapturePageTranslation, TheKeyIsStoredTrimmedAndAWorkingEndpointSaysWorks
     EXPECT_EQ(page.keyField()->text(), "  sk-settings-test  ");
     EXPECT_EQ(Defaults::shared().stringValue(TranslationAPI::endpointKey), server.url());
     EXPECT_TRUE(page.testResult()->text().startsWith("Works · ")) << page.testResult()->text().toStdString();
-    EXPECT_TRUE(page.testResult()->text().endsWith("线是东西休息的地方。"));
+    EXPECT_TRUE(page.testResult()->text().endsWith("线是东西休息的地方。\u2069"));
     EXPECT_EQ(page.testResult()->textFormat(), Qt::PlainText);
     EXPECT_EQ(page.testButton()->text(), "Test");
 
