@@ -36,6 +36,9 @@ public:
         for (const char* sub : {"/.config/Quillane", "/.local/share", "/.cache", "/.local/state"})
             QDir().mkpath(home_ + sub);
         writeFile(configHome() + "/Quillane/Quillane.conf", settings);
+        // Whatever the run writes to a relative path lands in its home, never in the tree the
+        // tests were started from.
+        process_.setWorkingDirectory(home_);
     }
 
     ~RunningApp() {

@@ -1,5 +1,6 @@
 // The recording probes run as the program, on the session's sound server.
 #include "app/FixedTmpFiles.h"
+#include "support/TempHome.h"
 #include "voice/VoiceSession.h"
 
 #include <QFile>
@@ -25,6 +26,8 @@ ProgramRun runProgram(const QString& variable, const QString& reportPath, QProce
         environment.insert(variable, reportPath);
     QProcess program;
     program.setProcessEnvironment(environment);
+    // A relative path the run writes to lands in the test's home, not in the source tree.
+    program.setWorkingDirectory(TempHome::current().path());
     program.start(QStringLiteral(QUILLANE_EXECUTABLE), {});
     program.waitForFinished(90000);
     QFile report(reportPath);
