@@ -311,6 +311,9 @@ TEST_P(HarnessRows, RunTheFirstRowPresentAndEndWithZero) {
     }
     for (const QString& report : c.notWritten)
         EXPECT_FALSE(FixedTmpFiles::exists(path(report))) << report.toStdString();
+    // A harness leaves the user's data folder as it found it: here, not there at all.
+    EXPECT_FALSE(FixedTmpFiles::exists(app->dataFolder()))
+        << QDir(app->dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 
     EXPECT_EQ(FixedTmpFiles::exists(MicrophoneRequest::file), c.micRequest && c.micRequestStays);
     EXPECT_EQ(FixedTmpFiles::exists(RecordingRequest::file), c.recRequest && c.recRequestStays);
