@@ -121,7 +121,9 @@ TEST_F(KeyVaultLater, writes_reads_and_removes_the_key) {
     EXPECT_EQ(readLater(), std::optional<QString>(QStringLiteral("密钥 sk-later")));
     EXPECT_EQ(writeLater(QString()), true);
     EXPECT_EQ(itemsOfTheVault(), 0);
-    EXPECT_EQ(readLater(), std::optional<QString>());
+    const auto afterRemoval = readLater();
+    ASSERT_TRUE(afterRemoval.has_value()) << "no answer";
+    EXPECT_EQ(*afterRemoval, std::nullopt);
 }
 
 TEST_F(KeyVaultLater, the_loop_keeps_turning_while_the_keyring_is_silent) {
