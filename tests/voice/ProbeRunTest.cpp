@@ -3,6 +3,7 @@
 #include "support/TempHome.h"
 #include "voice/VoiceSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -87,6 +88,10 @@ TEST_F(Probes, each_probe_reports_on_the_real_sound_server_and_leaves_no_take) {
             EXPECT_LT(at, lines.size()) << "no line like " << pattern.toStdString() << " in\n" << result.report.toStdString();
         }
         EXPECT_EQ(takesOnDisk(), before) << result.report.toStdString();
+        // The volume probe measures the boosted copy it makes for itself, not the player's.
+        if (QString::fromLatin1(c.variable) == QStringLiteral("QUILLANE_VOLUME_PROBE")) {
+            EXPECT_TRUE(QDir(RecordingStore::playbackFolder()).entryList(QDir::Files).isEmpty());
+        }
     }
 }
 
