@@ -667,6 +667,10 @@
         <translation>Testing…</translation>
     </message>
     <message>
+        <source>Reading the keyring…</source>
+        <translation>Reading the keyring…</translation>
+    </message>
+    <message>
         <source>Did not work</source>
         <translation>Did not work</translation>
     </message>

@@ -667,6 +667,10 @@
         <translation>测试中…</translation>
     </message>
     <message>
+        <source>Reading the keyring…</source>
+        <translation>正在读取钥匙串…</translation>
+    </message>
+    <message>
         <source>Did not work</source>
         <translation>不可用</translation>
     </message>

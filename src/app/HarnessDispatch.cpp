@@ -8,7 +8,9 @@
 #include "app/MicrophoneRequest.h"
 #include "app/RecordingRequest.h"
 #include "app/RequestFile.h"
+#include "core/QuillaneLog.h"
 #include "platform/AtomicFile.h"
+#include "platform/Defaults.h"
 #include "platform/X11Display.h"
 #include "probes/CapturePreviewRenderer.h"
 #include "probes/CaptureSelfTest.h"
@@ -28,6 +30,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +237,19 @@ void print(const QString& text) {
     std::fflush(stdout);
 }
 
+// Ends the process without the libraries' static teardown. Qt Multimedia's PulseAudio engine
+// disconnects its context there without holding its loop's lock while the loop's thread still
+// runs, so an answer of the sound server still on its way (a harness has just stopped a
+// recording) can reach a context half taken apart, and libpulse aborts ("Assertion 'pd'
+// failed"). What that teardown would still put out is put out first.
+[[noreturn]] void endNow() {
+    Defaults::shared().sync();
+    QuillaneLog::flush();
+    QThreadPool::globalInstance()->waitForDone();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 // The report is written atomically (a failure is ignored: the report is still printed), and
 // the process always ends with status 0.
 [[noreturn]] void finish(const Ending& ending) {
@@ -243,7 +259,7 @@ void print(const QString& text) {
         print(*ending.printed);
     if (ending.afterwards)
         ending.afterwards();
-    std::exit(0);
+    endNow();
 }
 
 } // namespace

@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
     SystemLog::escapeOutsideText();
-    CrashReporter::install();
-    PrivateStorage::secure();
+    // A harness run leaves the user's data folder as it found it.
+    if (!HarnessDispatch::firstPresentTrigger()) {
+        CrashReporter::install();
+        PrivateStorage::secure();
+    }
     SettingsMigration::migrateSettingsToNewIdentity();
     HarnessDispatch::useOffscreenWithoutDisplay();
 

@@ -31,11 +31,6 @@ QString minimal(const std::optional<LanguageTag>& language) {
     return language ? language->minimalIdentifier() : QString();
 }
 
-bool hasKey() {
-    const std::optional<QString> key = KeyVault::read();
-    return key && !key->isEmpty();
-}
-
 void rememberRequest(CaptureSurface* surface) {
     if (!surface || !surface->state().selection)
         return;
@@ -94,6 +89,34 @@ void askOnDevice(QPointer<CaptureSurface> surface, quint64 serial, const QString
         });
 }
 
+// The remote engine when a key is stored, else the one on this computer.
+void translateBy(QPointer<CaptureSurface> surface, quint64 serial, const QString& words,
+                 const std::optional<LanguageTag>& source, const LanguageTag& target, bool keyed) {
+    // A newer request may have come while the keyring answered: only the latest one shows.
+    CaptureSurface* shown = TranslationRequests::isLatest(surface, serial) ? surface.data() : nullptr;
+    if (keyed) {
+        if (source && SourceLanguage::same(source, target))
+            return alreadyThere(shown, source);
+        return askRemote(surface, serial, words, target);
+    }
+    if (!Translator::isAvailable()) {
+        if (shown)
+            shown->showTranslation(std::nullopt);
+        log(QStringLiteral("no translation on this computer (needs Apertium)"));
+        return;
+    }
+    if (!source) {
+        if (shown)
+            shown->showTranslationRefused(Refusal::unsure);
+        log(QStringLiteral("cannot tell which language ") + QString::number(Graphemes::count(words)) +
+            QStringLiteral(" character(s) are in"));
+        return;
+    }
+    if (SourceLanguage::same(source, target))
+        return alreadyThere(shown, source);
+    askOnDevice(surface, serial, words, source, target);
+}
+
 } // namespace
 
 void CaptureTranslation::endAsAlreadyThere(CaptureSurface* surface) {
@@ -121,27 +144,10 @@ void CaptureTranslation::translate(QPointer<CaptureSurface> surface, const QStri
             return;
         }
     }
-    if (hasKey()) {
-        if (source && SourceLanguage::same(source, target))
-            return alreadyThere(surface, source);
-        return askRemote(surface, serial, words, target);
-    }
-    if (!Translator::isAvailable()) {
-        if (surface)
-            surface->showTranslation(std::nullopt);
-        log(QStringLiteral("no translation on this computer (needs Apertium)"));
-        return;
-    }
-    if (!source) {
-        if (surface)
-            surface->showTranslationRefused(Refusal::unsure);
-        log(QStringLiteral("cannot tell which language ") + QString::number(Graphemes::count(words)) +
-            QStringLiteral(" character(s) are in"));
-        return;
-    }
-    if (SourceLanguage::same(source, target))
-        return alreadyThere(surface, source);
-    askOnDevice(surface, serial, words, source, target);
+    // The keyring answers later: the card keeps showing that it translates meanwhile.
+    KeyVault::read(qApp, [surface, serial, words, source, target](const std::optional<QString>& key) {
+        translateBy(surface, serial, words, source, target, key && !key->isEmpty());
+    });
 }
 
 void CaptureTranslation::finishTranslation(CaptureController& controller, const QString& text) {

@@ -41,11 +41,6 @@ void log(const QString& line) {
     QuillaneLog::write(QStringLiteral("Capture text: in-place ") + line);
 }
 
-bool hasKey() {
-    const std::optional<QString> key = KeyVault::read();
-    return key && !key->isEmpty();
-}
-
 bool isLatest(const InPlaceTranslation::Reading& reading) {
     return TranslationRequests::isLatest(reading.surface, reading.serial);
 }
@@ -128,7 +123,14 @@ void InPlaceTranslation::translateStep(Reading reading) {
 
     if (ScriptConversion::convert(pendingTexts(reading), reading.source, target))
         return scriptConversion(reading, target);
-    if (hasKey()) {
+    // The keyring answers later; the surface keeps showing that it reads meanwhile.
+    KeyVault::read(qApp, [reading, target](const std::optional<QString>& key) {
+        translateBy(reading, target, key && !key->isEmpty());
+    });
+}
+
+void InPlaceTranslation::translateBy(Reading reading, const LanguageTag& target, bool keyed) {
+    if (keyed) {
         TranslationAPI::translateLines(pendingTexts(reading), target, qApp,
                                        [reading, target](TranslationAPI::Result<QStringList> result) {
                                            if (const auto* failure = std::get_if<TranslationFailure>(&result))

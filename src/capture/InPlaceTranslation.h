@@ -46,6 +46,8 @@ public:
 
 private:
     static void translateStep(Reading reading);
+    // The remote engine when a key is stored, else the one on this computer.
+    static void translateBy(Reading reading, const LanguageTag& target, bool keyed);
     static void scriptConversion(Reading reading, const LanguageTag& target);
     static void deliver(Reading reading, const QStringList& answers, bool fullRule,
                         const LanguageTag& target);

@@ -132,31 +132,39 @@ std::optional<QString> PlaybackGain::preparedPath(const Note::Recording& recordi
         return source;
     if (QFileInfo(*copy).isFile())
         return copy;
-    const Measure measured = measure(*source);
-    if (!measured.decoded || measured.count == 0 || !(measured.peak > 0))
-        return source;
-    // Too long for a WAV copy's size fields: the take plays itself, unboosted.
-    if (measured.count > maxCopySamples)
-        return source;
-    const float peakLevel = float(20.0 * std::log10(double(measured.peak)));
-    const std::optional<float> gain = gainFor(peakLevel);
-    if (!gain)
-        return source;
     QString error;
-    if (!RecordingStore::makeFolders(RecordingStore::playbackFolder(), &error)) {
-        logNotWritten(error);
-        return source;
-    }
-    ::chmod(QFile::encodeName(RecordingStore::playbackFolder()).constData(), 0700);
-    const float factor = float(std::pow(10.0, double(*gain) / 20.0));
-    if (!writeCopy(*source, *copy, measured, factor, &error)) {
-        logNotWritten(error);
+    const std::optional<Boost> boost = writeBoostedCopy(*source, *copy, &error);
+    if (!boost) {
+        if (!error.isEmpty())
+            logNotWritten(error);
         return source;
     }
     QuillaneLog::write(QStringLiteral("Playback gain: %1 peak %2 dBFS +%3 dB")
-                           .arg(recording.name.left(8), QString::asprintf("%.1f", double(peakLevel)),
-                                QString::asprintf("%.1f", double(*gain))));
+                           .arg(recording.name.left(8), QString::asprintf("%.1f", double(boost->peakDecibels)),
+                                QString::asprintf("%.1f", double(boost->gain))));
     return copy;
+}
+
+std::optional<PlaybackGain::Boost> PlaybackGain::writeBoostedCopy(const QString& source, const QString& copy,
+                                                                  QString* error) {
+    const Measure measured = measure(source);
+    if (!measured.decoded || measured.count == 0 || !(measured.peak > 0))
+        return std::nullopt;
+    // Too long for a WAV copy's size fields: the take plays itself, unboosted.
+    if (measured.count > maxCopySamples)
+        return std::nullopt;
+    const float peakLevel = float(20.0 * std::log10(double(measured.peak)));
+    const std::optional<float> gain = gainFor(peakLevel);
+    if (!gain)
+        return std::nullopt;
+    const QString folder = QFileInfo(copy).path();
+    if (!RecordingStore::makeFolders(folder, error))
+        return std::nullopt;
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const float factor = float(std::pow(10.0, double(*gain) / 20.0));
+    if (!writeCopy(source, copy, measured, factor, error))
+        return std::nullopt;
+    return Boost{peakLevel, *gain};
 }
 
 void PlaybackGain::discard(const QString& name) {

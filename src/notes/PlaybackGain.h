@@ -20,6 +20,15 @@ public:
     // The file to play for a take: its boosted copy (made first when needed) or the take
     // itself. None for a name the app does not make.
     static std::optional<QString> preparedPath(const Note::Recording& recording);
+
+    struct Boost {
+        float peakDecibels = 0;
+        float gain = 0;
+    };
+    // Writes the boosted copy of the audio file `source` at `copy` (its folder made 0700 when
+    // missing) when the file is quiet enough to need one. The boost it was given; nothing when
+    // the file plays as it is, or when the copy could not be written (then the reason in `error`).
+    static std::optional<Boost> writeBoostedCopy(const QString& source, const QString& copy, QString* error);
     // Deletes the take's playback copy; errors are ignored.
     static void discard(const QString& name);
 

@@ -2,6 +2,8 @@
 
 #include "platform/LoadedModule.h"
 
+#include <QPointer>
+
 namespace quillane {
 
 namespace {
@@ -14,6 +16,29 @@ template <typename Function> Function* function(const char* name) {
 
 const SecretStore::Answer noModule{
     SecretStore::Status::failed, {}, QStringLiteral("the secret store module could not be loaded")};
+
+using Reply = std::function<void(const SecretStore::Answer&)>;
+
+// The answer, taken on the keychain thread, carried to the context's thread. The relay lives on
+// that thread and is deleted only by the call posted to it, so it is always there to post to;
+// the context itself is looked at only on its own thread.
+Reply relayed(QObject* context, SecretStore::Done done) {
+    auto* relay = new QObject;
+    return [relay, guard = QPointer<QObject>(context), done](const SecretStore::Answer& answer) {
+        QMetaObject::invokeMethod(
+            relay,
+            [relay, guard, done, answer] {
+                relay->deleteLater();
+                if (guard)
+                    done(answer);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void answerNow(QObject* context, SecretStore::Done done, const SecretStore::Answer& answer) {
+    relayed(context, std::move(done))(answer);
+}
 
 } // namespace
 
@@ -32,6 +57,30 @@ SecretStore::Answer SecretStore::write(const QString& service, const QString& ac
 SecretStore::Answer SecretStore::remove(const QString& service, const QString& account) {
     auto* remove = function<Answer(const QString&, const QString&)>("quillane_keychain_remove");
     return remove ? remove(service, account) : noModule;
+}
+
+void SecretStore::read(const QString& service, const QString& account, QObject* context, Done done) {
+    auto* start = function<void(const QString&, const QString&, const Reply&)>("quillane_keychain_start_read");
+    if (!start)
+        return answerNow(context, std::move(done), noModule);
+    start(service, account, relayed(context, std::move(done)));
+}
+
+void SecretStore::write(const QString& service, const QString& account, const QByteArray& bytes,
+                        QObject* context, Done done) {
+    auto* start = function<void(const QString&, const QString&, const QByteArray&, const Reply&)>(
+        "quillane_keychain_start_write");
+    if (!start)
+        return answerNow(context, std::move(done), noModule);
+    start(service, account, bytes, relayed(context, std::move(done)));
+}
+
+void SecretStore::remove(const QString& service, const QString& account, QObject* context, Done done) {
+    auto* start =
+        function<void(const QString&, const QString&, const Reply&)>("quillane_keychain_start_remove");
+    if (!start)
+        return answerNow(context, std::move(done), noModule);
+    start(service, account, relayed(context, std::move(done)));
 }
 
 } // namespace quillane

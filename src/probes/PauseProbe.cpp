@@ -7,6 +7,7 @@
 #include "probes/RawRecorder.h"
 #include "probes/RecordingProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <QUuid>
@@ -17,8 +18,9 @@ namespace {
 
 using K = HarnessKit;
 
+// Scratch takes in the temporary folder: a run leaves the recordings folder as it found it.
 QString newTakePath() {
-    return RecordingStore::folder() + QStringLiteral("/pauseprobe-") +
+    return QDir::tempPath() + QStringLiteral("/quillane-pause-probe-") +
            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".m4a");
 }
 
@@ -29,7 +31,8 @@ bool firstTake(QStringList& lines) {
     QString error;
     const QString path = newTakePath();
     RawRecorder recorder;
-    if (!RecordingStore::prepare(&error) || !recorder.create(path, &error)) {
+    if (!recorder.create(path, &error)) {
+        QFile::remove(path);
         lines.append(QStringLiteral("  ") + error);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "probes/RawRecorder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -88,10 +89,12 @@ std::optional<QString> RecordingProbe::run() {
         return lines.join(QLatin1Char('\n'));
     }
     QString error;
-    const QString path = RecordingStore::folder() + QStringLiteral("/probe-") +
+    // A scratch take in the temporary folder: a run leaves the recordings folder as it found it.
+    const QString path = QDir::tempPath() + QStringLiteral("/quillane-rec-probe-") +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".m4a");
     RawRecorder recorder;
-    if (!RecordingStore::prepare(&error) || !recorder.create(path, &error)) {
+    if (!recorder.create(path, &error)) {
+        QFile::remove(path);
         lines.append(QStringLiteral("rec probe: ") + error);
         return lines.join(QLatin1Char('\n'));
     }

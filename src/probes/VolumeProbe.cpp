@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QUuid>
 #include <algorithm>
 #include <cmath>
 
@@ -68,21 +68,25 @@ QStringList existingTakes() {
     return takes;
 }
 
-// The boosted copy of a take is made under the take's own name, so the fresh recording is
-// made as a take of the app's form.
-QStringList recordAndAnalyse() {
+// What the player would play for `source`: the boosted copy written into `scratch` when the
+// file is quiet, else the file itself. The user's playback cache is left alone.
+QString playable(const QString& source, const QTemporaryDir& scratch, QString* error) {
+    const QString copy = scratch.filePath(QFileInfo(source).fileName() + QStringLiteral(".wav"));
+    return PlaybackGain::writeBoostedCopy(source, copy, error) ? copy : source;
+}
+
+// The fresh take goes into `scratch`, so a run leaves the recordings folder as it found it.
+QStringList recordAndAnalyse(const QTemporaryDir& scratch) {
     QStringList lines{QStringLiteral("volume probe: fresh recording")};
     QString error;
-    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".m4a");
-    const QString path = RecordingStore::folder() + QLatin1Char('/') + name;
+    const QString path = scratch.filePath(QStringLiteral("fresh.m4a"));
     RawRecorder recorder;
-    if (!RecordingStore::prepare(&error) || !recorder.create(path, &error)) {
-        lines.append(QStringLiteral("  ") + error);
+    if (!scratch.isValid() || !recorder.create(path, &error)) {
+        lines.append(QStringLiteral("  ") + (scratch.isValid() ? error : scratch.errorString()));
         return lines;
     }
     if (!recorder.record()) {
         recorder.stop();
-        RecordingStore::discard(name);
         lines.append(QStringLiteral("  record() returned false"));
         return lines;
     }
@@ -102,10 +106,9 @@ QStringList recordAndAnalyse() {
                      K::fixed(*high, 1) + QStringLiteral(" dB"));
     }
     lines.append(analyse(path, QStringLiteral("fresh")));
-    PlaybackGain::discard(name);
-    const std::optional<QString> boosted = PlaybackGain::preparedPath(Note::Recording{name, 2, {}});
-    lines.append(analyse(boosted.value_or(path), QStringLiteral("fresh boosted")));
-    RecordingStore::discard(name);
+    lines.append(analyse(playable(path, scratch, &error), QStringLiteral("fresh boosted")));
+    if (!error.isEmpty())
+        lines.append(QStringLiteral("  boosted copy not written: ") + error);
     return lines;
 }
 
@@ -117,14 +120,16 @@ std::optional<QString> VolumeProbe::run() {
     lines.append(QStringLiteral("volume probe: %1 existing file(s)").arg(takes.size()));
     for (const QString& name : takes.mid(0, measuredFiles))
         lines.append(analyse(RecordingStore::folder() + QLatin1Char('/') + name, name));
+    // Scratch files live in the temporary folder and go with it.
+    const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/quillane-volume-XXXXXX"));
     const auto first = std::find_if(takes.begin(), takes.end(), [](const QString& name) { return RecordingStore::isTakeName(name); });
-    if (first != takes.end()) {
-        PlaybackGain::discard(*first);
-        const std::optional<QString> playable = PlaybackGain::preparedPath(Note::Recording{*first, 2, {}});
-        lines.append(QStringLiteral("volume probe: playback opens ") + QFileInfo(playable.value_or(QString())).fileName());
-        lines.append(analyse(playable.value_or(QString()), QStringLiteral("boosted")));
+    if (first != takes.end() && scratch.isValid()) {
+        QString error;
+        const QString opened = playable(RecordingStore::folder() + QLatin1Char('/') + *first, scratch, &error);
+        lines.append(QStringLiteral("volume probe: playback opens ") + QFileInfo(opened).fileName());
+        lines.append(analyse(opened, QStringLiteral("boosted")));
     }
-    lines.append(recordAndAnalyse());
+    lines.append(recordAndAnalyse(scratch));
     return lines.join(QLatin1Char('\n'));
 }
 

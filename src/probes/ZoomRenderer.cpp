@@ -43,7 +43,12 @@ struct Rig {
     ZoomPane* pane = new ZoomPane(card, pin, slider);
     ZoomWindow window{pane};
 
-    Rig() { window.controls = {pin, slider}; }
+    Rig() {
+        // Showing the window ticks the cursor at once: the renderer's made-up pointer must
+        // never reach the log.
+        pane->logsCursor = false;
+        window.controls = {pin, slider};
+    }
 
     // A left-button event at a window point (upwards), handed to the window's event hook.
     void send(QEvent::Type type, QPointF at) {
@@ -149,7 +154,6 @@ QStringList ZoomRenderer::render(const Request& request) {
     rig.pane->pointerLocation = [&rig, hovering] {
         return hovering ? rig.toScreen(QPointF(120, 120)) : QPointF(-20000, -20000);
     };
-    rig.pane->logsCursor = false;
     SnapshotPump::pump(&rig.window);
 
     const QColor ground = QColor::fromRgbF(request.dark ? 0.22f : 0.62f, request.dark ? 0.22f : 0.62f,

@@ -33,6 +33,7 @@ namespace {
 using F = SettingsForm;
 
 const QString refusedLogLine = QStringLiteral("Translation: the keychain refused the key — left unchanged");
+const QString keyPrompt = QStringLiteral("sk-…");
 
 bool peeksNow() {
     const auto& read = SettingsShell::shared().peeksAtNew;
@@ -187,7 +188,7 @@ void CapturePage::addTranslationAPI(QVBoxLayout* section) {
     model_->commit = [this] { TranslationAPI::setModel(model_->text()); };
     rows->addWidget(F::row(F::localized("Model"), model_));
 
-    key_ = new SleepyField(KeyVault::read().value_or(QString()), true, QStringLiteral("sk-…"));
+    key_ = new SleepyField(QString(), true, keyPrompt);
     key_->setFixedWidth(240);
     clearKey_ = new PillButton(F::localized("Clear"));
     auto* keyControls = new QHBoxLayout;
@@ -220,6 +221,19 @@ void CapturePage::addTranslationAPI(QVBoxLayout* section) {
     section->addWidget(apiRows_);
     showTesting(false);
     showAPI(false);
+    readStoredKey();
+}
+
+void CapturePage::readStoredKey() {
+    key_->setEnabled(false);
+    key_->setPlaceholderText(F::localized("Reading the keyring…"));
+    KeyVault::read(this, [this](const std::optional<QString>& key) {
+        key_->setPlaceholderText(keyPrompt);
+        key_->setEnabled(true);
+        key_->setText(key.value_or(QString()));
+        showTesting(testing_);
+        emit keyRead();
+    });
 }
 
 void CapturePage::flipAPI() {
@@ -236,21 +250,21 @@ void CapturePage::showAPI(bool open) {
     apiHeader_->setIcon(QIcon(QPixmap::fromImage(chevron)));
 }
 
-bool CapturePage::storeKey() {
-    const bool taken = KeyVault::write(key_->text().trimmed());
-    // Never the key itself: only that it was refused.
-    if (!taken)
-        QuillaneLog::write(refusedLogLine);
-    keyRefusal_->setVisible(!taken);
-    return taken;
+void CapturePage::storeKey(std::function<void(bool taken)> then) {
+    KeyVault::write(key_->text().trimmed(), this, [this, then](bool taken) {
+        // Never the key itself: only that it was refused.
+        if (!taken)
+            QuillaneLog::write(refusedLogLine);
+        keyRefusal_->setVisible(!taken);
+        emit keyStored(taken);
+        if (then)
+            then(taken);
+    });
 }
 
 void CapturePage::clearKey() {
     key_->setText(QString());
-    const bool taken = KeyVault::write(QString());
-    if (!taken)
-        QuillaneLog::write(refusedLogLine);
-    keyRefusal_->setVisible(!taken);
+    storeKey();
     testResult_->clear();
     testResult_->hide();
     showTesting(false);
@@ -267,27 +281,30 @@ void CapturePage::showTesting(bool testing) {
 void CapturePage::runTest() {
     if (testing_)
         return;
-    // A test on the key stored before would answer for a key the field does not show.
-    if (!storeKey()) {
-        testResult_->setText(F::localized("Did not work") + QStringLiteral(" · ") +
-                             F::localized("The keyring refused the key. The key stored before stays in force."));
-        testResult_->show();
-        emit testAnswered();
-        return;
-    }
-    TranslationAPI::setModel(model_->text());
-    TranslationAPI::setEndpoint(endpoint_->text());
     showTesting(true);
     testResult_->clear();
     testResult_->hide();
-    TranslationAPI::test(this, [this](bool ok, const QString& detail) {
-        showTesting(false);
-        // The endpoint's answer is outside text: plain, its controls marked, isolated from ours.
-        testResult_->setText((ok ? F::localized("Works") : F::localized("Did not work")) + QStringLiteral(" · ") +
-                             OutsideText::isolated(OutsideText::shown(detail)));
-        testResult_->show();
-        emit testAnswered();
+    const QString model = model_->text();
+    const QString endpoint = endpoint_->text();
+    const QString key = key_->text().trimmed();
+    // A test on the key stored before would answer for a key the field does not show.
+    storeKey([this, model, endpoint, key](bool taken) {
+        if (!taken)
+            return showTestResult(false, F::localized("The keyring refused the key. The key stored before stays in force."));
+        TranslationAPI::setModel(model);
+        TranslationAPI::setEndpoint(endpoint);
+        TranslationAPI::test(
+            this, [this](bool ok, const QString& detail) { showTestResult(ok, detail); }, key);
     });
+}
+
+void CapturePage::showTestResult(bool ok, const QString& detail) {
+    showTesting(false);
+    // The endpoint's answer is outside text: plain, its controls marked, isolated from ours.
+    testResult_->setText((ok ? F::localized("Works") : F::localized("Did not work")) + QStringLiteral(" · ") +
+                         OutsideText::isolated(OutsideText::shown(detail)));
+    testResult_->show();
+    emit testAnswered();
 }
 
 } // namespace quillane

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -47,6 +48,9 @@ public:
 
 signals:
     void testAnswered();
+    // The keyring's answers: the stored key is in the field, or the field's key was stored.
+    void keyRead();
+    void keyStored(bool taken);
 
 private:
     void addShortcut(QVBoxLayout* section);
@@ -57,7 +61,9 @@ private:
     void addTranslationAPI(QVBoxLayout* section);
     void rereadSharedSwitches();
     void showLanguages();
-    bool storeKey();
+    void readStoredKey();
+    void storeKey(std::function<void(bool taken)> then = {});
+    void showTestResult(bool ok, const QString& detail);
     void showTesting(bool testing);
     void flipAPI();
     void showAPI(bool open);

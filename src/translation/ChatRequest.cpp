@@ -128,25 +128,26 @@ std::optional<ChatRequest::Reply> ChatRequest::firstChoice(const QByteArray& bod
                  first.value("finish_reason").toString()};
 }
 
-void ChatRequest::send(const QString& text, const QString& system, int maxTokens,
-                       QObject* context, std::function<void(Result)> done,
-                       const std::optional<QString>& givenKey) {
-    const auto endpoint = checkedEndpoint(TranslationAPI::resolvedEndpoint(TranslationAPI::endpoint()));
-    if (const Failure* failure = std::get_if<Failure>(&endpoint))
-        return answerLater(context, done, *failure);
-    const std::optional<QString> key = givenKey ? givenKey : KeyVault::read();
+namespace {
+
+// The key is checked here, once it is known.
+void sendWithKey(const QUrl& endpoint, const QString& text, const QString& system, int maxTokens,
+                 QObject* context, std::function<void(ChatRequest::Result)> done,
+                 const std::optional<QString>& key) {
+    using Reply = ChatRequest::Reply;
+    using Result = ChatRequest::Result;
     if (!key || key->isEmpty())
         return answerLater(context, done, Failure::of(Failure::Case::rejected, QStringLiteral("no key")));
-    if (hasControlCharacters(*key))
+    if (ChatRequest::hasControlCharacters(*key))
         return answerLater(context, done,
                            Failure::of(Failure::Case::rejected,
                                        QStringLiteral("the key holds control characters")));
 
     const QString model = TranslationAPI::model();
-    QNetworkRequest request(std::get<QUrl>(endpoint));
+    QNetworkRequest request(endpoint);
     request.setRawHeader("Authorization", "Bearer " + key->toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    request.setTransferTimeout(timeoutMs);
+    request.setTransferTimeout(ChatRequest::timeoutMs);
     // The key must never follow a redirect to another host, port or scheme.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
@@ -166,6 +167,22 @@ void ChatRequest::send(const QString& text, const QString& system, int maxTokens
                          if (guard)
                              done(result);
                      });
+}
+
+} // namespace
+
+void ChatRequest::send(const QString& text, const QString& system, int maxTokens,
+                       QObject* context, std::function<void(Result)> done,
+                       const std::optional<QString>& givenKey) {
+    const auto endpoint = checkedEndpoint(TranslationAPI::resolvedEndpoint(TranslationAPI::endpoint()));
+    if (const Failure* failure = std::get_if<Failure>(&endpoint))
+        return answerLater(context, done, *failure);
+    const QUrl url = std::get<QUrl>(endpoint);
+    if (givenKey)
+        return sendWithKey(url, text, system, maxTokens, context, done, givenKey);
+    KeyVault::read(context, [url, text, system, maxTokens, context, done](const std::optional<QString>& key) {
+        sendWithKey(url, text, system, maxTokens, context, done, key);
+    });
 }
 
 } // namespace quillane

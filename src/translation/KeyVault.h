@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace quillane {
 
 // The remote translation engine's API key, kept in the user's secret store as one item
 // (service "com.kestrova.quillane.translation", account "apiKey") and nowhere else: never in
-// the settings file, the log or a report. Synchronous from any thread and bounded in time: a
-// store that is missing or silent reads as no key.
+// the settings file, the log or a report. Bounded in time: a store that is missing or silent
+// reads as no key. The main thread uses the forms that answer later; the ones that wait are
+// for other threads and the harnesses.
 class KeyVault {
 public:
     static inline const QString service = QStringLiteral("com.kestrova.quillane.translation");
@@ -25,6 +28,13 @@ public:
     // key apart from the user's).
     static std::optional<QString> read(const QString& accountName);
     static bool write(const QString& key, const QString& accountName);
+
+    // The same without waiting: `done` runs on the thread of `context` (which runs an event
+    // loop), unless `context` is gone by then.
+    static void read(QObject* context, std::function<void(std::optional<QString>)> done,
+                     const QString& accountName = account);
+    static void write(const QString& key, QObject* context, std::function<void(bool)> done,
+                      const QString& accountName = account);
 };
 
 } // namespace quillane

@@ -134,7 +134,15 @@ QStringList TranslationAPI::paired(const QString& reply, qsizetype count) {
 
 void TranslationAPI::test(QObject* context, std::function<void(bool, QString)> done,
                           const std::optional<QString>& givenKey) {
-    const std::optional<QString> key = givenKey ? givenKey : KeyVault::read();
+    if (givenKey)
+        return testWithKey(context, std::move(done), givenKey);
+    KeyVault::read(context, [context, done](const std::optional<QString>& key) {
+        testWithKey(context, done, key);
+    });
+}
+
+void TranslationAPI::testWithKey(QObject* context, std::function<void(bool, QString)> done,
+                                 const std::optional<QString>& key) {
     if (!key || key->isEmpty()) {
         QTimer::singleShot(0, context, [done] { done(false, QStringLiteral("No key yet.")); });
         return;

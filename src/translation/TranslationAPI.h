@@ -67,6 +67,10 @@ public:
     // `key` given, that key is tried instead of the stored one (it is not stored).
     static void test(QObject* context, std::function<void(bool ok, QString detail)> done,
                      const std::optional<QString>& key = std::nullopt);
+
+private:
+    static void testWithKey(QObject* context, std::function<void(bool ok, QString detail)> done,
+                            const std::optional<QString>& key);
 };
 
 } // namespace quillane

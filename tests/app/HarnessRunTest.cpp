@@ -311,6 +311,11 @@ TEST_P(HarnessRows, RunTheFirstRowPresentAndEndWithZero) {
     }
     for (const QString& report : c.notWritten)
         EXPECT_FALSE(FixedTmpFiles::exists(path(report))) << report.toStdString();
+    // A harness leaves the user's data folder as it found it, but for the lines it adds to the
+    // program's log, which the developer reads after a run.
+    QStringList left = QDir(app->dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeOne(QStringLiteral("logs"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 
     EXPECT_EQ(FixedTmpFiles::exists(MicrophoneRequest::file), c.micRequest && c.micRequestStays);
     EXPECT_EQ(FixedTmpFiles::exists(RecordingRequest::file), c.recRequest && c.recRequestStays);

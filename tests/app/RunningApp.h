@@ -38,6 +38,9 @@ public:
         QDir().mkpath(runtimeFolder());
         QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         writeFile(configHome() + "/Quillane/Quillane.conf", settings);
+        // Whatever the run writes to a relative path lands in its home, never in the tree the
+        // tests were started from.
+        process_.setWorkingDirectory(home_);
     }
 
     ~RunningApp() {

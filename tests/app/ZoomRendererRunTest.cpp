@@ -1,5 +1,5 @@
-// The zoom window renderer run as its own process: the three lines it prints for the
-// window's states, sizes that are no numbers, a size too small for the sample grid, and a
+// The zoom window renderer run as its own process: the three lines it prints (and no cursor
+// line logged) for the window's states, sizes that are no numbers, a size too small for the sample grid, and a
 // path that cannot be written.
 #include "app/RunningApp.h"
 
@@ -32,6 +32,10 @@ protected:
         Printed printed;
         printed.exitCode = process.exitCode();
         printed.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        // The renderer's made-up pointer is no user's: no cursor line anywhere in the run.
+        const QByteArray logged = process.readAllStandardError() +
+                                  RunningApp::readFile(app->dataFolder() + "/logs/Quillane.log");
+        EXPECT_FALSE(logged.contains("Zoom cursor:")) << caseName.toStdString() << "\n" << logged.toStdString();
         return printed;
     }
 

@@ -13,6 +13,7 @@ TEST(NotesSelfTest, the_program_reports_thirty_one_passing_checks_and_writes_not
     environment.insert("QUILLANE_NOTE_SELFTEST", home.filePath("report.txt"));
     QProcess program;
     program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
     program.start(QStringLiteral(QUILLANE_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempHome.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -24,6 +26,8 @@ struct ProbeRun {
             environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         QProcess program;
         program.setProcessEnvironment(environment);
+        // A relative path the run writes to lands in the test's home, not in the source tree.
+        program.setWorkingDirectory(TempHome::current().path());
         // The loop keeps turning meanwhile: the program may be talking to a server of ours.
         QEventLoop loop;
         QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -36,11 +37,41 @@ protected:
     }
     void TearDown() override { KeyVault::write(QString()); }
 
+    // The page reads the stored key once it shows; the field is the page's from then on.
+    static void awaitStoredKey(CapturePage& page) {
+        QSignalSpy read(&page, &CapturePage::keyRead);
+        ASSERT_TRUE(read.wait(10000));
+    }
+
     test::ChatServer server;
 };
 
+TEST_F(CapturePageTranslation, ThePageShowsAtOnceAndTheStoredKeyFollowsFromASilentKeyring) {
+    ASSERT_TRUE(KeyVault::write("sk-stored"));
+    test::PrivateKeyring::Silence silence(test::PrivateKeyring::shared());
+    CapturePage page;
+    QSignalSpy read(&page, &CapturePage::keyRead);
+    EXPECT_FALSE(page.keyField()->isEnabled());
+    EXPECT_EQ(page.keyField()->placeholderText(), "Reading the keyring…");
+    EXPECT_FALSE(page.testButton()->isEnabled());
+    // The loop turns while the keyring is silent; it speaks again only then.
+    std::optional<bool> pendingWhenTheTimerFired;
+    QTimer::singleShot(0, &page, [&] {
+        pendingWhenTheTimerFired = read.isEmpty();
+        silence.end();
+    });
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(pendingWhenTheTimerFired, true);
+    EXPECT_EQ(page.keyField()->text(), "sk-stored");
+    EXPECT_TRUE(page.keyField()->isEnabled());
+    EXPECT_EQ(page.keyField()->placeholderText(), "sk-…");
+    EXPECT_TRUE(page.testButton()->isEnabled());
+    EXPECT_TRUE(page.clearKeyButton()->isEnabled());
+}
+
 TEST_F(CapturePageTranslation, TheKeyIsStoredTrimmedAndAWorkingEndpointSaysWorks) {
     CapturePage page;
+    awaitStoredKey(page);
     EXPECT_FALSE(page.testButton()->isEnabled());
     page.endpointField()->setText(server.url());
     page.keyField()->setText("  sk-settings-test  ");
@@ -74,7 +105,10 @@ TEST_F(CapturePageTranslation, TheKeyIsStoredTrimmedAndAWorkingEndpointSaysWorks
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_FALSE(settings.readAll().contains("sk-settings-test"));
 
+    QSignalSpy stored(&page, &CapturePage::keyStored);
     QTest::mouseClick(page.clearKeyButton(), Qt::LeftButton);
+    ASSERT_TRUE(stored.wait(10000));
+    EXPECT_EQ(stored.first().first().toBool(), true);
     EXPECT_FALSE(KeyVault::read());
     EXPECT_TRUE(page.testResult()->isHidden());
     EXPECT_FALSE(page.testButton()->isEnabled());
@@ -82,6 +116,7 @@ TEST_F(CapturePageTranslation, TheKeyIsStoredTrimmedAndAWorkingEndpointSaysWorks
 
 TEST_F(CapturePageTranslation, AnEndpointThatAnswersBadlyGivesDidNotWorkWithItsReasonAsPlainText) {
     CapturePage page;
+    awaitStoredKey(page);
     page.endpointField()->setText(server.url());
     page.keyField()->setText("sk-other");
     server.enqueue({500, "<b>overloaded</b>"});
@@ -115,11 +150,15 @@ TEST(CapturePageWithoutKeyring, ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun) 
     qputenv("DBUS_SESSION_BUS_ADDRESS", nobody.address().toUtf8());
     test::ChatServer server;
     CapturePage page;
+    QSignalSpy read(&page, &CapturePage::keyRead);
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(page.keyField()->text(), "");
     page.endpointField()->setText(server.url());
     page.keyField()->setText("sk-refused");
     EXPECT_TRUE(page.keyRefusal()->isHidden());
     QSignalSpy answered(&page, &CapturePage::testAnswered);
     page.runTest();
+    ASSERT_TRUE(answered.wait(10000));
     EXPECT_EQ(answered.count(), 1);
     EXPECT_FALSE(page.keyRefusal()->isHidden());
     EXPECT_TRUE(page.testResult()->text().startsWith("Did not work · The keyring refused the key."));

@@ -12,6 +12,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace quillane {
@@ -83,6 +85,81 @@ TEST_F(KeyVaultTest, another_account_is_another_item) {
     EXPECT_EQ(KeyVault::read(QStringLiteral("apiKey-selftest")), QStringLiteral("throwaway"));
     ASSERT_TRUE(KeyVault::write(QString(), QStringLiteral("apiKey-selftest")));
     EXPECT_EQ(KeyVault::read(), QStringLiteral("users"));
+}
+
+// The forms that answer later, on the asking thread's loop.
+class KeyVaultLater : public KeyVaultTest {
+protected:
+    // Runs the loop until `start` has been answered; none when it never was.
+    template <class T> std::optional<T> answerOf(std::function<void(QObject*, std::function<void(T)>)> start) {
+        QObject context;
+        QEventLoop loop;
+        std::optional<T> answer;
+        start(&context, [&](T value) {
+            answer = value;
+            loop.quit();
+        });
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit); // a guard against hanging only
+        if (!answer)
+            loop.exec();
+        return answer;
+    }
+    std::optional<bool> writeLater(const QString& key) {
+        return answerOf<bool>([&](QObject* context, std::function<void(bool)> done) {
+            KeyVault::write(key, context, done);
+        });
+    }
+    std::optional<std::optional<QString>> readLater() {
+        return answerOf<std::optional<QString>>(
+            [](QObject* context, std::function<void(std::optional<QString>)> done) { KeyVault::read(context, done); });
+    }
+};
+
+TEST_F(KeyVaultLater, writes_reads_and_removes_the_key) {
+    EXPECT_EQ(writeLater(QStringLiteral("密钥 sk-later")), true);
+    EXPECT_EQ(KeyVault::read(), QStringLiteral("密钥 sk-later"));
+    EXPECT_EQ(readLater(), std::optional<QString>(QStringLiteral("密钥 sk-later")));
+    EXPECT_EQ(writeLater(QString()), true);
+    EXPECT_EQ(itemsOfTheVault(), 0);
+    const auto afterRemoval = readLater();
+    ASSERT_TRUE(afterRemoval.has_value()) << "no answer";
+    EXPECT_EQ(*afterRemoval, std::nullopt);
+}
+
+TEST_F(KeyVaultLater, the_loop_keeps_turning_while_the_keyring_is_silent) {
+    ASSERT_TRUE(KeyVault::write(QStringLiteral("sk-waited-for")));
+    QObject context;
+    QEventLoop loop;
+    std::optional<std::optional<QString>> answer;
+    std::optional<bool> pendingWhenTheTimerFired;
+    test::PrivateKeyring::Silence silence(test::PrivateKeyring::shared());
+    // A timer due at once: it can only fire while the answer is pending if the read did not
+    // hold the thread. The keyring speaks again only then, so the key itself can only come
+    // from a read still waiting for it.
+    QTimer::singleShot(0, &context, [&] {
+        pendingWhenTheTimerFired = !answer.has_value();
+        silence.end();
+    });
+    KeyVault::read(&context, [&](std::optional<QString> key) {
+        answer = key;
+        loop.quit();
+    });
+    QTimer::singleShot(60'000, &loop, &QEventLoop::quit); // a guard against hanging only
+    if (!answer)
+        loop.exec();
+    EXPECT_EQ(pendingWhenTheTimerFired, true);
+    EXPECT_EQ(answer, std::optional<QString>(QStringLiteral("sk-waited-for")));
+}
+
+TEST_F(KeyVaultLater, nothing_answers_for_a_context_that_is_gone) {
+    ASSERT_TRUE(KeyVault::write(QStringLiteral("sk-unheard")));
+    bool answered = false;
+    auto* context = new QObject;
+    KeyVault::read(context, [&](std::optional<QString>) { answered = true; });
+    delete context;
+    // A later read on the same keychain thread answers after the first one.
+    EXPECT_EQ(readLater(), std::optional<QString>(QStringLiteral("sk-unheard")));
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(KeyVaultTest, the_key_stays_out_of_the_log_and_the_settings) {

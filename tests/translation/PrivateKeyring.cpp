@@ -19,6 +19,19 @@ void dieWithParent(QProcess& process) {
 
 } // namespace
 
+PrivateKeyring::Silence::Silence(PrivateKeyring& keyring) : pid_(keyring.keyring_.processId()) {
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGSTOP);
+}
+
+PrivateKeyring::Silence::~Silence() { end(); }
+
+void PrivateKeyring::Silence::end() {
+    if (pid_ > 0)
+        ::kill(pid_t(pid_), SIGCONT);
+    pid_ = 0;
+}
+
 PrivateKeyring& PrivateKeyring::shared() {
     static PrivateKeyring keyring(Keeper::gnomeKeyring);
     static const bool bound = [] {

@@ -31,6 +31,19 @@ public:
     const QString& failure() const { return failure_; }
     const QString& address() const { return address_; }
 
+    // The keeper stops answering (it is stopped, its messages wait on its socket) until the
+    // Silence ends: a keyring that is there but silent.
+    class Silence {
+    public:
+        explicit Silence(PrivateKeyring& keyring);
+        ~Silence();
+        // The keeper answers again, before the Silence ends.
+        void end();
+
+    private:
+        qint64 pid_;
+    };
+
 private:
     bool startBus();
     bool startKeyring();

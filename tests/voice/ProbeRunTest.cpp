@@ -1,7 +1,9 @@
 // The recording probes run as the program, on the session's sound server.
 #include "app/FixedTmpFiles.h"
+#include "support/TempHome.h"
 #include "voice/VoiceSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -25,6 +27,8 @@ ProgramRun runProgram(const QString& variable, const QString& reportPath, QProce
         environment.insert(variable, reportPath);
     QProcess program;
     program.setProcessEnvironment(environment);
+    // A relative path the run writes to lands in the test's home, not in the source tree.
+    program.setWorkingDirectory(TempHome::current().path());
     program.start(QStringLiteral(QUILLANE_EXECUTABLE), {});
     program.waitForFinished(90000);
     QFile report(reportPath);
@@ -84,6 +88,10 @@ TEST_F(Probes, each_probe_reports_on_the_real_sound_server_and_leaves_no_take) {
             EXPECT_LT(at, lines.size()) << "no line like " << pattern.toStdString() << " in\n" << result.report.toStdString();
         }
         EXPECT_EQ(takesOnDisk(), before) << result.report.toStdString();
+        // The volume probe measures the boosted copy it makes for itself, not the player's.
+        if (QString::fromLatin1(c.variable) == QStringLiteral("QUILLANE_VOLUME_PROBE")) {
+            EXPECT_TRUE(QDir(RecordingStore::playbackFolder()).entryList(QDir::Files).isEmpty());
+        }
     }
 }
 
