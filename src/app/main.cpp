@@ -5,6 +5,7 @@
 #include "app/PrivateStorage.h"
 #include "app/SettingsMigration.h"
 #include "platform/CrashReporter.h"
+#include "platform/CreationMask.h"
 #include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
 
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
+    CreationMask::makePrivate();
     CrashReporter::install();
     PrivateStorage::secure();
     SettingsMigration::migrateSettingsToNewIdentity();
