@@ -12,12 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillane {
 
@@ -47,13 +50,6 @@ int fileCards(const QList<Attic::Entry>& entries) {
     }));
 }
 
-// What a new file gets from the system when nobody asks for anything else.
-int defaultFilePermissions() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return int(0666 & ~mask);
-}
-
 // --- Export ---
 
 // Renames the finished working folder to `name`, or the first of "name 2", "name 3", … that
@@ -71,116 +67,58 @@ QString publish(const QString& working, const QString& parent, const QString& na
     }
 }
 
-QString makeWorkingFolder(const QString& parent, const QString& name) {
-    const QString working =
-        inside(parent, QLatin1Char('.') + name + QLatin1Char('-') +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
+QString workingName(const QString& name, const QString& token) {
+    return QLatin1Char('.') + name + QLatin1Char('-') + token;
+}
+
+// ".export-<token>.unfinished": holds the path of the working folder with the same token.
+QString unfinishedRecord(const QString& root, const QString& token) {
+    return inside(root, QStringLiteral(".export-") + token + QStringLiteral(".unfinished"));
+}
+
+const QRegularExpression& unfinishedRecordName() {
+    static const QRegularExpression pattern(QStringLiteral("^\\.export-([0-9a-f]{8})\\.unfinished$"));
+    return pattern;
+}
+
+void recordUnfinished(const TransferStore& store, const QString& token, const QString& working,
+                      const QString& name) {
+    if (!BundleFiles::makeFolders(store.root) ||
+        !AtomicFile::write(unfinishedRecord(store.root, token), QFile::encodeName(working)))
+        throw TransferError::writeFailed(name);
+}
+
+void makeWorkingFolder(const QString& parent, const QString& working, const QString& name) {
     if (!BundleFiles::makeFolders(parent) || !BundleFiles::makeNewFolder(working))
         throw TransferError::writeFailed(name);
-    return working;
 }
 
-void copyAssets(const TransferStore& store, const QString& bundle, const SyncScope& scope) {
-    if (scope.contains(SyncOption::images) &&
-        BundleFiles::kindOf(store.picturesFolder()) == BundleFiles::Kind::folder &&
-        !BundleFiles::copyFolder(store.picturesFolder(), inside(bundle, QStringLiteral("Pictures"))))
-        throw TransferError::writeFailed(QStringLiteral("Pictures"));
-    if (holdsBoth(scope, SyncOption::notes, SyncOption::noteRecordings) &&
-        BundleFiles::kindOf(store.recordingsFolder()) == BundleFiles::Kind::folder &&
-        !BundleFiles::copyFolder(store.recordingsFolder(),
-                                 inside(bundle, QStringLiteral("Recordings"))))
-        throw TransferError::writeFailed(QStringLiteral("Recordings"));
+bool isOwnFolder(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
 }
 
-Transfer::Exported fillBundle(const TransferStore& store, const QString& working,
-                              const SyncScope& scope) {
-    QList<NoteStore::Entry> notes = TransferLists::readNotes(store.notesFile(), Unreadable::fails);
-    const QList<Attic::Entry> history =
-        TransferLists::readHistory(store.historyFile(), Unreadable::fails);
-    if (!scope.contains(SyncOption::notes))
-        notes.clear();
-    const QList<Attic::Entry> cards = travelling(history, scope);
+enum class Recorded { removed, gone, waits };
 
-    TransferReport report;
-    report.notes = int(notes.size());
-    report.cards = int(cards.size());
-    report.pictures =
-        scope.contains(SyncOption::images) ? BundleFiles::count(store.picturesFolder()) : 0;
-    report.recordings = holdsBoth(scope, SyncOption::notes, SyncOption::noteRecordings)
-                            ? BundleFiles::count(store.recordingsFolder())
-                            : 0;
-    report.fileCardsLeftOut = fileCards(history);
-
-    TransferLists::writeNotes(notes, inside(working, QStringLiteral("Notes.json")));
-    TransferLists::writeHistory(cards, inside(working, QStringLiteral("History.json")));
-    copyAssets(store, working, scope);
-
-    BundleManifest manifest;
-    manifest.exportedAt = QDateTime::currentDateTimeUtc();
-    manifest.notes = report.notes;
-    manifest.history = report.cards;
-    manifest.pictures = report.pictures;
-    manifest.recordings = report.recordings;
-    manifest.scope = scope;
-    if (!AtomicFile::write(inside(working, Transfer::manifestName), manifest.encode(),
-                           defaultFilePermissions()))
-        throw TransferError::writeFailed(Transfer::manifestName);
-    return {working, report};
-}
-
-// --- Import ---
-
-BundleManifest readManifest(const QString& bundle) {
-    const std::optional<QByteArray> bytes =
-        BundleFiles::readRegular(inside(bundle, Transfer::manifestName), BundleFiles::manifestLimit);
-    const std::optional<BundleManifest> manifest =
-        bytes ? BundleManifest::decode(*bytes) : std::nullopt;
-    if (!manifest || manifest->version != BundleManifest::currentVersion)
-        throw TransferError::badBundle();
-    return *manifest;
-}
-
-// A folder of its own for every import; the live lists are copied into it before anything
-// else is written.
-void backUp(const TransferStore& store) {
-    const QString name = BundleFiles::freeName(store.root, Transfer::backupPrefix + Transfer::stamp());
-    const QString folder = inside(store.root, name);
-    if (!BundleFiles::makeFolders(store.root) || !BundleFiles::makeNewFolder(folder))
-        throw TransferError::writeFailed(name);
-    for (const QString& list : {store.notesFile(), store.historyFile()}) {
-        if (BundleFiles::kindOf(list) != BundleFiles::Kind::regular)
-            continue;
-        if (!BundleFiles::copyRegular(list, inside(folder, QFileInfo(list).fileName())))
-            throw TransferError::writeFailed(name);
-    }
-}
-
-// Recordings are copied by name and never over one that is there.
-void copyRecordings(const QString& bundle, const TransferStore& store) {
-    const QString from = inside(bundle, QStringLiteral("Recordings"));
-    for (const QString& name : BundleFiles::names(from)) {
-        const QString source = inside(from, name);
-        const QString target = inside(store.recordingsFolder(), name);
-        if (BundleFiles::kindOf(source) != BundleFiles::Kind::regular ||
-            BundleFiles::kindOf(target) != BundleFiles::Kind::missing)
-            continue;
-        if (BundleFiles::makeFolders(store.recordingsFolder()))
-            BundleFiles::copyRegular(source, target);
-    }
-}
-
-// The incoming cards that travel and that the history's rules would keep.
-QList<Attic::Entry> incomingCards(const QList<Attic::Entry>& all, const SyncScope& scope) {
-    const QDateTime cutoff = Attic::cutoff(QDate::currentDate(), Attic::retentionDays());
-    return TransferMerge::withinRetention(travelling(all, scope), cutoff);
-}
-
-void landPictures(TransferMerge::Result<Attic::Entry>& history, const QString& bundle,
-                  const TransferStore& store) {
-    const PictureLanding landing(inside(bundle, QStringLiteral("Pictures")), store.picturesFolder());
-    for (Attic::Entry& entry : history.entries)
-        if (history.incoming.contains(entry.id))
-            entry.payload = landing.landed(entry.payload);
+// Removes the working folder a record names when it still is one; `waits` while its parent
+// is missing (a disk not plugged in).
+Recorded removeRecorded(const QString& record, const QString& token) {
+    const std::optional<QByteArray> bytes = BundleFiles::readRegular(record, 4096);
+    if (!bytes)
+        return Recorded::gone;
+    const QString working = QFile::decodeName(*bytes);
+    const QFileInfo info(working);
+    if (!info.isAbsolute() ||
+        !info.fileName().startsWith(QLatin1Char('.') + Transfer::bundlePrefix) ||
+        !info.fileName().endsWith(QLatin1Char('-') + token))
+        return Recorded::gone;
+    if (BundleFiles::kindOf(info.absolutePath()) == BundleFiles::Kind::missing)
+        return Recorded::waits;
+    // removeRecursively deletes links inside, never what they point to.
+    if (isOwnFolder(working) && QDir(working).removeRecursively())
+        return Recorded::removed;
+    return Recorded::gone;
 }
 
 } // namespace
@@ -193,15 +131,45 @@ QString Transfer::stamp(const QDateTime& at) {
 Transfer::Exported Transfer::exportFrom(const TransferStore& store, const QString& parent,
                                         const SyncScope& scope) {
     const QString name = bundlePrefix + stamp();
-    const QString working = makeWorkingFolder(parent, name);
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString working = QDir(parent).absoluteFilePath(workingName(name, token));
+    const QString record = unfinishedRecord(store.root, token);
+    recordUnfinished(store, token, working, name);
+    try {
+        makeWorkingFolder(parent, working, name);
+    } catch (...) {
+        QFile::remove(record);
+        throw;
+    }
     try {
         Exported exported = fillBundle(store, working, scope);
         exported.bundle = publish(working, parent, name);
+        QFile::remove(record);
         return exported;
     } catch (...) {
         QDir(working).removeRecursively();
+        QFile::remove(record);
         throw;
     }
+}
+
+int Transfer::removeUnfinishedExports(const QString& root) {
+    int removed = 0;
+    const QStringList names = QDir(root).entryList({QStringLiteral(".export-*.unfinished")},
+                                                   QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = unfinishedRecordName().match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString record = inside(root, name);
+        const Recorded outcome = removeRecorded(record, match.captured(1));
+        if (outcome == Recorded::waits)
+            continue;
+        if (outcome == Recorded::removed)
+            ++removed;
+        QFile::remove(record);
+    }
+    return removed;
 }
 
 std::optional<QString> Transfer::resolve(const QString& chosen) {
