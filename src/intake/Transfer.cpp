@@ -121,6 +121,108 @@ Recorded removeRecorded(const QString& record, const QString& token) {
     return Recorded::gone;
 }
 
+void copyAssets(const TransferStore& store, const QString& bundle, const SyncScope& scope) {
+    if (scope.contains(SyncOption::images) &&
+        BundleFiles::kindOf(store.picturesFolder()) == BundleFiles::Kind::folder &&
+        !BundleFiles::copyFolder(store.picturesFolder(), inside(bundle, QStringLiteral("Pictures"))))
+        throw TransferError::writeFailed(QStringLiteral("Pictures"));
+    if (holdsBoth(scope, SyncOption::notes, SyncOption::noteRecordings) &&
+        BundleFiles::kindOf(store.recordingsFolder()) == BundleFiles::Kind::folder &&
+        !BundleFiles::copyFolder(store.recordingsFolder(),
+                                 inside(bundle, QStringLiteral("Recordings"))))
+        throw TransferError::writeFailed(QStringLiteral("Recordings"));
+}
+
+Transfer::Exported fillBundle(const TransferStore& store, const QString& working,
+                              const SyncScope& scope) {
+    QList<NoteStore::Entry> notes = TransferLists::readNotes(store.notesFile(), Unreadable::fails);
+    const QList<Attic::Entry> history =
+        TransferLists::readHistory(store.historyFile(), Unreadable::fails);
+    if (!scope.contains(SyncOption::notes))
+        notes.clear();
+    const QList<Attic::Entry> cards = travelling(history, scope);
+
+    TransferReport report;
+    report.notes = int(notes.size());
+    report.cards = int(cards.size());
+    report.pictures =
+        scope.contains(SyncOption::images) ? BundleFiles::count(store.picturesFolder()) : 0;
+    report.recordings = holdsBoth(scope, SyncOption::notes, SyncOption::noteRecordings)
+                            ? BundleFiles::count(store.recordingsFolder())
+                            : 0;
+    report.fileCardsLeftOut = fileCards(history);
+
+    TransferLists::writeNotes(notes, inside(working, QStringLiteral("Notes.json")));
+    TransferLists::writeHistory(cards, inside(working, QStringLiteral("History.json")));
+    copyAssets(store, working, scope);
+
+    BundleManifest manifest;
+    manifest.exportedAt = QDateTime::currentDateTimeUtc();
+    manifest.notes = report.notes;
+    manifest.history = report.cards;
+    manifest.pictures = report.pictures;
+    manifest.recordings = report.recordings;
+    manifest.scope = scope;
+    if (!AtomicFile::write(inside(working, Transfer::manifestName), manifest.encode(), 0600))
+        throw TransferError::writeFailed(Transfer::manifestName);
+    return {working, report};
+}
+
+// --- Import ---
+
+BundleManifest readManifest(const QString& bundle) {
+    const std::optional<QByteArray> bytes =
+        BundleFiles::readRegular(inside(bundle, Transfer::manifestName), BundleFiles::manifestLimit);
+    const std::optional<BundleManifest> manifest =
+        bytes ? BundleManifest::decode(*bytes) : std::nullopt;
+    if (!manifest || manifest->version != BundleManifest::currentVersion)
+        throw TransferError::badBundle();
+    return *manifest;
+}
+
+// A folder of its own for every import; the live lists are copied into it before anything
+// else is written.
+void backUp(const TransferStore& store) {
+    const QString name = BundleFiles::freeName(store.root, Transfer::backupPrefix + Transfer::stamp());
+    const QString folder = inside(store.root, name);
+    if (!BundleFiles::makeFolders(store.root) || !BundleFiles::makeNewFolder(folder))
+        throw TransferError::writeFailed(name);
+    for (const QString& list : {store.notesFile(), store.historyFile()}) {
+        if (BundleFiles::kindOf(list) != BundleFiles::Kind::regular)
+            continue;
+        if (!BundleFiles::copyRegular(list, inside(folder, QFileInfo(list).fileName())))
+            throw TransferError::writeFailed(name);
+    }
+}
+
+// Recordings are copied by name and never over one that is there.
+void copyRecordings(const QString& bundle, const TransferStore& store) {
+    const QString from = inside(bundle, QStringLiteral("Recordings"));
+    for (const QString& name : BundleFiles::names(from)) {
+        const QString source = inside(from, name);
+        const QString target = inside(store.recordingsFolder(), name);
+        if (BundleFiles::kindOf(source) != BundleFiles::Kind::regular ||
+            BundleFiles::kindOf(target) != BundleFiles::Kind::missing)
+            continue;
+        if (BundleFiles::makeFolders(store.recordingsFolder()))
+            BundleFiles::copyRegular(source, target);
+    }
+}
+
+// The incoming cards that travel and that the history's rules would keep.
+QList<Attic::Entry> incomingCards(const QList<Attic::Entry>& all, const SyncScope& scope) {
+    const QDateTime cutoff = Attic::cutoff(QDate::currentDate(), Attic::retentionDays());
+    return TransferMerge::withinRetention(travelling(all, scope), cutoff);
+}
+
+void landPictures(TransferMerge::Result<Attic::Entry>& history, const QString& bundle,
+                  const TransferStore& store) {
+    const PictureLanding landing(inside(bundle, QStringLiteral("Pictures")), store.picturesFolder());
+    for (Attic::Entry& entry : history.entries)
+        if (history.incoming.contains(entry.id))
+            entry.payload = landing.landed(entry.payload);
+}
+
 } // namespace
 
 QString Transfer::stamp(const QDateTime& at) {
