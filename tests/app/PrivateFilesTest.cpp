@@ -238,6 +238,9 @@ TEST_F(RunUnderOpenUmask, TheRunningProgramsFilesAreTheUsersAlone) {
     QDir(app.dataFolder()).removeRecursively();
     start(app, {});
     ASSERT_TRUE(app.waitForLog("App launched")) << app.process().readAll().toStdString();
+    // The mask every writer in the process meets, the libraries' too.
+    const QByteArray status = RunningApp::readFile(QString("/proc/%1/status").arg(app.process().processId()));
+    EXPECT_TRUE(status.contains("\nUmask:\t0077\n")) << status.toStdString();
     QTest::qWait(500); // the clipboard watcher takes what is on the clipboard now as seen
     const QString source = app.home() + "/copied.png";
     write(source, pngBytes());
@@ -326,7 +329,9 @@ TEST(LaunchCleanUp, ALaunchRemovesWhatAKilledRunLeftAndNothingElse) {
     app.start();
     ASSERT_TRUE(app.waitForLog("Removed what an earlier run left unfinished: 4 temporary files, 1 export folders"))
         << app.process().readAll().toStdString() << RunningApp::readFile(data + "/logs/Quillane.log").toStdString();
-    EXPECT_EQ(app.stopWith(SIGTERM), 0);
+    // How it ends is not this test's matter: a SIGTERM this early can come before its handler.
+    app.process().kill();
+    app.process().waitForFinished(5000);
 
     for (const QString& path : leftovers)
         EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << "left: " << path.toStdString();
