@@ -7,6 +7,7 @@
 #include "lineui/CardServices.h"
 #include "notes/NoteReminder.h"
 #include "app/InputMonitors.h"
+#include "app/Leftovers.h"
 #include "app/LinePanel.h"
 #include "app/NoteDoors.h"
 #include "app/PointerTick.h"
@@ -214,6 +215,7 @@ void AppDelegate::setUpStatusItem() {
 
 void AppDelegate::applicationDidFinishLaunching() {
     QuillaneLog::write(QStringLiteral("App launched"));
+    Leftovers::remove();
     Appearance::apply(Appearance::current());
     line_->setOnPropToggle([self = QPointer(this)] {
         if (self)

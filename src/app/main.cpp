@@ -6,6 +6,7 @@
 #include "app/PrivateStorage.h"
 #include "app/SettingsMigration.h"
 #include "platform/CrashReporter.h"
+#include "platform/CreationMask.h"
 #include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
 #include "platform/SystemLog.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
+    CreationMask::makePrivate();
     SystemLog::escapeOutsideText();
     // A harness run leaves the user's data folder as it found it.
     if (!HarnessDispatch::firstPresentTrigger()) {

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace quillane {
 
@@ -28,13 +27,6 @@ QString shownName(QString name) {
     for (qsizetype i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
         name[i] = QLatin1Char('-');
     return name;
-}
-
-// What a new file gets when nobody asks for anything else: 0666 less the umask.
-int defaultPermissions() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return int(0666 & ~mask);
 }
 
 } // namespace
@@ -79,8 +71,7 @@ bool DesktopCopy::copyFile(const QString& path, const QString& folder, QString* 
 }
 
 bool DesktopCopy::writeText(const QString& text, const QString& folder, QString* error) {
-    return AtomicFile::write(uniquePath(folder, snippetName(text)), text.toUtf8(),
-                             defaultPermissions(), error);
+    return AtomicFile::write(uniquePath(folder, snippetName(text)), text.toUtf8(), 0600, error);
 }
 
 } // namespace quillane

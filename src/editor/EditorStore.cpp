@@ -119,6 +119,8 @@ std::optional<QString> EditorStore::backup(const QString& path, const QDateTime&
                            source.errorString());
         return std::nullopt;
     }
+    // The copy took the picture's own permissions; what the program keeps is the user's alone.
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return target;
 }
 

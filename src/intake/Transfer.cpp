@@ -12,12 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillane {
 
@@ -47,13 +50,6 @@ int fileCards(const QList<Attic::Entry>& entries) {
     }));
 }
 
-// What a new file gets from the system when nobody asks for anything else.
-int defaultFilePermissions() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return int(0666 & ~mask);
-}
-
 // --- Export ---
 
 // Renames the finished working folder to `name`, or the first of "name 2", "name 3", … that
@@ -71,13 +67,58 @@ QString publish(const QString& working, const QString& parent, const QString& na
     }
 }
 
-QString makeWorkingFolder(const QString& parent, const QString& name) {
-    const QString working =
-        inside(parent, QLatin1Char('.') + name + QLatin1Char('-') +
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
+QString workingName(const QString& name, const QString& token) {
+    return QLatin1Char('.') + name + QLatin1Char('-') + token;
+}
+
+// ".export-<token>.unfinished": holds the path of the working folder with the same token.
+QString unfinishedRecord(const QString& root, const QString& token) {
+    return inside(root, QStringLiteral(".export-") + token + QStringLiteral(".unfinished"));
+}
+
+const QRegularExpression& unfinishedRecordName() {
+    static const QRegularExpression pattern(QStringLiteral("^\\.export-([0-9a-f]{8})\\.unfinished$"));
+    return pattern;
+}
+
+void recordUnfinished(const TransferStore& store, const QString& token, const QString& working,
+                      const QString& name) {
+    if (!BundleFiles::makeFolders(store.root) ||
+        !AtomicFile::write(unfinishedRecord(store.root, token), QFile::encodeName(working)))
+        throw TransferError::writeFailed(name);
+}
+
+void makeWorkingFolder(const QString& parent, const QString& working, const QString& name) {
     if (!BundleFiles::makeFolders(parent) || !BundleFiles::makeNewFolder(working))
         throw TransferError::writeFailed(name);
-    return working;
+}
+
+bool isOwnFolder(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+enum class Recorded { removed, gone, waits };
+
+// Removes the working folder a record names when it still is one; `waits` while its parent
+// is missing (a disk not plugged in).
+Recorded removeRecorded(const QString& record, const QString& token) {
+    const std::optional<QByteArray> bytes = BundleFiles::readRegular(record, 4096);
+    if (!bytes)
+        return Recorded::gone;
+    const QString working = QFile::decodeName(*bytes);
+    const QFileInfo info(working);
+    if (!info.isAbsolute() ||
+        !info.fileName().startsWith(QLatin1Char('.') + Transfer::bundlePrefix) ||
+        !info.fileName().endsWith(QLatin1Char('-') + token))
+        return Recorded::gone;
+    if (BundleFiles::kindOf(info.absolutePath()) == BundleFiles::Kind::missing)
+        return Recorded::waits;
+    // removeRecursively deletes links inside, never what they point to.
+    if (isOwnFolder(working) && QDir(working).removeRecursively())
+        return Recorded::removed;
+    return Recorded::gone;
 }
 
 void copyAssets(const TransferStore& store, const QString& bundle, const SyncScope& scope) {
@@ -122,8 +163,7 @@ Transfer::Exported fillBundle(const TransferStore& store, const QString& working
     manifest.pictures = report.pictures;
     manifest.recordings = report.recordings;
     manifest.scope = scope;
-    if (!AtomicFile::write(inside(working, Transfer::manifestName), manifest.encode(),
-                           defaultFilePermissions()))
+    if (!AtomicFile::write(inside(working, Transfer::manifestName), manifest.encode(), 0600))
         throw TransferError::writeFailed(Transfer::manifestName);
     return {working, report};
 }
@@ -193,15 +233,45 @@ QString Transfer::stamp(const QDateTime& at) {
 Transfer::Exported Transfer::exportFrom(const TransferStore& store, const QString& parent,
                                         const SyncScope& scope) {
     const QString name = bundlePrefix + stamp();
-    const QString working = makeWorkingFolder(parent, name);
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString working = QDir(parent).absoluteFilePath(workingName(name, token));
+    const QString record = unfinishedRecord(store.root, token);
+    recordUnfinished(store, token, working, name);
+    try {
+        makeWorkingFolder(parent, working, name);
+    } catch (...) {
+        QFile::remove(record);
+        throw;
+    }
     try {
         Exported exported = fillBundle(store, working, scope);
         exported.bundle = publish(working, parent, name);
+        QFile::remove(record);
         return exported;
     } catch (...) {
         QDir(working).removeRecursively();
+        QFile::remove(record);
         throw;
     }
+}
+
+int Transfer::removeUnfinishedExports(const QString& root) {
+    int removed = 0;
+    const QStringList names = QDir(root).entryList({QStringLiteral(".export-*.unfinished")},
+                                                   QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = unfinishedRecordName().match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString record = inside(root, name);
+        const Recorded outcome = removeRecorded(record, match.captured(1));
+        if (outcome == Recorded::waits)
+            continue;
+        if (outcome == Recorded::removed)
+            ++removed;
+        QFile::remove(record);
+    }
+    return removed;
 }
 
 std::optional<QString> Transfer::resolve(const QString& chosen) {

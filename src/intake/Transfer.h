@@ -25,9 +25,17 @@ public:
     };
 
     // Writes a new bundle inside `parent`. It is built in a hidden working folder and only
-    // takes its name once complete (" 2", " 3", … when that name is taken).
+    // takes its name once complete (" 2", " 3", … when that name is taken). Until then a
+    // record in the store's folder names the working folder.
     static Exported exportFrom(const TransferStore& store, const QString& parent,
                                const SyncScope& scope);
+
+    // Removes the working folders of exports that never finished (the process was killed),
+    // as the records in `root` name them, and the records. A working folder is removed only
+    // when it is still there under its working name, a folder of this user, not a link; a
+    // record whose folder's parent is missing (an unplugged disk) is kept for a later launch.
+    // The number of working folders removed.
+    static int removeUnfinishedExports(const QString& root);
 
     // The chosen folder when it is a bundle, else the newest bundle (by name) among its
     // direct, non-hidden child folders; none when there is none.

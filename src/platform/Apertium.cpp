@@ -1,5 +1,7 @@
 #include "platform/Apertium.h"
 
+#include "platform/CreationMask.h"
+
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
@@ -37,6 +39,7 @@ void Apertium::run(const QString& mode, const QString& text, QObject* context,
         return;
     }
     auto* process = new QProcess;
+    process->setChildProcessModifier(&CreationMask::restoreInChild);
     auto finish = [process, guard = QPointer<QObject>(context), done](Outcome outcome) {
         process->disconnect();
         process->deleteLater();

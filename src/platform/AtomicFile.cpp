@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <dirent.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,37 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, int permiss
 bool AtomicFile::create(const QString& path, const QByteArray& bytes, int permissions,
                         QString* error, bool* exists) {
     return store(path, bytes, permissions, error, false, exists);
+}
+
+bool AtomicFile::isTemporaryName(const QString& name) {
+    static const QString suffix = QStringLiteral(".tmp");
+    constexpr qsizetype uuidLength = 36;
+    // ".", at least one character of the target's name, ".", the UUID, ".tmp".
+    if (name.size() < 3 + uuidLength + suffix.size() || !name.startsWith(QLatin1Char('.')) ||
+        !name.endsWith(suffix))
+        return false;
+    const qsizetype uuidStart = name.size() - suffix.size() - uuidLength;
+    return name[uuidStart - 1] == QLatin1Char('.') &&
+           !QUuid::fromString(QStringView(name).mid(uuidStart, uuidLength)).isNull();
+}
+
+int AtomicFile::removeLeftovers(const QString& folder) {
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return 0;
+    const int folderFd = ::dirfd(listing);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+            continue;
+        struct stat info {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 bool AtomicFile::store(const QString& path, const QByteArray& bytes, int permissions,

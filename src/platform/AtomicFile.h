@@ -19,6 +19,14 @@ public:
     static bool create(const QString& path, const QByteArray& bytes, int permissions = 0600,
                        QString* error = nullptr, bool* exists = nullptr);
 
+    // Whether `name` has the form of the temporary files these writes make beside their
+    // targets: "." + the target's name + "." + a UUID + ".tmp".
+    static bool isTemporaryName(const QString& name);
+    // Removes from `folder` (not below it) what a write cut short left: regular files of this
+    // user with a temporary name; links and anything else are kept. One listing of the folder.
+    // The number removed.
+    static int removeLeftovers(const QString& folder);
+
 private:
     static bool store(const QString& path, const QByteArray& bytes, int permissions,
                       QString* error, bool replacing, bool* exists);

@@ -1,5 +1,7 @@
 #include "probes/SnapshotPump.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -67,13 +69,11 @@ std::variant<QByteArray, QString> SnapshotPump::snapshot(QWidget* view, const QC
 }
 
 std::optional<QString> SnapshotPump::write(const QByteArray& png, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
-    if (file.write(png) != png.size())
-        return file.errorString();
-    if (!file.flush())
-        return file.errorString();
+    // Written beside the path and renamed over it: a link planted there is replaced, never
+    // followed, and no reader sees half a picture.
+    QString error;
+    if (!AtomicFile::write(path, png, 0600, &error))
+        return error;
     return std::nullopt;
 }
 

@@ -33,9 +33,11 @@ TEST(PrivateStorageLaunch, FoldersAndFilesAreTheUsersAloneAfterLaunch) {
         } else {
             RunningApp::writeFile(logs + "/Quillane.log", "[01-01 00:00:00.000] an earlier line\n");
             RunningApp::writeFile(logs + "/Quillane.old.log", "[01-01 00:00:00.000] an older line\n");
+            RunningApp::writeFile(app.configHome() + "/QtProject.conf", "[FileDialog]\nlastVisited=file:///exports\n");
             for (const QString& folder : {config, app.dataFolder(), logs})
                 setMode(folder, 0755);
-            for (const QString& file : {config + "/Quillane.conf", logs + "/Quillane.log", logs + "/Quillane.old.log"})
+            for (const QString& file : {config + "/Quillane.conf", logs + "/Quillane.log", logs + "/Quillane.old.log",
+                                        app.configHome() + "/QtProject.conf"})
                 setMode(file, 0644);
         }
         app.start();
@@ -47,7 +49,7 @@ TEST(PrivateStorageLaunch, FoldersAndFilesAreTheUsersAloneAfterLaunch) {
             EXPECT_EQ(modeOf(folder), 0700) << launch << ": " << folder.toStdString();
         QStringList files{config + "/Quillane.conf", logs + "/Quillane.log"};
         if (!fresh)
-            files.append(logs + "/Quillane.old.log");
+            files << logs + "/Quillane.old.log" << app.configHome() + "/QtProject.conf";
         for (const QString& file : files)
             EXPECT_EQ(modeOf(file), 0600) << launch << ": " << file.toStdString();
     }

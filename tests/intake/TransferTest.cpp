@@ -3,8 +3,13 @@
 #include "intake/BundleFiles.h"
 #include "intake/TransferError.h"
 
+#include <QSet>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quillane;
 using namespace quillane::test;
@@ -15,6 +20,11 @@ using namespace quillane::test;
 namespace {
 
 const QDateTime now = QDateTime::currentDateTimeUtc();
+
+// The records of exports under way that the store's folder holds.
+QStringList unfinishedRecords(const TransferRig& rig) {
+    return QDir(rig.live().root).entryList({".export-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
 
 QJsonObject manifestOf(const QString& bundle) {
     return QJsonDocument::fromJson(readBytes(bundle + "/manifest.json")).object();
@@ -216,6 +226,7 @@ TEST(Transfer, TwoExportsInOneSecondMakeTwoCompleteBundles) {
         EXPECT_TRUE(QFileInfo::exists(bundle + "/Pictures/shot.png"));
     }
     EXPECT_EQ(QDir(rig.exports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(unfinishedRecords(rig), QStringList());
 }
 
 TEST(Transfer, AnExportThatFailsLeavesNothingThatLooksLikeABundle) {
@@ -232,6 +243,87 @@ TEST(Transfer, AnExportThatFailsLeavesNothingThatLooksLikeABundle) {
         }
     }
     EXPECT_TRUE(QDir(rig.exports()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(unfinishedRecords(rig), QStringList());
+}
+
+// An export killed halfway (by its file-size limit, as the kernel kills with SIGXFSZ) leaves
+// its hidden working folder where the user exported; the next launch finds it through the
+// record in the store's folder and removes it, and nothing else there.
+TEST(Transfer, AnExportKilledHalfwayIsRemovedByTheNextLaunchAndNothingElseIs) {
+    TransferRig rig("killed-export");
+    writeBytes(rig.live().picturesFolder() + "/big.png", QByteArray(1 << 20, 'x'));
+    rig.setLive({noteEntry("n", now)}, {textCard("one", now)});
+    const Transfer::Exported finished = Transfer::exportFrom(rig.live(), rig.exports(), everything);
+    writeBytes(rig.exports() + "/.hidden of the user/file", "theirs");
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit size{65536, 65536};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, SIG_DFL);
+        try {
+            Transfer::exportFrom(rig.live(), rig.exports(), everything);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the export was not killed";
+    const QStringList everyName{".hidden of the user", QFileInfo(finished.bundle).fileName()};
+    QStringList left = QDir(rig.exports()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 3) << left.join(", ").toStdString();
+    ASSERT_EQ(unfinishedRecords(rig).size(), 1);
+
+    EXPECT_EQ(Transfer::removeUnfinishedExports(rig.live().root), 1);
+    left = QDir(rig.exports()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(QSet<QString>(left.cbegin(), left.cend()), QSet<QString>(everyName.cbegin(), everyName.cend()));
+    EXPECT_EQ(unfinishedRecords(rig), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(finished.bundle + "/Pictures/big.png"));
+    EXPECT_EQ(readBytes(rig.exports() + "/.hidden of the user/file"), "theirs");
+}
+
+// A record is only a pointer: what it names is removed only when it is still an unfinished
+// bundle of that export, a folder of this user; a record whose folder's disk is away waits.
+TEST(Transfer, ARecordRemovesNothingButItsOwnWorkingFolder) {
+    struct Case {
+        const char* name;
+        QString named;   // what the record holds, under the exports folder ("/..." absolute)
+        QString planted; // a folder made there ("" none, "link" a link to the victim folder)
+        bool removed;
+        bool recordStays;
+    };
+    const Case cases[] = {
+        {"a working folder", ".Quillane-导出-20240101-000000-0a1b2c3d", "folder", true, false},
+        {"already published", ".Quillane-导出-20240101-000000-0a1b2c3d", "", false, false},
+        {"a link named like a working folder", ".Quillane-导出-20240101-000000-0a1b2c3d", "link", false, false},
+        {"another token", ".Quillane-导出-20240101-000000-ffffffff", "folder", false, false},
+        {"not a working name", "Documents", "folder", false, false},
+        {"a relative path", "", "", false, false},
+        {"its disk is away", "/unplugged disk/.Quillane-导出-20240101-000000-0a1b2c3d", "", false, true},
+    };
+    for (const Case& c : cases) {
+        TransferRig rig(QString("record-") + c.name);
+        const QString victim = rig.path("victim");
+        writeBytes(victim + "/keep", "kept");
+        const QString named = c.named.startsWith('/') ? rig.path("media") + c.named
+                              : c.named.isEmpty()    ? QStringLiteral("relative/.Quillane-导出-1-0a1b2c3d")
+                                                     : rig.exports() + "/" + c.named;
+        if (c.planted == "folder")
+            writeBytes(named + "/Notes.json", "[]");
+        else if (c.planted == "link")
+            ASSERT_TRUE(QFile::link(victim, named));
+        const QString record = rig.live().root + "/.export-0a1b2c3d.unfinished";
+        writeBytes(record, QFile::encodeName(named));
+
+        EXPECT_EQ(Transfer::removeUnfinishedExports(rig.live().root), c.removed ? 1 : 0) << c.name;
+        if (!c.planted.isEmpty())
+            EXPECT_EQ(QFileInfo(named).exists() || QFileInfo(named).isSymLink(), !c.removed) << c.name;
+        EXPECT_EQ(QFileInfo::exists(record), c.recordStays) << c.name;
+        EXPECT_EQ(readBytes(victim + "/keep"), "kept") << c.name;
+    }
 }
 
 TEST(Transfer, AnExportOfALiveListThatCannotBeReadFailsInsteadOfExportingNothing) {

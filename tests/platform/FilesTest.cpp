@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quillane;
 
@@ -63,4 +68,63 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
     QString error;
     EXPECT_FALSE(AtomicFile::write(AppPaths::dataPath("no/such/folder/x.json"), "x", 0600, &error));
     EXPECT_TRUE(error.contains("cannot create")) << error.toStdString();
+}
+
+// A writer killed halfway (here by its file-size limit, as the kernel kills with SIGXFSZ)
+// leaves its temporary file; the clean-up at launch takes that and only that: not other
+// programs' names, not links or folders named like ours, not another user's file, not below.
+TEST(AtomicFile, RemovingLeftoversTakesOnlyWhatAKilledWriteOfOursLeft) {
+    const QString folder = AppPaths::dataPath("leftovers");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(AppPaths::makePrivateFolder(folder));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit size{65536, 65536};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, SIG_DFL);
+        AtomicFile::write(folder + "/Notes.json", QByteArray(2 << 20, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed";
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(AtomicFile::isTemporaryName(left.first())) << left.first().toStdString();
+
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString victim = AppPaths::dataPath("victim.txt");
+    const auto plant = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("kept");
+    };
+    plant(victim);
+    QStringList kept{"Notes.json.tmp", ".other.tmp", ".Notes.json.not-a-uuid.tmp", "." + uuid + ".tmp",
+                     ".Notes.json." + uuid + ".tmp.part"};
+    for (const QString& name : kept)
+        plant(folder + "/" + name);
+    ASSERT_TRUE(QFile::link(victim, folder + "/.History.json." + uuid + ".tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/.Pictures." + uuid + ".tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    plant(folder + "/sub/.Notes.json." + uuid + ".tmp");
+    kept << ".History.json." + uuid + ".tmp" << ".Pictures." + uuid + ".tmp" << "sub";
+    if (::geteuid() == 0) {
+        const QString others = folder + "/.Reminders.json." + uuid + ".tmp";
+        plant(others);
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 4242, 4242), 0);
+        kept << QFileInfo(others).fileName();
+    }
+
+    EXPECT_EQ(AtomicFile::removeLeftovers(folder), 1);
+    QStringList now = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    now.sort();
+    kept.sort();
+    EXPECT_EQ(now, kept);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/sub/.Notes.json." + uuid + ".tmp"));
+    QFile victimFile(victim);
+    ASSERT_TRUE(victimFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victimFile.readAll(), "kept");
 }
