@@ -140,8 +140,9 @@ TEST_F(RequestFiles, OnlyWholeLinesWithinTheCapAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeFile(request, c.bytes));
-        if (c.sparseSize > 0)
+        if (c.sparseSize > 0) {
             ASSERT_EQ(::truncate(name(request).constData(), c.sparseSize), 0);
+        }
         EXPECT_EQ(RequestFile::read(request), c.read);
     }
 }
