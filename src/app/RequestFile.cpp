@@ -15,19 +15,31 @@ bool counts(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-std::optional<QByteArray> readAll(int fd) {
-    QByteArray bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+// At most `cap` bytes; when the file holds more, only the whole lines among them, and none
+// when not even the first line ends within them. A stray large file at the request path must
+// not be read whole at launch.
+std::optional<QByteArray> readLines(int fd, qsizetype cap) {
+    QByteArray bytes(cap + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n == 0)
-            return bytes;
+            break;
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
-        bytes.append(buffer, n);
+        got += n;
     }
+    if (got <= cap) {
+        bytes.truncate(got);
+        return bytes;
+    }
+    const qsizetype lastLineEnd = bytes.lastIndexOf('\n', cap - 1);
+    if (lastLineEnd < 0)
+        return std::nullopt;
+    bytes.truncate(lastLineEnd + 1);
+    return bytes;
 }
 
 } // namespace
@@ -41,7 +53,7 @@ std::optional<QString> RequestFile::read(const QString& path) {
     struct stat status {};
     std::optional<QByteArray> bytes;
     if (::fstat(fd, &status) == 0 && counts(status))
-        bytes = readAll(fd);
+        bytes = readLines(fd, RequestFile::cap);
     ::close(fd);
     if (!bytes)
         return std::nullopt;

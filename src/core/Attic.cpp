@@ -2,6 +2,7 @@
 
 #include "core/DecodeError.h"
 #include "platform/AppPaths.h"
+#include "platform/AppleDate.h"
 #include "platform/AtomicFile.h"
 #include "platform/DamagedFile.h"
 #include "platform/Defaults.h"
@@ -205,6 +206,19 @@ Attic::Loaded Attic::sortOut(const QList<Entry>& entries, const QDateTime& cutof
     return loaded;
 }
 
+int Attic::settleDates(QList<Entry>& entries, const QDateTime& now) {
+    const QDateTime firstPossible = AppleDate::fromSeconds(0);
+    int settled = 0;
+    for (Entry& entry : entries) {
+        const QDateTime& at = entry.origin.at;
+        if (at.isValid() && at >= firstPossible && at <= now)
+            continue;
+        entry.origin.at = now;
+        ++settled;
+    }
+    return settled;
+}
+
 Attic::Loaded Attic::load() const {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
@@ -220,16 +234,23 @@ Attic::Loaded Attic::load() const {
             DamagedFile::setAside(path_, QStringLiteral("history"));
         return {};
     }
+    if (const int settled = settleDates(entries, QDateTime::currentDateTimeUtc()))
+        qCWarning(lineLog,
+                  "The history dates %d entries before 2001, in the future or not at all; "
+                  "they were kept and dated now",
+                  settled);
     return sortOut(entries, cutoff(QDate::currentDate(), retentionDays()));
 }
 
-void Attic::save(const QList<Entry>& entries) {
+bool Attic::save(const QList<Entry>& entries) {
     entries_ = entries;
     QString error;
     if (!makeMissingFolders(QFileInfo(path_).absolutePath(), &error) ||
         !AtomicFile::write(path_, encodeReusing(entries), 0600, &error)) {
         qCWarning(lineLog, "Could not save the history: %s", qUtf8Printable(error));
+        return false;
     }
+    return true;
 }
 
 } // namespace quillane

@@ -57,7 +57,8 @@ public:
     // holds data but cannot be decoded is first set aside as "History.json.corrupt-<stamp>"
     // so that the next save does not destroy what the user had.
     Loaded load() const;
-    void save(const QList<Entry>& entries);
+    // Replaces the file with these entries; a failure is logged and gives false.
+    bool save(const QList<Entry>& entries);
 
     // "retentionDays" when it is 7, 14, 30 or 90; 14 otherwise.
     static int retentionDays();
@@ -66,6 +67,10 @@ public:
     // The retention rules over decoded entries, as load() applies them. An entry whose
     // identifier came earlier in the list is neither kept nor dropped.
     static Loaded sortOut(const QList<Entry>& entries, const QDateTime& cutoff);
+    // Gives every entry whose date cannot be right (none, before 2001, or later than `now`)
+    // the date `now`, so that the retention neither drops it nor keeps it for ever. Returns
+    // how many it changed.
+    static int settleDates(QList<Entry>& entries, const QDateTime& now);
 
     static QList<Entry> decode(const QByteArray& bytes);
     static QByteArray encode(const QList<Entry>& entries);

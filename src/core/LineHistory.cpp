@@ -12,7 +12,8 @@
 namespace quillane {
 
 LineHistory::LineHistory(const QList<Tolped>& deck, const LineServices& services, QObject* parent)
-    : QObject(parent), deck_(deck), services_(services) {
+    : QObject(parent), deck_(deck), services_(services),
+      retry_(QStringLiteral("history"), [this] { return write(); }) {
     retentionTimer_.setSingleShot(true);
     // A coarse timer may come up to 5 % early: an hour on a day-long wait.
     retentionTimer_.setTimerType(Qt::PreciseTimer);
@@ -25,6 +26,10 @@ Attic::Entry LineHistory::entryFor(const Tolped& card) {
 }
 
 void LineHistory::save() {
+    retry_.saved(write());
+}
+
+bool LineHistory::write() {
     QList<Attic::Entry> entries;
     entries.reserve(deck_.size() + attic_.entries().size());
     QSet<QUuid> onTheLine;
@@ -38,7 +43,7 @@ void LineHistory::save() {
     for (const Attic::Entry& stored : attic_.entries())
         if (!onTheLine.contains(stored.id))
             entries.append(stored);
-    attic_.save(entries);
+    return attic_.save(entries);
 }
 
 void LineHistory::scheduleSave() {
@@ -56,13 +61,13 @@ void LineHistory::forget(const Payload& payload) {
     const qsizetype removed =
         rest.removeIf([&](const Attic::Entry& entry) { return entry.payload == payload; });
     if (removed > 0)
-        attic_.save(rest);
+        retry_.saved(attic_.save(rest));
 }
 
 void LineHistory::forget(const QSet<QUuid>& ids) {
     QList<Attic::Entry> rest = attic_.entries();
     if (rest.removeIf([&](const Attic::Entry& entry) { return ids.contains(entry.id); }) > 0)
-        attic_.save(rest);
+        retry_.saved(attic_.save(rest));
 }
 
 QList<QUuid> LineHistory::pastCap() const {
@@ -122,7 +127,7 @@ QList<Attic::Entry> LineHistory::sweepNow() {
         services_.sweepPictures(keeping);
 
     if (!loaded.kept.isEmpty())
-        attic_.save(loaded.kept);
+        retry_.saved(attic_.save(loaded.kept));
     return loaded.kept;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Attic.h"
 #include "core/LineServices.h"
+#include "core/SaveRetry.h"
 #include "core/Tolped.h"
 
 #include <QDateTime>
@@ -53,6 +54,8 @@ public:
     // Sets the one timer of the retention for the start of the next local day after `now`.
     void armRetention(const QDateTime& now);
     const QTimer& retentionTimer() const { return retentionTimer_; }
+    // The tries again of a save of the history that failed.
+    const SaveRetry& saveRetry() const { return retry_; }
 
     static Attic::Entry entryFor(const Tolped& card);
     static QList<QUrl> urlsOf(const Payload& payload);
@@ -65,6 +68,8 @@ signals:
     void retentionDue();
 
 private:
+    // What save() writes; false when the write failed.
+    bool write();
     void letGo(const Attic::Entry& entry, const QSet<QString>& claimed);
 
     const QList<Tolped>& deck_;
@@ -72,6 +77,7 @@ private:
     Attic attic_;
     bool savePending_ = false;
     QTimer retentionTimer_;
+    SaveRetry retry_;
 };
 
 } // namespace quillane

@@ -13,7 +13,8 @@
 
 namespace quillane {
 
-LineNotes::LineNotes(Line& line) : line_(line) {}
+LineNotes::LineNotes(Line& line)
+    : line_(line), retry_(QStringLiteral("notes"), [this] { return writeNotes(); }) {}
 
 Tolped LineNotes::noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const {
     Tolped card;
@@ -93,17 +94,21 @@ bool LineNotes::settleNotes(const std::function<std::optional<Note>(const Note&)
     return changed;
 }
 
-void LineNotes::saveNotes() {
+bool LineNotes::writeNotes() {
     QList<NoteStore::Entry> entries;
+    for (const Tolped& card : std::as_const(line_.notes_))
+        if (!card.falling)
+            entries.append({card.payload, card.origin, card.id});
+    return NoteStore::shared().save(entries);
+}
+
+void LineNotes::saveNotes() {
+    // A failed write leaves the notes on the line; the retry writes what is current then.
+    retry_.saved(writeNotes());
     QList<std::pair<QUuid, Note>> reminders;
-    for (const Tolped& card : std::as_const(line_.notes_)) {
-        if (card.falling)
-            continue;
-        entries.append({card.payload, card.origin, card.id});
-        if (const Payload::NoteCase* note = card.payload.asNote())
+    for (const Tolped& card : std::as_const(line_.notes_))
+        if (const Payload::NoteCase* note = card.payload.asNote(); note && !card.falling)
             reminders.append({card.id, note->note});
-    }
-    NoteStore::shared().save(entries);
     callIfSet(line_.services_.reconcileReminders, reminders);
     refreshRinging(QDateTime::currentDateTimeUtc());
     line_.pruneNoteFilters();

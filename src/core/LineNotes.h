@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Note.h"
+#include "core/SaveRetry.h"
 #include "core/Tolped.h"
 
 #include <QDateTime>
@@ -28,8 +29,12 @@ public:
     void refreshRinging(const QDateTime& now);
     void saveNotes();
     void restoreNotes();
+    // The tries again of a save of the notes that failed.
+    const SaveRetry& saveRetry() const { return retry_; }
 
 private:
+    // Writes the live note cards to "Notes.json"; false when that failed.
+    bool writeNotes();
     // Applies the change to every note it gives a changed note for; true when any changed.
     bool settleNotes(const std::function<std::optional<Note>(const Note&)>& change);
     Tolped noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const;
@@ -41,6 +46,7 @@ private:
     void removeFallenNote(const QUuid& id);
 
     Line& line_;
+    SaveRetry retry_;
 };
 
 } // namespace quillane

@@ -107,7 +107,7 @@ QList<NoteStore::Entry> NoteStore::load() const {
     return {};
 }
 
-void NoteStore::save(const QList<Entry>& entries) {
+bool NoteStore::save(const QList<Entry>& entries) {
     QString error;
     if (!RecordingStore::makeFolders(QFileInfo(path_).path(), &error) ||
         !AtomicFile::write(path_, encode(entries), 0600, &error) ||
@@ -115,7 +115,9 @@ void NoteStore::save(const QList<Entry>& entries) {
         if (error.isEmpty())
             error = QStringLiteral("cannot set the permissions of ") + path_;
         qCWarning(lineLog, "Could not save the notes: %s", qUtf8Printable(error));
+        return false;
     }
+    return true;
 }
 
 } // namespace quillane

@@ -35,8 +35,8 @@ public:
     QString url() const { return path_; }
 
     // Replaces the file with exactly these entries (0600, in a 0700 folder). Failures are
-    // logged, never thrown.
-    void save(const QList<Entry>& entries);
+    // logged, never thrown; false then.
+    bool save(const QList<Entry>& entries);
 
     // Reads the store's file. A file that exists but does not decode is first set aside as
     // "Notes.json.corrupt-<stamp>", so that the next save cannot destroy what the user had.

@@ -3,6 +3,7 @@
 #include "core/QuillaneLog.h"
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/NotificationBus.h"
 #include "platform/Trash.h"
 
@@ -53,6 +54,25 @@ QImage withoutMetadata(const QImage& image) {
 QString folder(const QString& name) {
     const QString path = AppPaths::dataPath(name);
     return AppPaths::makePrivateFolder(path) ? path : QString();
+}
+
+// Beside each backup, hidden: the path of the picture it was copied from.
+QString sourceRecord(const QString& backup) {
+    const QFileInfo info(backup);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".source");
+}
+
+// The picture's path with its folder's links resolved: the same before and after the picture
+// itself has gone, and different for every folder.
+QString sourceKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + u'/' + info.fileName();
+}
+
+QByteArray readSmall(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
 }
 
 } // namespace
@@ -121,6 +141,10 @@ std::optional<QString> EditorStore::backup(const QString& path, const QDateTime&
     }
     // The copy took the picture's own permissions; what the program keeps is the user's alone.
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString error;
+    if (!AtomicFile::write(sourceRecord(target), sourceKey(path).toUtf8(), 0600, &error))
+        QuillaneLog::write(QStringLiteral("Editor backup of ") + name +
+                           QStringLiteral(" cannot name its picture: ") + error);
     return target;
 }
 
@@ -156,10 +180,17 @@ void EditorStore::forget(const QString& path) {
     const QRegularExpression stamped(QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) +
                                      QStringLiteral("-\\d{4}-\\d{2}-\\d{2}T\\d{2}-\\d{2}-\\d{2}Z\\.") +
                                      QRegularExpression::escape(info.suffix()) + u'$');
+    // Only the backups recorded as this picture's: a picture of the same name elsewhere keeps
+    // its own, and so does a backup that names no picture.
+    const QByteArray key = sourceKey(path).toUtf8();
     const QDir backups(backupsFolder());
-    for (const QString& name : backups.entryList(QDir::Files | QDir::Hidden))
-        if (stamped.match(name).hasMatch())
-            QFile::remove(backups.filePath(name));
+    for (const QString& name : backups.entryList(QDir::Files | QDir::Hidden)) {
+        const QString backup = backups.filePath(name);
+        if (!stamped.match(name).hasMatch() || readSmall(sourceRecord(backup)) != key)
+            continue;
+        QFile::remove(backup);
+        QFile::remove(sourceRecord(backup));
+    }
 }
 
 void EditorStore::forgetTrashedPictures(QObject* context) {

@@ -23,7 +23,8 @@ public:
     // Writes "EditorBases/<stem>-<FNV-1a of the path>.png" unless it is already there.
     static void keepBase(const QImage& image, const QString& path);
     // A byte copy "EditorBackups/<stem>-<UTC time, ':' as '-'>.<ext>"; none when it cannot be
-    // made (a copy of that name already there included), the reason in the text log.
+    // made (a copy of that name already there included), the reason in the text log. The
+    // picture's path is recorded beside it in a hidden ".<backup name>.source".
     static std::optional<QString> backup(const QString& path, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
     // Writes the picture over the file in the type its extension names (PNG when it names
@@ -33,7 +34,8 @@ public:
     static std::optional<EditorError> write(const QImage& image, const QString& path);
 
     // Removes the base and the backups made from the picture at `path`: they hold what the
-    // picture showed before any edit, so they leave when it does.
+    // picture showed before any edit, so they leave when it does. A backup goes only when its
+    // record names that very picture.
     static void forget(const QString& path);
     // From now on while `context` lives, a picture of the pictures folder moved to the Trash
     // (swept, taken down, cleared) is forgotten so.

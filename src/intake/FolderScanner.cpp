@@ -122,13 +122,20 @@ void FolderScanner::refresh() {
     listing_->setFuture(
         onFolderQueue<Listing>([folder = folder_, wanted = hooks_.wanted, order = hooks_.order,
                                 known = std::move(known)]() -> Listing {
-            Listing listing = FolderListing::list(folder, wanted);
-            if (listing) {
-                listing->wanted.removeIf([&](const FolderEntry& entry) {
+            Listing listing{FolderListing::list(folder, wanted), {}};
+            if (listing.result) {
+                QList<FolderEntry>& files = listing.result->wanted;
+                files.removeIf([&](const FolderEntry& entry) {
                     return !entry.regular || (known && known->contains(entry.path));
                 });
                 if (order)
-                    order(listing->wanted);
+                    order(files);
+                // Only the new files are read, and of each only a few bytes at either end; at
+                // the first listing, where every file is new, none (a file kept back then is
+                // read at the next).
+                if (known)
+                    for (const FolderEntry& entry : std::as_const(files))
+                        listing.endings.insert(entry.path, PictureEnding::of(entry.path));
             }
             return listing;
         }));
@@ -141,8 +148,9 @@ void FolderScanner::listed(quint64 number) {
     if (stopped_)
         return;
     std::optional<Scan> scan;
-    if (listing)
-        scan = Scan{number, std::move(listing->paths), std::move(listing->wanted)};
+    if (listing.result)
+        scan = Scan{number, std::move(listing.result->paths), std::move(listing.result->wanted),
+                    std::move(listing.endings)};
     call(hooks_.listed, std::move(scan));
     if (missed_ && !stopped_) {
         missed_ = false;

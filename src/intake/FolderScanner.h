@@ -1,9 +1,11 @@
 #pragma once
 
+#include "intake/PictureEnding.h"
 #include "platform/FolderEvents.h"
 #include "platform/FolderListing.h"
 
 #include <QFutureWatcher>
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -27,6 +29,8 @@ public:
         quint64 number = 0;       // listings begun up to and with this one
         QSet<QString> paths;      // every entry
         QList<FolderEntry> files; // the wanted regular files not known yet, in order
+        // Of each of `files` by path; none at a listing without known paths.
+        QHash<QString, PictureEnding::State> endings;
     };
 
     struct Hooks {
@@ -72,7 +76,10 @@ public:
     quint64 listingsBegun() const { return listingsBegun_; }
 
 private:
-    using Listing = std::optional<FolderListing::Result>;
+    struct Listing {
+        std::optional<FolderListing::Result> result;
+        QHash<QString, PictureEnding::State> endings;
+    };
 
     static void releaseLater(std::function<void()> holder);
     void opened();

@@ -128,7 +128,7 @@ void FolderWatcher::takeBaseline(FolderScanner::Scan& scan) {
 
 // The listing left out what was known already.
 void FolderWatcher::reportNew(FolderScanner::Scan& scan) {
-    const QList<FolderEntry> settled = settled_.settle(scan.files);
+    const QList<FolderEntry> settled = settled_.settle(scan.files, scan.endings);
     FolderScanner::release(std::move(*known_));
     known_ = std::move(scan.paths);
     for (const QString& path : settled_.heldPaths())
@@ -140,7 +140,7 @@ void FolderWatcher::reportNew(FolderScanner::Scan& scan) {
     for (const FolderEntry& file : settled)
         if (onNew_)
             onNew_(file.path);
-    if (!settled_.isEmpty())
+    if (settled_.wantsLookSoon())
         scanner_->lookAgainSoon();
 }
 

@@ -92,7 +92,7 @@ void ScreenshotWatcher::adopt(std::optional<FolderScanner::Scan> scan) {
         return;
     }
     const bool first = !known_;
-    const QList<FolderEntry> settled = settled_.settle(fresh(*scan));
+    const QList<FolderEntry> settled = settled_.settle(fresh(*scan), scan->endings);
     forgetIgnoredGone(*scan);
     if (known_)
         FolderScanner::release(std::move(*known_));
@@ -105,7 +105,7 @@ void ScreenshotWatcher::adopt(std::optional<FolderScanner::Scan> scan) {
             onNew_(file.path);
     if (!first && onChange_)
         onChange_();
-    if (!settled_.isEmpty())
+    if (settled_.wantsLookSoon())
         scanner_->lookAgainSoon();
     emit looked(true);
 }

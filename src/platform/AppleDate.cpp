@@ -10,6 +10,9 @@ double AppleDate::toSeconds(const QDateTime& date) {
 
 QDateTime AppleDate::fromSeconds(double seconds) {
     const double unixMs = (seconds + double(epochOffsetSeconds)) * 1000.0;
+    // Past this the milliseconds do not fit the 64-bit count a date is made from.
+    if (!std::isfinite(unixMs) || std::abs(unixMs) >= 9.2e18)
+        return {};
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(unixMs)), Qt::UTC);
 }
 

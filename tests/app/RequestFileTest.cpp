@@ -112,3 +112,37 @@ TEST_F(RequestFiles, AnotherUsersFileIsAbsentAndLeftAlone) {
     RequestFile::remove(request);
     EXPECT_EQ(kindAtRequest(), mode_t(S_IFREG));
 }
+
+// A stray file at the request path may be huge: only its first bytes are read, and of those
+// only the lines that end within them.
+TEST_F(RequestFiles, OnlyWholeLinesWithinTheCapAreRead) {
+    constexpr qint64 gigabyte = qint64(1) << 30;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 sparseSize; // the file is stretched to this size with a hole; 0: left as written
+        std::optional<QString> read;
+    };
+    const QByteArray longLine = QByteArray(RequestFile::cap + 10, 'a') + '\n';
+    const Case cases[] = {
+        {"a request followed by a gigabyte of nothing", "/home/me/report.txt\nask\n", gigabyte,
+         QString("/home/me/report.txt\nask\n")},
+        {"a gigabyte of nothing", "", gigabyte, std::nullopt},
+        {"a first line that ends past the cap", longLine, 0, std::nullopt},
+        {"lines past the cap are left out", "/home/me/report.txt\n" + longLine, 0,
+         QString("/home/me/report.txt\n")},
+        {"a line cut by the cap is left out whole, its last character too",
+         "/home/me/report.txt\n" + QByteArray(RequestFile::cap - 21, 'b') + "\xc3\xa9\n", 0,
+         QString("/home/me/report.txt\n")},
+        {"exactly the cap, without a line end", QByteArray(RequestFile::cap, 'c'), 0,
+         QString(RequestFile::cap, 'c')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(request, c.bytes));
+        if (c.sparseSize > 0) {
+            ASSERT_EQ(::truncate(name(request).constData(), c.sparseSize), 0);
+        }
+        EXPECT_EQ(RequestFile::read(request), c.read);
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/Attic.h"
 #include "platform/AppPaths.h"
+#include "platform/AppleDate.h"
 #include "platform/Defaults.h"
 
 #include <QDir>
@@ -241,6 +242,60 @@ TEST_F(AtticTest, LoadReadsEntriesWithoutPinnedAsUnpinned) {
     EXPECT_EQ(entry.qrcodes, QStringList{QStringLiteral("x")});
     EXPECT_EQ(entry.ocr, QString());
     EXPECT_EQ(entry.id, QUuid::fromString(QStringLiteral("6E9A1B0C-1111-4222-8333-944455556666")));
+}
+
+namespace {
+QStringList capturedWarnings;
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg)
+        capturedWarnings.append(message);
+}
+} // namespace
+
+// A date that cannot be right must neither drop the entry (with its picture) as older than
+// any retention, nor keep it past every retention: the entry stays, dated at the launch that
+// read it, and the log says so.
+TEST_F(AtticTest, AnEntryWhoseDateCannotBeRightIsKeptAndDatedNow) {
+    const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QByteArray yesterdaySeconds = QByteArray::number(AppleDate::toSeconds(yesterday), 'f', 3);
+    const struct {
+        const char* name;
+        QByteArray at;  // the stored seconds since 2001-01-01
+        bool settled;   // dated now; else it keeps its own date
+    } cases[] = {
+        {"the year 9999", QByteArray::number(253402300799.0 - 978307200.0, 'f', 0), true},
+        {"an hour ahead",
+         QByteArray::number(AppleDate::toSeconds(QDateTime::currentDateTimeUtc().addSecs(3600)), 'f', 3),
+         true},
+        {"further ahead than any date holds", "1e300", true},
+        {"further back than any date holds", "-1e300", true},
+        {"a year before 2001", "-31536000", true},
+        {"yesterday", yesterdaySeconds, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHistory("[{\"payload\":{\"text\":{\"_0\":\"" + QByteArray(c.name) +
+                     "\",\"isCode\":false}},\"origin\":{\"at\":" + c.at +
+                     "},\"id\":\"6E9A1B0C-1111-4222-8333-944455556666\"}]");
+        capturedWarnings.clear();
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+        const Attic::Loaded loaded = Attic().load();
+        qInstallMessageHandler(previous);
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+
+        ASSERT_EQ(texts(loaded.kept), QStringList{c.name});
+        EXPECT_TRUE(loaded.dropped.isEmpty());
+        const QDateTime at = loaded.kept.first().origin.at;
+        if (c.settled) {
+            EXPECT_TRUE(at >= before && at <= after) << at.toString(Qt::ISODateWithMs).toStdString();
+            ASSERT_EQ(capturedWarnings.size(), 1);
+            EXPECT_TRUE(capturedWarnings.first().contains("1 entries")) << capturedWarnings.first().toStdString();
+        } else {
+            EXPECT_EQ(at, AppleDate::fromSeconds(yesterdaySeconds.toDouble()));
+            EXPECT_TRUE(capturedWarnings.isEmpty());
+        }
+    }
 }
 
 TEST_F(AtticTest, AnUndecodableFileIsSetAsideBeforeAnythingReplacesIt) {

@@ -23,6 +23,8 @@ public:
     static void blowGust(Line& line) { line.blowGust(); }
     static const QTimer& gustTimer(const Line& line) { return line.gustTimer_; }
     static const QTimer& retentionTimer(const Line& line) { return line.history_.retentionTimer(); }
+    static const SaveRetry& notesRetry(const Line& line) { return line.notesKeeper_.saveRetry(); }
+    static const SaveRetry& historyRetry(const Line& line) { return line.history_.saveRetry(); }
 };
 
 } // namespace quillane

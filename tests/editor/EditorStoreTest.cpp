@@ -211,6 +211,40 @@ TEST_F(Store, backups_are_byte_copies_named_by_the_time_and_never_overwritten) {
     EXPECT_TRUE(QuillaneLog::allText().contains("Editor backup failed: Screenshot 2026-03-01 at 10.15.40.png"));
 }
 
+// Two pictures of one name in different folders each have their own backups: the one trashed
+// from the pictures folder takes along only its own, and a backup from before the record was
+// kept beside it, which could be either's, stays.
+TEST_F(Store, a_picture_that_leaves_takes_only_its_own_backups_not_those_of_a_namesake) {
+    QObject context;
+    EditorStore::forgetTrashedPictures(&context);
+    QDir().mkpath(Inbox::folder());
+    const QString inbox = Inbox::folder() + "/shot.png";
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    const QString namesake = path("elsewhere/shot.png");
+    put(inbox, "the inbox picture");
+    put(namesake, "the other picture");
+    const QDateTime at(QDate(2026, 3, 1), QTime(9, 15, 42), Qt::UTC);
+    const std::optional<QString> inboxBackup = EditorStore::backup(inbox, at);
+    const std::optional<QString> namesakeBackup = EditorStore::backup(namesake, at.addSecs(1));
+    ASSERT_TRUE(inboxBackup && namesakeBackup);
+    const QString older = EditorStore::backupsFolder() + "/" + EditorStore::backupName(inbox, at.addDays(-1));
+    put(older, "a backup kept before backups named their picture");
+
+    ASSERT_TRUE(Trash::moveToTrash(inbox));
+    EXPECT_FALSE(QFileInfo::exists(*inboxBackup));
+    EXPECT_EQ(bytesOf(*namesakeBackup), "the other picture");
+    EXPECT_EQ(bytesOf(older), "a backup kept before backups named their picture");
+    const auto record = [](const QString& backup) {
+        return QFileInfo(backup).absolutePath() + "/." + QFileInfo(backup).fileName() + ".source";
+    };
+    EXPECT_FALSE(QFileInfo::exists(record(*inboxBackup))) << "its record went with it";
+    EXPECT_TRUE(QFileInfo::exists(record(*namesakeBackup)));
+
+    EditorStore::forget(namesake);
+    EXPECT_FALSE(QFileInfo::exists(*namesakeBackup));
+    EXPECT_TRUE(QFileInfo::exists(older));
+}
+
 TEST_F(Store, a_picture_that_leaves_takes_its_base_and_backups_along) {
     const QString picture = path("gone.png");
     const QString other = path("stays.png");

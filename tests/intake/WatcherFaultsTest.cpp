@@ -6,7 +6,9 @@
 #include "intake/ScreenshotWatcher.h"
 #include "support/PermissionsApply.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -116,6 +118,70 @@ TEST_P(BothWatchers, APictureWrittenInPiecesIsReportedOnceWhole) {
     ASSERT_TRUE(reports.waitForName("later.png"));
     EXPECT_EQ(reports.names(), (QStringList{"growing.png", "later.png"}));
     EXPECT_EQ(reports.sizes.value(0), pieces * piece.size()) << "reported before it was whole";
+}
+
+namespace {
+
+// Writes the bytes in pieces into a file kept open, stopping after each piece for two looks
+// of the watcher (the second begun after the piece was written); nothing may be reported
+// before the last piece. The file is left open.
+void writeInPieces(QFile& file, const QByteArray& bytes, int pieces, const Reports& reports) {
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const qsizetype size = bytes.size() / pieces + 1;
+    for (qsizetype from = 0; from < bytes.size(); from += size) {
+        if (from > 0) {
+            const int looks = reports.looks;
+            ASSERT_TRUE(reports.waitForLooks(looks + 2));
+            ASSERT_TRUE(reports.paths.isEmpty()) << "reported after " << from << " bytes";
+        }
+        const QByteArray piece = bytes.mid(from, size);
+        ASSERT_EQ(file.write(piece), piece.size());
+        ASSERT_TRUE(file.flush());
+    }
+}
+
+QByteArray encoded(const char* format) {
+    QImage image(96, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+} // namespace
+
+// A picture whose end shows is taken at the first look that finds its end, while its writer
+// still holds it open, and never before.
+TEST_P(BothWatchers, APngOrJpegWrittenSlowlyIsReportedWholeAsSoonAsItsEndIsThere) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"slow.png", encoded("PNG")}, {"slow.jpg", encoded("JPG")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports = {};
+        QFile file(at(c.name));
+        ASSERT_NO_FATAL_FAILURE(writeInPieces(file, c.bytes, 4, reports));
+        const int looks = reports.looks;
+        ASSERT_TRUE(reports.waitForLooks(looks + 2));
+        EXPECT_EQ(reports.names(), QStringList{c.name});
+        EXPECT_EQ(reports.sizes.value(0), c.bytes.size()) << "reported before it was whole";
+    }
+}
+
+// Of a file whose bytes show no end, only stillness tells: pauses of a second are not enough.
+TEST_P(BothWatchers, AnotherKindWrittenSlowlyIsReportedOnlyOnceItHasHeldStill) {
+    const QByteArray bytes = "RIFF" + QByteArray(3 * 4096, 'w');
+    QFile file(at("slow.webp"));
+    ASSERT_NO_FATAL_FAILURE(writeInPieces(file, bytes, 3, reports));
+    file.close();
+    const int looks = reports.looks;
+    ASSERT_TRUE(reports.waitForLooks(looks + 2));
+    EXPECT_TRUE(reports.paths.isEmpty()) << "reported before it held still for long";
+    ASSERT_TRUE(reports.waitForName("slow.webp"));
+    EXPECT_EQ(reports.sizes.value(0), bytes.size());
 }
 
 TEST_P(BothWatchers, OnlyPlainFilesAreReported) {
