@@ -62,7 +62,7 @@ PictureEnding::State PictureEnding::of(const QString& path) {
     // Not following a link, and not waiting on a pipe put in the file's place meanwhile.
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return State::unfinished;
+        return errno == EACCES ? State::unmarked : State::unfinished;
     State state = State::unfinished;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
         state = judge(fd, qint64(info.st_size));

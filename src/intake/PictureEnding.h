@@ -12,7 +12,8 @@ public:
     enum class State {
         whole,      // a PNG or JPEG that has its end
         unfinished, // empty, a PNG or JPEG without its end yet, or no regular file
-        unmarked,   // no kind whose end shows: only holding still tells
+        unmarked,   // no kind whose end shows, or a file this user may not read: only holding
+                    // still tells
     };
 
     // Looks at a regular file only, without following a link.

@@ -3,6 +3,7 @@
 #include "WatchedFolderSupport.h"
 #include "intake/PictureEnding.h"
 #include "intake/SettledFiles.h"
+#include "support/PermissionsApply.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -58,6 +59,8 @@ TEST(PictureEnding, TellsAWholePictureFromOneCutShort) {
     }
 }
 
+// A file that may not be read goes the way of any other file: once it holds still, its owner
+// finds out that it cannot take it in, and says so.
 TEST(PictureEnding, OnlyARegularFileCanBeWhole) {
     ScratchFolder folder;
     writeFile(folder / "whole.png", encoded("PNG"));
@@ -68,6 +71,10 @@ TEST(PictureEnding, OnlyARegularFileCanBeWhole) {
         SCOPED_TRACE(name);
         EXPECT_EQ(PictureEnding::of(folder / name), State::unfinished);
     }
+    writeFile(folder / "locked.png", encoded("PNG"));
+    chmodPath(folder / "locked.png", 0);
+    const PermissionsApply permissions;
+    EXPECT_EQ(PictureEnding::of(folder / "locked.png"), State::unmarked);
 }
 
 // The rules on the clock, which the watchers only show in real time: a file without a mark of

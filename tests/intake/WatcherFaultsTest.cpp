@@ -164,8 +164,9 @@ TEST_P(BothWatchers, APngOrJpegWrittenSlowlyIsReportedWholeAsSoonAsItsEndIsThere
         reports = {};
         QFile file(at(c.name));
         ASSERT_NO_FATAL_FAILURE(writeInPieces(file, c.bytes, 4, reports));
+        // Found whole by the second look begun after the last piece (stillness would take four).
         const int looks = reports.looks;
-        ASSERT_TRUE(reports.waitForLooks(looks + 2));
+        ASSERT_TRUE(waitUntil([&] { return !reports.paths.isEmpty() || reports.looks >= looks + 2; }));
         EXPECT_EQ(reports.names(), QStringList{c.name});
         EXPECT_EQ(reports.sizes.value(0), c.bytes.size()) << "reported before it was whole";
     }
