@@ -73,7 +73,7 @@ std::optional<QString> SnapshotPump::write(const QByteArray& png, const QString&
     // followed, and no reader sees half a picture.
     QString error;
     if (!AtomicFile::write(path, png, 0600, &error))
-        return error;
+        return error.section(QStringLiteral(": "), -1); // the system's words, as for any file
     return std::nullopt;
 }
 
