@@ -214,6 +214,10 @@ void AppDelegate::setUpStatusItem() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // First: a signal sent as soon as the launch is logged quits the way the menu does (it is
+    // read once this launch step is over), and none can end the process between the screenshot
+    // folder's redirect and its restoring.
+    watchForTermination();
     QuillaneLog::write(QStringLiteral("App launched"));
     Leftovers::remove();
     Appearance::apply(Appearance::current());
@@ -230,9 +234,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     startClipboardWatcher();
     makeScreenshotInbox();
-    // Before the redirect, so that no signal can end the process between the two and leave
-    // the user's screenshot folder pointing at ours.
-    watchForTermination();
     screenshotInbox_->resume();
     makeFolderWatchers();
     syncFolderWatchers();

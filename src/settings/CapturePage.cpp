@@ -294,15 +294,18 @@ void CapturePage::runTest() {
         TranslationAPI::setModel(model);
         TranslationAPI::setEndpoint(endpoint);
         TranslationAPI::test(
-            this, [this](bool ok, const QString& detail) { showTestResult(ok, detail); }, key);
+            this,
+            [this](bool ok, const QString& detail) {
+                // The endpoint's answer is outside text: plain, its controls marked, isolated from ours.
+                showTestResult(ok, OutsideText::isolated(OutsideText::shown(detail)));
+            },
+            key);
     });
 }
 
 void CapturePage::showTestResult(bool ok, const QString& detail) {
     showTesting(false);
-    // The endpoint's answer is outside text: plain, its controls marked, isolated from ours.
-    testResult_->setText((ok ? F::localized("Works") : F::localized("Did not work")) + QStringLiteral(" · ") +
-                         OutsideText::isolated(OutsideText::shown(detail)));
+    testResult_->setText((ok ? F::localized("Works") : F::localized("Did not work")) + QStringLiteral(" · ") + detail);
     testResult_->show();
     emit testAnswered();
 }
