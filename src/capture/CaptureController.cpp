@@ -11,6 +11,7 @@
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "platform/ActiveWindow.h"
+#include "platform/FreedMemory.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
 #include "platform/WindowStack.h"
@@ -419,6 +420,9 @@ void CaptureController::close() {
         window_->releaseKeyboard();
         window_->hide();
         window_->deleteLater();
+        // Queued behind the window's deletion, and after the caller has written the picture:
+        // by then the frozen screen, the stitched rows and the frames are all freed.
+        QTimer::singleShot(0, this, [] { FreedMemory::giveBack(); });
     }
     window_.clear();
     surface_.clear();

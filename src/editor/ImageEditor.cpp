@@ -1,6 +1,7 @@
 #include "editor/ImageEditor.h"
 
 #include "editor/EditorWindowController.h"
+#include "platform/FreedMemory.h"
 
 #include <QCursor>
 #include <QDir>
@@ -52,8 +53,11 @@ void ImageEditor::open(const QUrl& url) {
         controller->onClose = [this, k, raw] {
             // The window is still inside its close handling: let it finish before it goes.
             QTimer::singleShot(0, this, [this, k, raw] {
-                if (controllers_.value(k).get() == raw)
-                    controllers_.remove(k);
+                if (controllers_.value(k).get() != raw)
+                    return;
+                controllers_.remove(k);
+                // The window, its picture and its undo history are gone.
+                FreedMemory::giveBack();
             });
         };
     }
