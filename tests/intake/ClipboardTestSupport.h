@@ -6,6 +6,7 @@
 #include "core/Origin.h"
 #include "core/Payload.h"
 #include "core/QuillaneLog.h"
+#include "support/EncodedPicture.h"
 #include "support/LogLines.h"
 #include "core/RichText.h"
 #include "intake/Inbox.h"
@@ -27,22 +28,6 @@ struct Hung {
     Origin origin;
     std::optional<RichText> rich;
 };
-
-inline QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-inline QImage sampleImage(int width = 6, int height = 4) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(40 * x, 60 * y, 200));
-    return image;
-}
 
 inline quint32 crc32(const QByteArray& bytes) {
     static const std::array<quint32, 256> table = [] {

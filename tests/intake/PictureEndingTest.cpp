@@ -3,9 +3,9 @@
 #include "WatchedFolderSupport.h"
 #include "intake/PictureEnding.h"
 #include "intake/SettledFiles.h"
+#include "support/EncodedPicture.h"
 #include "support/PermissionsApply.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,21 +17,11 @@ namespace {
 
 using State = PictureEnding::State;
 
-QByteArray encoded(const char* format) {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
-
 } // namespace
 
 TEST(PictureEnding, TellsAWholePictureFromOneCutShort) {
-    const QByteArray png = encoded("PNG");
-    const QByteArray jpeg = encoded("JPG");
+    const QByteArray png = test::encoded(test::sampleImage(64, 48), "PNG");
+    const QByteArray jpeg = test::encoded(test::sampleImage(64, 48), "JPG");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -63,7 +53,7 @@ TEST(PictureEnding, TellsAWholePictureFromOneCutShort) {
 // finds out that it cannot take it in, and says so.
 TEST(PictureEnding, OnlyARegularFileCanBeWhole) {
     ScratchFolder folder;
-    writeFile(folder / "whole.png", encoded("PNG"));
+    writeFile(folder / "whole.png", test::encoded(test::sampleImage(64, 48), "PNG"));
     ASSERT_TRUE(QFile::link(folder / "whole.png", folder / "link.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder / "pipe.png").constData(), 0600), 0);
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.png"));
@@ -71,7 +61,7 @@ TEST(PictureEnding, OnlyARegularFileCanBeWhole) {
         SCOPED_TRACE(name);
         EXPECT_EQ(PictureEnding::of(folder / name), State::unfinished);
     }
-    writeFile(folder / "locked.png", encoded("PNG"));
+    writeFile(folder / "locked.png", test::encoded(test::sampleImage(64, 48), "PNG"));
     chmodPath(folder / "locked.png", 0);
     const PermissionsApply permissions;
     EXPECT_EQ(PictureEnding::of(folder / "locked.png"), State::unmarked);

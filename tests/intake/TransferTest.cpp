@@ -2,13 +2,12 @@
 
 #include "intake/BundleFiles.h"
 #include "intake/TransferError.h"
+#include "support/KilledWriter.h"
 
 #include <QSet>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillane;
@@ -256,22 +255,8 @@ TEST(Transfer, AnExportKilledHalfwayIsRemovedByTheNextLaunchAndNothingElseIs) {
     const Transfer::Exported finished = Transfer::exportFrom(rig.live(), rig.exports(), everything);
     writeBytes(rig.exports() + "/.hidden of the user/file", "theirs");
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit size{65536, 65536};
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::signal(SIGXFSZ, SIG_DFL);
-        try {
-            Transfer::exportFrom(rig.live(), rig.exports(), everything);
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the export was not killed";
+    ASSERT_TRUE(test::killedWhileWriting([&] { Transfer::exportFrom(rig.live(), rig.exports(), everything); }))
+        << "the export was not killed";
     const QStringList everyName{".hidden of the user", QFileInfo(finished.bundle).fileName()};
     QStringList left = QDir(rig.exports()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_EQ(left.size(), 3) << left.join(", ").toStdString();

@@ -4,9 +4,9 @@
 #include "intake/FolderWatchStore.h"
 #include "intake/FolderWatcher.h"
 #include "intake/ScreenshotWatcher.h"
+#include "support/EncodedPicture.h"
 #include "support/PermissionsApply.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -140,16 +140,6 @@ void writeInPieces(QFile& file, const QByteArray& bytes, int pieces, const Repor
     }
 }
 
-QByteArray encoded(const char* format) {
-    QImage image(96, 64, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
-
 } // namespace
 
 // A picture whose end shows is taken at the first look that finds its end, while its writer
@@ -158,7 +148,7 @@ TEST_P(BothWatchers, APngOrJpegWrittenSlowlyIsReportedWholeAsSoonAsItsEndIsThere
     const struct {
         const char* name;
         QByteArray bytes;
-    } cases[] = {{"slow.png", encoded("PNG")}, {"slow.jpg", encoded("JPG")}};
+    } cases[] = {{"slow.png", test::encoded(test::sampleImage(96, 64), "PNG")}, {"slow.jpg", test::encoded(test::sampleImage(96, 64), "JPG")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports = {};

@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "support/KilledWriter.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -8,9 +9,7 @@
 #include <QUuid>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillane;
@@ -77,19 +76,8 @@ TEST(AtomicFile, RemovingLeftoversTakesOnlyWhatAKilledWriteOfOursLeft) {
     const QString folder = AppPaths::dataPath("leftovers");
     QDir(folder).removeRecursively();
     ASSERT_TRUE(AppPaths::makePrivateFolder(folder));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit size{65536, 65536};
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::signal(SIGXFSZ, SIG_DFL);
-        AtomicFile::write(folder + "/Notes.json", QByteArray(2 << 20, 'n'));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed";
+    ASSERT_TRUE(test::killedWhileWriting([&] { AtomicFile::write(folder + "/Notes.json", QByteArray(2 << 20, 'n')); }))
+        << "the writer was not killed";
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(AtomicFile::isTemporaryName(left.first())) << left.first().toStdString();
