@@ -79,7 +79,8 @@ int AtomicFile::removeLeftovers(const QString& folder) {
     const int folderFd = ::dirfd(listing);
     int removed = 0;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+        // Most of a pictures folder is not hidden: those names are not even decoded.
+        if (entry->d_name[0] != '.' || !isTemporaryName(QFile::decodeName(entry->d_name)))
             continue;
         struct stat info {};
         if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
