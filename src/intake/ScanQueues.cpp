@@ -7,9 +7,10 @@
 namespace quillane {
 
 ScanQueues::ScanQueues(const QString& hotLabel, const QString& coldLabel,
-                       std::function<void()> coldDrained)
-    : mainThread_(std::make_unique<QObject>()), hot_(hotLabel, QThread::InheritPriority),
-      cold_(coldLabel, QThread::IdlePriority, std::move(coldDrained)) {
+                       std::function<void()> drained, std::chrono::milliseconds hotRests)
+    : mainThread_(std::make_unique<QObject>()),
+      hot_(hotLabel, QThread::InheritPriority, drained, hotRests),
+      cold_(coldLabel, QThread::IdlePriority, drained) {
     if (QCoreApplication* application = QCoreApplication::instance()) {
         mainThread_->moveToThread(application->thread());
         QObject::connect(application, &QCoreApplication::aboutToQuit, mainThread_.get(),

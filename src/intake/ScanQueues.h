@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -19,9 +20,11 @@ namespace quillane {
 // statics, where it can deadlock inside the libraries it uses.
 class ScanQueues {
 public:
-    // `coldDrained` runs on the cold queue's thread whenever its backlog is done.
+    // `drained` runs on a queue's thread whenever its work is done: at once on the cold queue,
+    // on the hot one once it has had nothing to do for `hotRests`.
     ScanQueues(const QString& hotLabel, const QString& coldLabel,
-               std::function<void()> coldDrained = {});
+               std::function<void()> drained = {},
+               std::chrono::milliseconds hotRests = std::chrono::seconds(20));
     ~ScanQueues();
 
     template <typename Result>

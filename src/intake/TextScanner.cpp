@@ -1,13 +1,22 @@
 #include "intake/TextScanner.h"
 
 #include "intake/PictureText.h"
+#include "platform/FreedMemory.h"
 #include "platform/TextEngine.h"
 
 namespace quillane {
 
-// The cold queue works through the cards restored at launch and then has nothing more to do:
-// its engine is let go then. The hot one keeps its engine for the next picture hung.
-TextScanner::TextScanner() : queues_(hotLabel, coldLabel, &TextEngine::releaseThreadEngine) {}
+// An engine holds about 60 MB. The cold queue works through the cards restored at launch and
+// then has nothing more to do: its engine is let go then. The hot one keeps its engine while
+// pictures keep coming (a burst of copies is read without loading the models again) and lets
+// it go once it has rested for twenty seconds.
+TextScanner::TextScanner() : queues_(hotLabel, coldLabel, &TextScanner::letEngineGo) {}
+
+// The engine's pages stay with the thread's heap when it is freed; they are handed back too.
+void TextScanner::letEngineGo() {
+    TextEngine::releaseThreadEngine();
+    FreedMemory::giveBack();
+}
 
 // At exit: the reading under way ends at its next word instead of keeping the exit waiting.
 TextScanner::~TextScanner() {

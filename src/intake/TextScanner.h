@@ -27,6 +27,7 @@ public:
 private:
     TextScanner();
     ~TextScanner();
+    static void letEngineGo();
 
     ScanQueues queues_;
 };

@@ -1,6 +1,7 @@
 #include "lineui/NoteInlineText.h"
 
 #include "core/NoteInline.h"
+#include "platform/OutsideText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,8 +25,10 @@ Styled styled(const QList<NoteInlineText::Piece>& pieces, const QColor& colour, 
         format.setFontStrikeOut(struckThrough);
         if (piece.bold)
             format.setFontWeight(QFont::Bold);
+        // A note's text may have been pasted from anywhere: its controls show as marks (one
+        // for one, so the ranges hold) rather than reorder or hide the line.
         result.formats.append({int(result.text.size()), int(piece.text.size()), format});
-        result.text += piece.text;
+        result.text += OutsideText::shown(piece.text, OutsideText::Breaks::mark);
     }
     return result;
 }

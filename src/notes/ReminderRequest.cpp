@@ -5,6 +5,7 @@
 #include "core/NoteInline.h"
 #include "platform/AppleDate.h"
 #include "platform/Graphemes.h"
+#include "platform/OutsideText.h"
 
 #include <QJsonValue>
 #include <QStringList>
@@ -89,7 +90,7 @@ bool ReminderRequest::isOneShot(const QString& identifier) {
 
 QString ReminderRequest::titleOf(const Note& note) {
     if (const auto item = note.titleItem())
-        return NoteInline::rendered(item->text);
+        return OutsideText::shown(NoteInline::rendered(item->text), OutsideText::Breaks::mark);
     return Localization::string(QStringLiteral("Reminder"));
 }
 
@@ -97,12 +98,25 @@ QString ReminderRequest::bodyOf(const Note& note) {
     QList<NoteItem> items = note.items();
     if (note.titleItem() && !items.isEmpty())
         items.removeFirst();
-    QStringList texts;
+    const QString separator = QStringLiteral(" \u00B7 ");
+    QString body;
+    qsizetype room = bodyLimit;
     for (const NoteItem& item : items) {
-        if (!item.text.isEmpty())
-            texts.append(item.text);
+        if (item.text.isEmpty() || room <= 0)
+            continue;
+        if (!body.isEmpty()) {
+            body += Graphemes::left(separator, room);
+            room -= Graphemes::count(separator);
+            if (room <= 0)
+                break;
+        }
+        // Each line isolated, so that what was pasted into one cannot reorder the lines after
+        // it; the marks themselves do not count against the limit.
+        const QString text = Graphemes::left(OutsideText::shown(item.text, OutsideText::Breaks::mark), room);
+        room -= Graphemes::count(text);
+        body += OutsideText::isolated(text);
     }
-    return Graphemes::left(texts.join(QStringLiteral(" \u00B7 ")), bodyLimit);
+    return body;
 }
 
 ReminderTrigger ReminderRequest::triggerFor(const Note& note, const QDateTime& turn) {

@@ -2,8 +2,10 @@
 
 namespace quillane {
 
-SerialQueue::SerialQueue(QString label, QThread::Priority priority, std::function<void()> drained)
-    : label_(std::move(label)), priority_(priority), drained_(std::move(drained)) {}
+SerialQueue::SerialQueue(QString label, QThread::Priority priority, std::function<void()> drained,
+                         std::chrono::milliseconds drainedAfter)
+    : label_(std::move(label)), priority_(priority), drained_(std::move(drained)),
+      drainedAfter_(drainedAfter) {}
 
 SerialQueue::~SerialQueue() {
     finish();
@@ -42,13 +44,15 @@ void SerialQueue::async(std::function<void()> job) {
 void SerialQueue::runJobs() {
     while (const std::function<void()> job = nextJob()) {
         job();
-        if (drained_ && isDrained())
+        if (drained_ && staysDrained())
             drained_();
     }
 }
 
-bool SerialQueue::isDrained() {
-    std::lock_guard lock(mutex_);
+// Whether the queue, still open, has had no job waiting for `drainedAfter_`.
+bool SerialQueue::staysDrained() {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, drainedAfter_, [this] { return closing_ || !jobs_.empty(); });
     return jobs_.empty() && !closing_;
 }
 

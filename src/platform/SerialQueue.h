@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,8 +19,10 @@ class SerialQueue {
 public:
     // `priority` IdlePriority runs the thread under SCHED_IDLE: it gets the CPU only when
     // nothing else wants it. `drained`, when given, runs on the queue's thread each time the
-    // last job waiting has run.
-    SerialQueue(QString label, QThread::Priority priority, std::function<void()> drained = {});
+    // last job waiting has run and no new job has come within `drainedAfter`; the thread
+    // sleeps meanwhile and is woken early by a job or by closing.
+    SerialQueue(QString label, QThread::Priority priority, std::function<void()> drained = {},
+                std::chrono::milliseconds drainedAfter = {});
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -35,11 +38,12 @@ public:
 private:
     void runJobs();
     std::function<void()> nextJob();
-    bool isDrained();
+    bool staysDrained();
 
     const QString label_;
     const QThread::Priority priority_;
     const std::function<void()> drained_;
+    const std::chrono::milliseconds drainedAfter_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

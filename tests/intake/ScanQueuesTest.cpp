@@ -1,12 +1,14 @@
 #include "intake/ScanQueues.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
+#include <mutex>
 #include <sched.h>
 
 using namespace quillane;
@@ -133,21 +135,35 @@ TEST(ScanQueues, QuittingWaitsForTheWorkUnderWayAndDropsTheBacklog) {
 
 // What the text scanner lets go of its cold engine by: the end of the cold backlog, on the
 // cold queue's thread; the hot queue's work never calls it.
-TEST(ScanQueues, TheEndOfTheColdBacklogIsToldOnTheColdThread) {
-    std::atomic_int drains{0};
-    std::atomic<bool> drainedOnCold{false};
+TEST(ScanQueues, TheColdQueueTellsTheEndOfItsBacklogAtOnceTheHotOneOnceItHasRested) {
+    std::mutex mutex;
+    QStringList drainedOn;
+    QElapsedTimer sinceHotAnswer;
+    qint64 hotDrainedAfter = -1;
     ScanQueues queues(
-        QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"), [&] {
-            drainedOnCold = QThread::currentThread()->objectName() == "app.quillane.test.cold";
-            ++drains;
-        });
+        QStringLiteral("app.quillane.test.hot"), QStringLiteral("app.quillane.test.cold"),
+        [&] {
+            std::lock_guard lock(mutex);
+            drainedOn.append(QThread::currentThread()->objectName());
+            if (drainedOn.last() == "app.quillane.test.hot")
+                hotDrainedAfter = sinceHotAnswer.elapsed();
+        },
+        std::chrono::milliseconds(1500));
+    const auto drains = [&] {
+        std::lock_guard lock(mutex);
+        return drainedOn;
+    };
     int answers = 0;
     queues.run<int>(
-        true, [] { return 0; }, [&](int) { ++answers; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1; }, 10000));
-    EXPECT_EQ(drains, 0);
-    queues.run<int>(
         false, [] { return 0; }, [&](int) { ++answers; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drains == 1 && answers == 2; }, 10000));
-    EXPECT_TRUE(drainedOnCold);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drains().size() == 1 && answers == 1; }, 10000));
+    EXPECT_EQ(drains(), QStringList{"app.quillane.test.cold"});
+    queues.run<int>(
+        true, [] { return 0; }, [&](int) { ++answers; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 2; }, 10000));
+    sinceHotAnswer.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drains().size() == 2; }, 10000));
+    EXPECT_EQ(drains().last(), "app.quillane.test.hot");
+    std::lock_guard lock(mutex);
+    EXPECT_GE(hotDrainedAfter, 1000);
 }

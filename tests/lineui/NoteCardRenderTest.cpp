@@ -5,6 +5,7 @@
 #include "lineui/NoteFooter.h"
 #include "lineui/NoteInlineText.h"
 #include "lineui/NoteRecordingStrip.h"
+#include "platform/OutsideText.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -211,6 +212,38 @@ TEST(NoteInlineTextTest, ABoldRunIsDrawnHeavierThanTheSameWordsPlain) {
     const Ink marked = ink({{QStringLiteral("**milk**"), false}});
     EXPECT_GT(bold.amount, plain.amount * 1.15);
     EXPECT_LT(bold.right, marked.right - 20) << "the asterisks are not drawn";
+}
+
+// A pasted line keeps its controls in the note, but they draw as marks: an override must not
+// make "invoice\u202Efdp.exe\u202C done" read as "invoiceexe.pdf done", nor a bell vanish.
+TEST(NoteInlineTextTest, ControlsAndDirectionMarksInALineDrawAsMarks) {
+    const auto drawn = [](const QString& text) {
+        QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QFont font(QGuiApplication::font().family());
+        font.setPixelSize(18);
+        NoteInlineText::paint(painter, NoteInlineText::pieces(text), QRectF(0, 0, 400, 40), font, 1, Qt::black, false);
+        return image;
+    };
+    const QString mark(QChar(OutsideText::mark));
+    const struct {
+        const char* name;
+        QString text;
+        QString drawnAs;
+        QString disguise;
+    } cases[] = {
+        {"override", QStringLiteral("invoice\u202Efdp.exe\u202C done"),
+         QStringLiteral("invoice") + mark + QStringLiteral("fdp.exe") + mark + QStringLiteral(" done"),
+         QStringLiteral("invoiceexe.pdf done")},
+        {"bell inside a bold run", QStringLiteral("**a\u0007b** c"), QStringLiteral("**a") + mark + QStringLiteral("b** c"),
+         QStringLiteral("**ab** c")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(drawn(c.text), drawn(c.drawnAs));
+        EXPECT_NE(drawn(c.text), drawn(c.disguise));
+    }
 }
 
 TEST(NoteRecordingStripTest, BarsLengthsAndThePlayhead) {

@@ -1,5 +1,6 @@
 #include "platform/SerialQueue.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -108,4 +109,44 @@ TEST(SerialQueue, DrainedRunsOnTheQueueOnceItsLastJobHasRun) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(drainedAfter, QList<int>{4});
     EXPECT_EQ(drainedOn, QList<QThread*>{queueThread});
+}
+
+TEST(SerialQueue, DrainedWaitsUntilTheQueueHasRestedAndAJobMeanwhilePutsItOff) {
+    std::mutex mutex;
+    QList<int> drainedAfter;
+    std::atomic_int jobsRun{0};
+    std::latch firstRan(1);
+    std::latch drained(1);
+    SerialQueue queue(
+        QStringLiteral("app.quillane.test.rested"), QThread::InheritPriority,
+        [&] {
+            std::lock_guard lock(mutex);
+            drainedAfter.append(jobsRun);
+            drained.count_down();
+        },
+        std::chrono::seconds(3));
+    queue.async([&] {
+        ++jobsRun;
+        firstRan.count_down();
+    });
+    firstRan.wait();
+    queue.async([&] { ++jobsRun; }); // within the rest: the queue has not been idle long enough
+    drained.wait();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(drainedAfter, QList<int>{2});
+}
+
+TEST(SerialQueue, ClosingWakesAQueueRestingBeforeDrainedAndDrainedDoesNotRun) {
+    std::atomic_bool drainedRan{false};
+    std::latch ran(1);
+    QElapsedTimer clock;
+    {
+        SerialQueue queue(QStringLiteral("app.quillane.test.closing"), QThread::InheritPriority,
+                          [&] { drainedRan = true; }, std::chrono::hours(1));
+        queue.async([&] { ran.count_down(); });
+        ran.wait();
+        clock.start();
+    } // finish() on the way out
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(drainedRan);
 }
