@@ -13,8 +13,9 @@ namespace quillane::tesseract_module {
 // font look like those of a printed one; what is found there is shrunk back to the picture.
 class SmallText {
 public:
-    // Lines at least this many pixels tall, ascenders to descenders, are read as they are.
-    static constexpr int smallestNormalLine = 14;
+    // A picture whose median line, top to bottom of its ink, is at least this many pixels tall
+    // is read as it is (16-pixel DejaVu Sans without descenders is 12; 6×13 is 10 or 11).
+    static constexpr int smallestNormalLine = 12;
     static constexpr int enlargement = 4;
     // An enlarged picture holds at most this many pixels; a large picture of small text is
     // enlarged less, or not at all.
