@@ -1,3 +1,4 @@
+#include "platform/tesseract/SmallText.h"
 #include "platform/tesseract/TesseractReading.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool stopRequested(void* stop, int) {
     return static_cast<const std::atomic_bool*>(stop)->load(std::memory_order_relaxed);
 }
 
-QRect boxAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
+QRect boxAt(const tesseract::PageIterator& at, PageIteratorLevel level) {
     int left = 0, top = 0, right = 0, bottom = 0;
     if (!at.BoundingBox(level, &left, &top, &right, &bottom))
         return {};
@@ -95,6 +96,37 @@ QList<PrintedLine> linesOf(tesseract::ResultIterator& at, int pictureHeight) {
     return lines;
 }
 
+// The heights of the printed lines that the layout of the engine's picture has; the engine
+// keeps the layout for its recognition.
+QList<int> lineHeights(tesseract::TessBaseAPI& engine) {
+    QList<int> heights;
+    const std::unique_ptr<tesseract::PageIterator> at{engine.AnalyseLayout()};
+    if (!at)
+        return heights;
+    do
+        heights.append(boxAt(*at, tesseract::RIL_TEXTLINE).height());
+    while (at->Next(tesseract::RIL_TEXTLINE));
+    return heights;
+}
+
+void setPicture(tesseract::TessBaseAPI& engine, const QImage& grey) {
+    engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+}
+
+// Lines read from a picture `factor` times as large, in the picture's own pixels.
+QList<PrintedLine> shrunk(QList<PrintedLine> lines, int factor, int pictureHeight) {
+    if (factor == 1)
+        return lines;
+    for (PrintedLine& line : lines) {
+        const QRect band = SmallText::shrunk(QRect(0, line.top, 1, line.bottom - line.top), factor);
+        line.top = std::max(band.top(), 0);
+        line.bottom = std::min(band.y() + band.height(), pictureHeight);
+        for (TextEngine::Word& word : line.words)
+            word.box = SmallText::shrunk(word.box, factor);
+    }
+    return lines;
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT QStringList quillane_tesseract_models() {
@@ -116,7 +148,11 @@ extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey,
     tesseract::TessBaseAPI* engine = threadEngine(models);
     if (!engine)
         return Outcome::modelsMissing;
-    engine->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    setPicture(*engine, grey);
+    const int factor = SmallText::factorFor(lineHeights(*engine), grey.size());
+    const QImage read = factor > 1 ? SmallText::enlarged(grey, factor) : grey;
+    if (factor > 1)
+        setPicture(*engine, read);
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &stopRequested;
     monitor.cancel_this = const_cast<std::atomic_bool*>(&stop);
@@ -125,7 +161,7 @@ extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey,
     if (status != 0 && !stop)
         outcome = Outcome::failed;
     else if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()})
-        lines = linesOf(*at, grey.height());
+        lines = shrunk(linesOf(*at, read.height()), factor, grey.height());
     engine->Clear();
     return outcome;
 }
