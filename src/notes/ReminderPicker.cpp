@@ -106,7 +106,8 @@ ReminderPicker::ReminderPicker(NoteDraft* draft, QWidget* parent) : QWidget(pare
     column->setContentsMargins(panelMargin, panelMargin, panelMargin, panelMargin);
     column->setSpacing(9);
 
-    auto* header = new QHBoxLayout;
+    header_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* header = header_;
     status_ = new QLabel(this);
     preview_ = new QLabel(this);
     QFont statusFont = status_->font();
@@ -217,6 +218,7 @@ void ReminderPicker::refresh() {
                                                    : palette().color(QPalette::PlaceholderText);
     status_->setStyleSheet(QStringLiteral("color: %1").arg(statusInk.name()));
     preview_->setText(previewText());
+    placeHeader();
     preview_->setStyleSheet(QStringLiteral("color: %1").arg(Vux::clay().name()));
     const QDateTime shown = draft_->remindAt().value_or(QDateTime::currentDateTimeUtc());
     date_->setText(NoteReminder::formatted(shown, "MMMd", QLocale::system()) + QStringLiteral("  \u25BE"));
@@ -225,6 +227,14 @@ void ReminderPicker::refresh() {
     for (int i = 0; i < repeats_.size(); ++i)
         repeats_[i]->setStyleSheet(pillStyle(draft_->remindRule() == rules[i]));
     remove_->setEnabled(draft_->remindAt().has_value());
+}
+
+// The coming turn stands beside the reminder while both fit on one line, under it otherwise.
+void ReminderPicker::placeHeader() {
+    const double row = panelWidth - 2 * panelMargin;
+    const double needs = QFontMetricsF(status_->font()).horizontalAdvance(status_->text()) + 8 +
+                         QFontMetricsF(preview_->font()).horizontalAdvance(preview_->text()) + header_->spacing();
+    header_->setDirection(needs <= row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void ReminderPicker::typeTime(const QString& text) {
