@@ -34,12 +34,17 @@ QLabel* centred(const QString& text, double pixelSize, QFont::Weight weight) {
     return label;
 }
 
-// A hyphen inside a name ("ZXing-C++") is no place to wrap: a word joiner after it keeps the
-// name on one line and shows nothing.
+// A hyphen or a plus inside a name ("ZXing-C++") is no place to wrap: a word joiner beside it
+// keeps the name on one line and shows nothing.
 QString keptWhole(QString text) {
-    for (qsizetype i = text.size() - 2; i > 0; --i)
-        if (text.at(i) == u'-' && !text.at(i - 1).isSpace() && !text.at(i + 1).isSpace())
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        if (text.at(i - 1).isSpace() || text.at(i + 1).isSpace())
+            continue;
+        if (text.at(i) == u'-')
             text.insert(i + 1, QChar(0x2060));
+        else if (text.at(i) == u'+')
+            text.insert(i, QChar(0x2060));
+    }
     return text;
 }
 
