@@ -1491,6 +1491,14 @@
         <translation>提醒已到</translation>
     </message>
     <message>
+        <source>Got it</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>%lld.</source>
+        <translation>%lld.</translation>
+    </message>
+    <message>
         <source>Not set</source>
         <translation>未设置</translation>
     </message>
