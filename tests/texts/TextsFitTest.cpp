@@ -81,9 +81,14 @@ QStringList licenceSheet() {
         auto* text = sheet->findChild<QPlainTextEdit*>(QStringLiteral("licenceText"));
         if (text->horizontalScrollBar()->maximum() > 0)
             cut.append(QStringLiteral("the licence text scrolls sideways"));
-        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-            for (const QString& broken : TextFit::brokenWords(*block.layout()))
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout& layout = *block.layout();
+            for (const QString& broken : TextFit::brokenWords(layout))
                 cut.append(QStringLiteral("the licence text breaks at %1").arg(broken));
+            for (int i = 0; i < layout.lineCount(); ++i)
+                if (layout.lineAt(i).naturalTextWidth() > layout.lineAt(i).width() + 0.5)
+                    cut.append(QStringLiteral("the licence text runs past its edge: %1").arg(block.text()));
+        }
         sheet->accept();
     });
     page.showLicence();

@@ -92,7 +92,7 @@ QStringList arguments(const QString& code, qsizetype open) {
 QStringList literals(QString argument) {
     argument.replace(QRegularExpression(QStringLiteral(R"("\s*")")), QString());
     QStringList found;
-    static const QRegularExpression literal(QStringLiteral(R"("((?:[^"\\]|\\.)*)")"));
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     for (const QRegularExpressionMatch& match : literal.globalMatch(argument))
         found.append(unescaped(match.captured(1)));
     return found;
@@ -184,10 +184,12 @@ TEST(Translations, a_note_is_called_by_the_tray_menus_word_everywhere) {
     ASSERT_TRUE(chinese.value(QStringLiteral("New note")).translation.contains(word));
     static const QRegularExpression speaksOfNotes(QStringLiteral(R"(\bnotes?\b)"),
                                                   QRegularExpression::CaseInsensitiveOption);
-    for (auto text = chinese.begin(); text != chinese.end(); ++text)
-        if (speaksOfNotes.match(text.key()).hasMatch())
+    for (auto text = chinese.begin(); text != chinese.end(); ++text) {
+        if (speaksOfNotes.match(text.key()).hasMatch()) {
             EXPECT_TRUE(text->translation.contains(word))
                 << "\"" << text.key().toStdString() << "\" -> " << text->translation.toStdString();
+        }
+    }
 }
 
 // Inside a QObject's member function, a call tr("…") is QObject::tr, which looks in Qt's own
