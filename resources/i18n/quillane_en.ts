@@ -1491,6 +1491,14 @@
         <translation>Reminder arrived</translation>
     </message>
     <message>
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>%lld.</source>
+        <translation>%lld.</translation>
+    </message>
+    <message>
         <source>Not set</source>
         <translation>Not set</translation>
     </message>

@@ -572,7 +572,7 @@
     </message>
     <message>
         <source>One line where what you copy hangs: screenshots, texts and files, ready when you need them again. Notes hang beside them, for a thought or a to-do.</source>
-        <translation>一条线，挂着你复制的一切：截图、文字和文件，需要时随手可取。笔记挂在旁边，记下一个念头或一件待办。</translation>
+        <translation>一条线，挂着你复制的一切：截图、文字和文件，需要时随手可取。便签挂在旁边，记下一个念头或一件待办。</translation>
     </message>
     <message>
         <source>Licence</source>
@@ -888,7 +888,7 @@
     </message>
     <message>
         <source>Show the new note button</source>
-        <translation>显示新建笔记按钮</translation>
+        <translation>显示新建便签按钮</translation>
     </message>
     <message>
         <source>Show the lock button</source>
@@ -940,7 +940,7 @@
     </message>
     <message>
         <source>The notes are kept nowhere else, so this cannot be undone.</source>
-        <translation>笔记没有在其他地方保存，此操作无法撤销。</translation>
+        <translation>便签没有在其他地方保存，此操作无法撤销。</translation>
     </message>
     <message>
         <source>Cleaned</source>
@@ -952,7 +952,7 @@
     </message>
     <message>
         <source>Clear every note?</source>
-        <translation>清除所有笔记？</translation>
+        <translation>清除所有便签？</translation>
     </message>
     <message>
         <source>Clear the clipboard?</source>
@@ -1004,7 +1004,7 @@
     </message>
     <message>
         <source>The line, notes, previews and search stay out of this program's own captures. This desktop cannot keep them out of other programs' screenshots and recordings.</source>
-        <translation>线、笔记、预览和搜索不会出现在本程序自己的截图中。这个桌面无法让它们避开其他程序的截图和录屏。</translation>
+        <translation>线、便签、预览和搜索不会出现在本程序自己的截图中。这个桌面无法让它们避开其他程序的截图和录屏。</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -1076,7 +1076,7 @@
     </message>
     <message>
         <source>Quillane uses the microphone for one thing: recording a voice memo on a note. The audio stays in a file beside your notes on this computer and is never uploaded.</source>
-        <translation>Quillane 只用麦克风做一件事：在笔记上录制语音备忘。音频保存在这台电脑上你的笔记旁边，绝不会上传。</translation>
+        <translation>Quillane 只用麦克风做一件事：在便签上录制语音备忘。音频保存在这台电脑上你的便签旁边，绝不会上传。</translation>
     </message>
     <message>
         <source>No audio input is available on this desktop.</source>
@@ -1489,6 +1489,14 @@
     <message>
         <source>Reminder arrived</source>
         <translation>提醒已到</translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>%lld.</source>
+        <translation>%lld.</translation>
     </message>
     <message>
         <source>Not set</source>

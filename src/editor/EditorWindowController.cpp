@@ -80,6 +80,8 @@ EditorWindowController::EditorWindowController() {
     toolbar_->applyShortcutHints();
     NotificationBus::shared().observe(ShortcutHints::didChange, this,
                                       [this](const QVariant&, const QVariantMap&) { toolbar_->applyShortcutHints(); });
+    NotificationBus::shared().observe(Localization::changedNotification, this,
+                                      [this](const QVariant&, const QVariantMap&) { drawer_->refreshControls(); });
     placeIslands();
 }
 

@@ -159,6 +159,8 @@ void StyleDrawer::refreshControls() {
 
     seamInk_->setVisible(showInk);
     refreshDots(showInk, s.style);
+    for (int i = 0; i < aspectPopup->count(); ++i)
+        aspectPopup->setItemText(i, CropAspect(CropAspect::Case(aspectPopup->itemData(i).toInt())).title());
     aspectPopup->setVisible(showCrop);
     aspectPopup->setEnabled(showCrop);
     seamFrame_->setVisible(showCrop);

@@ -19,7 +19,7 @@ namespace quillane {
 
 namespace {
 
-QString tr(const char* english) { return Localization::string(QString::fromUtf8(english)); }
+QString localized(const char* english) { return Localization::string(QString::fromUtf8(english)); }
 
 QFont smallFont(QFont::Weight weight = QFont::Normal) {
     QFont font;
@@ -164,7 +164,7 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(tr("Recording"), this);
+    auto* title = new QLabel(localized("Recording"), this);
     title->setFont(smallFont(QFont::Medium));
     clock_ = new QLabel(this);
     QFont clockFont = smallFont(QFont::Medium);
@@ -199,8 +199,10 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    warning_ = new QLabel(tr("Re-recording clears the old one"), this);
+    warning_ = new QLabel(localized("Re-recording clears the old one"), this);
     warning_->setFont(smallFont());
+    // Beside "Cancel" and "Confirm" a wide font leaves it less than a line: it wraps there.
+    warning_->setWordWrap(true);
     play_ = textButton("Play", &RecordingPanel::pressPlay);
     remove_ = textButton("Remove recording", &RecordingPanel::pressRemove);
     cancel_ = textButton("Cancel", &RecordingPanel::pressCancel);
@@ -208,15 +210,15 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
     QPalette confirmPalette = confirm_->palette();
     confirmPalette.setColor(QPalette::ButtonText, Vux::clay());
     confirm_->setPalette(confirmPalette);
-    buttons->addWidget(warning_);
+    buttons->addWidget(warning_, 1);
     buttons->addWidget(play_);
-    buttons->addStretch(1);
+    buttons->addStretch(0);
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);
     buttons->addWidget(remove_);
     column->addLayout(buttons);
 
-    removedNote_ = new QLabel(tr("Recording removed"), this);
+    removedNote_ = new QLabel(localized("Recording removed"), this);
     removedNote_->setFont(smallFont());
     column->addWidget(removedNote_);
 
@@ -233,6 +235,8 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
 QPushButton* RecordingPanel::textButton(const QString& english, void (RecordingPanel::*press)()) {
     auto* button = new QPushButton(Localization::string(english), this);
     button->setFlat(true);
+    // As wide as its text: the style's least width for a push button would crowd the warning out.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 2px 3px; }"));
     button->setFont(smallFont());
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, press);
@@ -272,7 +276,7 @@ void RecordingPanel::refresh() {
     auto* pause = static_cast<ClayButton*>(pauseButton_);
     pause->setVisible(look.pause != RecordingPanelLook::Pause::hidden);
     pause->setGlyph(look.pause == RecordingPanelLook::Pause::play ? ClayButton::Glyph::play : ClayButton::Glyph::pause);
-    pause->setToolTip(tr(look.pause == RecordingPanelLook::Pause::play ? "Resume" : "Pause"));
+    pause->setToolTip(localized(look.pause == RecordingPanelLook::Pause::play ? "Resume" : "Pause"));
     static_cast<WaveStrip*>(wave_)->show(look);
     const std::optional<QString>& error = NoteRecorder::shared().lastError();
     error_->setVisible(error.has_value());

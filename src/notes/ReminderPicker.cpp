@@ -10,20 +10,22 @@
 #include "platform/Appearance.h"
 
 #include <QCalendarWidget>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillane {
 
 namespace {
 
-QString tr(const char* english) { return Localization::string(QString::fromUtf8(english)); }
+QString localized(const char* english) { return Localization::string(QString::fromUtf8(english)); }
 
 QLabel* sectionLabel(const char* english, QWidget* parent) {
-    auto* label = new QLabel(tr(english), parent);
+    auto* label = new QLabel(localized(english), parent);
     QFont font = label->font();
     font.setPixelSize(10);
     label->setFont(font);
@@ -31,15 +33,66 @@ QLabel* sectionLabel(const char* english, QWidget* parent) {
     return label;
 }
 
+constexpr int panelWidth = 272;
+constexpr int panelMargin = 12;
+constexpr int pillSpacing = 6;
+constexpr int pillPadding = 8;
+
 QString pillStyle(bool selected) {
     const QString ink = Appearance::isDark() ? Vux::onClayDark().name() : QStringLiteral("white");
     if (selected)
         return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                              " padding: 4px 2px; font-size: 11px; font-weight: 500; }")
-            .arg(Vux::clay().name(), ink);
+                              " padding: 4px %3px; }")
+            .arg(Vux::clay().name(), ink)
+            .arg(pillPadding);
     return QStringLiteral("QPushButton { background: rgba(128,128,128,0.08); border: 0.5px solid rgba(128,128,128,0.3);"
-                          " border-radius: 10px; padding: 4px 2px; font-size: 11px; font-weight: 500; }"
-                          " QPushButton:disabled { color: rgba(128,128,128,0.5); }");
+                          " border-radius: 10px; padding: 4px %1px; }"
+                          " QPushButton:disabled { color: rgba(128,128,128,0.5); }")
+        .arg(pillPadding);
+}
+
+QFont pillFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(11);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// How many pills of a row stand side by side: all of them when every title fits its equal
+// share of the row, else fewer, so that a long title (a wide font, a longer language) is never
+// cut; the rest wrap onto further rows of the same columns.
+int pillColumns(const QList<QPushButton*>& pills) {
+    const int row = panelWidth - 2 * panelMargin;
+    for (int columns = int(pills.size()); columns > 1; --columns) {
+        const double share = double(row - (columns - 1) * pillSpacing) / columns - 2 * pillPadding - 1;
+        const bool fits = std::all_of(pills.begin(), pills.end(), [share](const QPushButton* pill) {
+            return QFontMetricsF(pill->font()).horizontalAdvance(pill->text()) <= share;
+        });
+        if (fits)
+            return columns;
+    }
+    return 1;
+}
+
+// The pills in rows of equal columns; a last row with fewer pills spreads them over the width.
+QGridLayout* pillRows(const QList<QPushButton*>& pills) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(pillSpacing);
+    grid->setVerticalSpacing(pillSpacing);
+    const int columns = pillColumns(pills);
+    const int count = int(pills.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        const int inLastRow = count - row * columns;
+        if (inLastRow >= columns) {
+            grid->addWidget(pills[i], row, column);
+        } else {
+            const int span = columns / inLastRow;
+            grid->addWidget(pills[i], row, column * span, 1, column == inLastRow - 1 ? columns - column * span : span);
+        }
+    }
+    return grid;
 }
 
 const std::optional<Note::RepeatRule> rules[] = {std::nullopt, Note::RepeatRule::daily, Note::RepeatRule::weekly,
@@ -48,12 +101,13 @@ const std::optional<Note::RepeatRule> rules[] = {std::nullopt, Note::RepeatRule:
 } // namespace
 
 ReminderPicker::ReminderPicker(NoteDraft* draft, QWidget* parent) : QWidget(parent), draft_(draft) {
-    setFixedWidth(272);
+    setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(panelMargin, panelMargin, panelMargin, panelMargin);
     column->setSpacing(9);
 
-    auto* header = new QHBoxLayout;
+    header_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* header = header_;
     status_ = new QLabel(this);
     preview_ = new QLabel(this);
     QFont statusFont = status_->font();
@@ -74,18 +128,18 @@ ReminderPicker::ReminderPicker(NoteDraft* draft, QWidget* parent) : QWidget(pare
     column->addWidget(divider);
 
     column->addWidget(sectionLabel("Quick", this));
-    auto* quickRow = new QHBoxLayout;
-    quickRow->setSpacing(6);
-    quickRow->addWidget(pill("In 15 minutes", [this] { quick(900); }));
-    quickRow->addWidget(pill("In 30 minutes", [this] { quick(1800); }));
-    quickRow->addWidget(pill("In 1 hour", [this] { quick(3600); }));
-    column->addLayout(quickRow);
+    column->addLayout(pillRows({pill("In 15 minutes", [this] { quick(900); }),
+                                pill("In 30 minutes", [this] { quick(1800); }),
+                                pill("In 1 hour", [this] { quick(3600); })}));
 
     column->addWidget(sectionLabel("Custom", this));
     auto* customRow = new QHBoxLayout;
     customRow->setSpacing(6);
     date_ = new QPushButton(this);
     date_->setStyleSheet(pillStyle(false).replace(QStringLiteral("10px"), QStringLiteral("6px")));
+    QFont dateFont = font();
+    dateFont.setPixelSize(12);
+    date_->setFont(dateFont);
     connect(date_, &QPushButton::clicked, this, &ReminderPicker::openCalendar);
     customRow->addWidget(date_);
     time_ = new QLineEdit(this);
@@ -112,14 +166,10 @@ ReminderPicker::ReminderPicker(NoteDraft* draft, QWidget* parent) : QWidget(pare
     column->addLayout(customRow);
 
     column->addWidget(sectionLabel("Repeat", this));
-    auto* repeatRow = new QHBoxLayout;
-    repeatRow->setSpacing(6);
     const char* repeatNames[] = {"No repeat", "Every day", "Every week", "Every month"};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         repeats_.append(pill(repeatNames[i], [this, i] { repeat(i); }));
-        repeatRow->addWidget(repeats_.last());
-    }
-    column->addLayout(repeatRow);
+    column->addLayout(pillRows(repeats_));
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
@@ -142,6 +192,7 @@ ReminderPicker::~ReminderPicker() {
 
 QPushButton* ReminderPicker::pill(const QString& english, const std::function<void()>& action) {
     auto* button = new QPushButton(Localization::string(english), this);
+    button->setFont(pillFont(font()));
     button->setStyleSheet(pillStyle(false));
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, action);
@@ -150,8 +201,8 @@ QPushButton* ReminderPicker::pill(const QString& english, const std::function<vo
 
 QString ReminderPicker::statusText() const {
     if (draft_->remindFired())
-        return tr("Reminder arrived");
-    return NoteReminder::reminderSummary(draft_->remindAt(), draft_->remindRule()).value_or(tr("Not set"));
+        return localized("Reminder arrived");
+    return NoteReminder::reminderSummary(draft_->remindAt(), draft_->remindRule()).value_or(localized("Not set"));
 }
 
 QString ReminderPicker::previewText() const {
@@ -167,6 +218,7 @@ void ReminderPicker::refresh() {
                                                    : palette().color(QPalette::PlaceholderText);
     status_->setStyleSheet(QStringLiteral("color: %1").arg(statusInk.name()));
     preview_->setText(previewText());
+    placeHeader();
     preview_->setStyleSheet(QStringLiteral("color: %1").arg(Vux::clay().name()));
     const QDateTime shown = draft_->remindAt().value_or(QDateTime::currentDateTimeUtc());
     date_->setText(NoteReminder::formatted(shown, "MMMd", QLocale::system()) + QStringLiteral("  \u25BE"));
@@ -175,6 +227,14 @@ void ReminderPicker::refresh() {
     for (int i = 0; i < repeats_.size(); ++i)
         repeats_[i]->setStyleSheet(pillStyle(draft_->remindRule() == rules[i]));
     remove_->setEnabled(draft_->remindAt().has_value());
+}
+
+// The coming turn stands beside the reminder while both fit on one line, under it otherwise.
+void ReminderPicker::placeHeader() {
+    const double row = panelWidth - 2 * panelMargin;
+    const double needs = QFontMetricsF(status_->font()).horizontalAdvance(status_->text()) + 8 +
+                         QFontMetricsF(preview_->font()).horizontalAdvance(preview_->text()) + header_->spacing();
+    header_->setDirection(needs <= row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void ReminderPicker::typeTime(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,10 +37,12 @@ public:
 private:
     QPushButton* pill(const QString& english, const std::function<void()>& action);
     void refresh();
+    void placeHeader();
     void closePopover();
     void openCalendar();
 
     QPointer<NoteDraft> draft_;
+    QBoxLayout* header_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* preview_ = nullptr;
     QPushButton* date_ = nullptr;

@@ -34,6 +34,20 @@ QLabel* centred(const QString& text, double pixelSize, QFont::Weight weight) {
     return label;
 }
 
+// A hyphen or a plus inside a name ("ZXing-C++") is no place to wrap: a word joiner beside it
+// keeps the name on one line and shows nothing.
+QString keptWhole(QString text) {
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        if (text.at(i - 1).isSpace() || text.at(i + 1).isSpace())
+            continue;
+        if (text.at(i) == u'-')
+            text.insert(i + 1, QChar(0x2060));
+        else if (text.at(i) == u'+')
+            text.insert(i, QChar(0x2060));
+    }
+    return text;
+}
+
 } // namespace
 
 QString AboutPage::licenceText() {
@@ -98,17 +112,20 @@ void AboutPage::showLicence() {
     medium.setPixelSize(12);
     medium.setWeight(QFont::Medium);
     name->setFont(medium);
-    auto* notice = F::note(F::localized("Quillane is free software under the MIT License. It runs on Qt, Tesseract, "
-                                 "ZXing-C++, ICU, FFmpeg and other libraries, each under its own licence."));
+    auto* notice = F::note(keptWhole(F::localized("Quillane is free software under the MIT License. It runs on Qt, "
+                                                  "Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under "
+                                                  "its own licence.")));
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
     header->addWidget(name);
     header->addWidget(notice);
     column->addLayout(header);
-    auto* text = new QPlainTextEdit(licenceText());
+    auto* text = new QPlainTextEdit(keptWhole(licenceText()));
     text->setObjectName(QStringLiteral("licenceText"));
     text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setWordWrapMode(QTextOption::WordWrap);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(10);
     text->setFont(mono);

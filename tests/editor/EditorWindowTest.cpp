@@ -11,10 +11,12 @@
 #include "editor/ColourLoupe.h"
 #include "editor/ToolChip.h"
 #include "editor/ValueSlider.h"
+#include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
 #include "support/PermissionsApply.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -180,6 +182,17 @@ TEST_F(Window, a_selected_marks_restyle_is_one_undo_step_and_leaves_the_tools_st
     controller->drawer().presetTapped(5);  // blue
     EXPECT_EQ(canvas->selected->style.color, SystemColour::colour(SystemColour::blue));
     EXPECT_EQ(controller->style(EditorTool::select).color, SystemColour::colour(SystemColour::blue));
+}
+
+TEST_F(Window, the_crop_proportions_follow_a_change_of_language_while_the_window_is_open) {
+    controller->select(EditorTool::crop);
+    QComboBox* proportions = controller->drawer().aspectPopup;
+    for (const auto& [language, free] : {std::pair{Localization::Language::zhHans, QStringLiteral("自由")},
+                                         std::pair{Localization::Language::english, QStringLiteral("Free")}}) {
+        Localization::setLanguage(language);
+        EXPECT_EQ(proportions->itemText(0), free);
+        EXPECT_EQ(proportions->itemText(4), "16:9");
+    }
 }
 
 TEST_F(Window, the_drawer_follows_the_tool_and_folds_on_a_second_press) {
