@@ -324,10 +324,12 @@ void CaptureSurface::say(const QString& message) {
 
 void CaptureSurface::redraw() {
     update();
+    emit redrawn();
 }
 
 void CaptureSurface::redraw(const QRectF& view) {
     update(toWidget(view).toAlignedRect());
+    emit redrawn();
 }
 
 void CaptureSurface::setPointerShape(Qt::CursorShape shape) {

@@ -165,6 +165,10 @@ public:
     // The result card shows a finished translation of `words`.
     void showTranslationForTesting(const QString& translation, const std::optional<QString>& words);
 
+signals:
+    // A redraw was asked for: windows that show part of this drawing follow it.
+    void redrawn();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
