@@ -89,6 +89,9 @@ public:
     void showInPlaceTranslation(const std::optional<QImage>& image, const QString& words,
                                 int leftBehind, const std::optional<QImage>& base,
                                 const QList<QRectF>& boxes);
+    // An in-place reading whose translation was refused as a whole: the read words alone,
+    // with the refusal's reason in the toolbar's line.
+    void showInPlaceRefused(const QString& words, CaptureState::Refusal refusal);
     void inPlaceNothingToDo();
     void showTranslation(const std::optional<QString>& answer);
     void showTranslationRefused(CaptureState::Refusal refusal);
@@ -181,6 +184,8 @@ protected:
 
 private:
     void acceptTranslation(const QString& answer);
+    // The words of an in-place reading, as the translation too only when it `translated`.
+    void showInPlaceWords(const QString& words, bool translated);
     void tickReveal();
 
     QImage backdrop_;
