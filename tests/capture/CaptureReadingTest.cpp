@@ -68,15 +68,15 @@ protected:
     QStringList hung;
 };
 
-// The lines of dark text in a picture of a result card: runs of rows holding dark ink, inside
-// the card's rounded edge.
+// The lines of text in a picture of a light result card: runs of rows holding ink, the dim
+// words over a translation included, inside the card's rounded edge.
 int textLines(const QImage& card) {
     int lines = 0;
     bool inLine = false;
     for (int y = 12; y < card.height() - 12; ++y) {
         bool dark = false;
         for (int x = 12; x < card.width() - 12 && !dark; ++x)
-            dark = qGray(card.pixel(x, y)) < 110;
+            dark = qGray(card.pixel(x, y)) < 190;
         if (dark && !inLine)
             ++lines;
         inLine = dark;

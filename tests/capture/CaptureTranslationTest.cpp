@@ -366,9 +366,9 @@ TEST_F(InPlace, no_engine_fails_with_the_read_words) {
 struct UntranslatedCase {
     const char* name;
     const char* target;
-    std::optional<QByteArray> answer; // the remote engine's, with a key stored
-    std::optional<Refusal> refusal;
-    std::optional<QString> note;
+    std::optional<QByteArray> answer = std::nullopt; // the remote engine's, with a key stored
+    std::optional<Refusal> refusal = std::nullopt;
+    std::optional<QString> note = std::nullopt;
     const char* line;
 };
 
@@ -398,7 +398,7 @@ const UntranslatedCase untranslatedCases[] = {
      .refusal = Refusal::unsupported,
      .line = "This computer cannot translate between those two languages"},
     {.name = "every_answer_the_words_themselves",
-     .target = "es",
+     .target = "zh-Hans",
      .answer = "1\tThe house is big.\n2\tGood morning.",
      .note = QStringLiteral("2 areas could not be translated"),
      .line = "2 areas could not be translated"},

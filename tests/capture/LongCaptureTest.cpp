@@ -164,7 +164,7 @@ TEST_F(LongCaptureTest, scrolling_under_the_overlay_grows_a_taller_picture_and_r
 }
 
 // The status and the note change while the pointer is away from the bar, at every frame.
-TEST_F(LongCaptureTest, the_bar_on_screen_shows_the_stitched_height_and_a_too_fast_scroll) {
+TEST_F(LongCaptureTest, the_bar_on_screen_shows_the_stitched_height_and_the_note_as_they_come) {
     enterLongOverThePage();
     CaptureSurface& surface = *controller().surface();
     QTest::qWait(400);
@@ -175,22 +175,13 @@ TEST_F(LongCaptureTest, the_bar_on_screen_shows_the_stitched_height_and_a_too_fa
     EXPECT_EQ(CaptureBar::layout(surface).middleText, height);
     EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not show " << height.toStdString();
 
-    // Far past the area's height between two frames: the stitcher cannot follow.
-    test::movePointer(450, 400);
-    QProcess::execute("xdotool", {"click", "--repeat", "40", "--delay", "1", "5"});
+    // A note in the line: a grab that fails stops the capture's growth and says why.
+    ScreenGrab::setRefusalForTesting(ScreenGrabError::failed("The X server went away."));
     QTest::qWait(700);
-    const QString tooFast = QString::fromUtf8(LongStitcher::tooFast);
-    EXPECT_EQ(surface.state().longNote, tooFast);
-    EXPECT_EQ(CaptureBar::layout(surface).lineText, tooFast);
-    EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not say the scroll was too fast";
-
-    // Back to where the last kept frame was, and on: the note goes at the next kept frame.
-    QProcess::execute("xdotool", {"click", "--repeat", "40", "--delay", "1", "4"});
-    QTest::qWait(700);
-    wheelDown(2);
-    QTest::qWait(400);
-    EXPECT_EQ(surface.state().longNote, std::nullopt);
-    EXPECT_EQ(staleBarPixels(surface), 0);
+    EXPECT_EQ(CaptureBar::layout(surface).lineText, "The X server went away.");
+    // Sampling has stopped for good: the test may read the screen again.
+    ScreenGrab::setRefusalForTesting(std::nullopt);
+    EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not show the note";
 }
 
 // The terminal is another X client: it redraws only on what the X server tells it, and the
