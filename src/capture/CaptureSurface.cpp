@@ -215,14 +215,9 @@ void CaptureSurface::showInPlaceTranslation(const std::optional<QImage>& image,
                 .replace(QStringLiteral("%d"), QString::number(leftBehind));
     else
         state_.translateNote.reset();
-    const QString trimmedWords = words.trimmed();
-    if (trimmedWords.isEmpty()) {
-        state_.reading = CaptureState::Nothing{};
-        state_.translation.reset();
-    } else {
-        state_.reading = CaptureState::Found{trimmedWords};
-        state_.translation = trimmedWords;
-    }
+    // Without a painted picture nothing was translated: the words are the read ones, and
+    // showing them as their own translation would pass the original off as one.
+    showInPlaceWords(words, image.has_value());
     state_.answerSerial += 1;
     noteReveal(QStringLiteral("in-place:%1").arg(state_.answerSerial), int(ordered.size()),
                image.has_value());
@@ -232,6 +227,29 @@ void CaptureSurface::showInPlaceTranslation(const std::optional<QImage>& image,
     if (!ordered.isEmpty())
         line += QStringLiteral(" in %1 block(s)").arg(ordered.size());
     QuillaneLog::write(line);
+}
+
+void CaptureSurface::showInPlaceRefused(const QString& words, CaptureState::Refusal refusal) {
+    if (!state_.reading && !state_.previewReading)
+        return;
+    state_.inPlaceImage.reset();
+    state_.inPlaceBase.reset();
+    state_.inPlaceBoxes.clear();
+    state_.translateNote.reset();
+    showInPlaceWords(words, false);
+    showTranslationRefused(refusal);
+}
+
+void CaptureSurface::showInPlaceWords(const QString& words, bool translated) {
+    const QString trimmedWords = words.trimmed();
+    state_.translation.reset();
+    if (trimmedWords.isEmpty()) {
+        state_.reading = CaptureState::Nothing{};
+        return;
+    }
+    state_.reading = CaptureState::Found{trimmedWords};
+    if (translated)
+        state_.translation = trimmedWords;
 }
 
 void CaptureSurface::inPlaceNothingToDo() {
@@ -324,10 +342,12 @@ void CaptureSurface::say(const QString& message) {
 
 void CaptureSurface::redraw() {
     update();
+    emit redrawn();
 }
 
 void CaptureSurface::redraw(const QRectF& view) {
     update(toWidget(view).toAlignedRect());
+    emit redrawn();
 }
 
 void CaptureSurface::setPointerShape(Qt::CursorShape shape) {

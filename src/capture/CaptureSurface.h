@@ -89,6 +89,9 @@ public:
     void showInPlaceTranslation(const std::optional<QImage>& image, const QString& words,
                                 int leftBehind, const std::optional<QImage>& base,
                                 const QList<QRectF>& boxes);
+    // An in-place reading whose translation was refused as a whole: the read words alone,
+    // with the refusal's reason in the toolbar's line.
+    void showInPlaceRefused(const QString& words, CaptureState::Refusal refusal);
     void inPlaceNothingToDo();
     void showTranslation(const std::optional<QString>& answer);
     void showTranslationRefused(CaptureState::Refusal refusal);
@@ -165,6 +168,10 @@ public:
     // The result card shows a finished translation of `words`.
     void showTranslationForTesting(const QString& translation, const std::optional<QString>& words);
 
+signals:
+    // A redraw was asked for: windows that show part of this drawing follow it.
+    void redrawn();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -177,6 +184,8 @@ protected:
 
 private:
     void acceptTranslation(const QString& answer);
+    // The words of an in-place reading, as the translation too only when it `translated`.
+    void showInPlaceWords(const QString& words, bool translated);
     void tickReveal();
 
     QImage backdrop_;

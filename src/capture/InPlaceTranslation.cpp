@@ -143,8 +143,11 @@ void InPlaceTranslation::translateBy(Reading reading, const LanguageTag& target,
         Translator::shared().translateBlocks(
             pendingTexts(reading), reading.source, target, qApp,
             [reading, target](Translator::Result<QStringList> result) {
-                if (const auto* error = std::get_if<Translator::Error>(&result))
+                if (const auto* error = std::get_if<Translator::Error>(&result)) {
+                    if (error->refusal == TranslationRefusal::unsupportedPair)
+                        return refuse(reading, error->localizedDescription());
                     return fail(reading, error->localizedDescription());
+                }
                 deliver(reading, std::get<QStringList>(result), true, target);
             });
         return;
@@ -206,6 +209,14 @@ void InPlaceTranslation::deliver(Reading reading, const QStringList& answers, bo
     QString words = shown.join(u'\n');
     if (words.isEmpty())
         words = reading.readText;
+    // With no answer taken the painted picture would be the untouched one: no translation.
+    const auto untranslated = [](const QString& translation) { return translation.isEmpty(); };
+    if (std::all_of(translations.begin(), translations.end(), untranslated)) {
+        if (isLatest(reading))
+            reading.surface->showInPlaceTranslation(std::nullopt, words, leftBehind, reading.cut,
+                                                    boxesOf(reading.blocks));
+        return;
+    }
     workers().start([reading, translations, words, leftBehind]() {
         const std::optional<QImage> painted =
             TranslatedImage::render(reading.cut, reading.blocks, translations);
@@ -215,6 +226,12 @@ void InPlaceTranslation::deliver(Reading reading, const QStringList& answers, bo
                                                         boxesOf(reading.blocks));
         });
     });
+}
+
+void InPlaceTranslation::refuse(const Reading& reading, const QString& description) {
+    QuillaneLog::write(QStringLiteral("Capture text: in-place translation refused — ") + description);
+    if (isLatest(reading))
+        reading.surface->showInPlaceRefused(reading.readText, CaptureState::Refusal::unsupported);
 }
 
 void InPlaceTranslation::fail(const Reading& reading, const QString& description) {

@@ -51,6 +51,8 @@ private:
     static void scriptConversion(Reading reading, const LanguageTag& target);
     static void deliver(Reading reading, const QStringList& answers, bool fullRule,
                         const LanguageTag& target);
+    // No translator here for the pair: the words stay untranslated and the toolbar says why.
+    static void refuse(const Reading& reading, const QString& description);
     static void fail(const Reading& reading, const QString& description);
 };
 

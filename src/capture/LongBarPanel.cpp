@@ -33,6 +33,9 @@ LongBarPanel::LongBarPanel(CaptureSurface* surface, const QRectF& capsule, const
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     setGeometry(capsule.toAlignedRect());
+    // The capsule's status and note change with each frame while the pointer is elsewhere.
+    if (surface)
+        connect(surface, &CaptureSurface::redrawn, this, qOverload<>(&QWidget::update));
 }
 
 void LongBarPanel::paintEvent(QPaintEvent*) {

@@ -13,7 +13,7 @@ class CaptureSurface;
 // The long capture's Done bar: a window of ours over the toolbar's capsule, above the
 // overlay and never focused, that takes the presses on Done and ✕ while the overlay lets
 // everything else through. A window nearly clear shows black without a compositor, so it
-// paints the capsule itself, from the overlay's own drawing.
+// paints the capsule itself, from the overlay's own drawing, afresh at each of its redraws.
 class LongBarPanel : public QWidget {
     Q_OBJECT
 public:

@@ -25,6 +25,16 @@ QString tr(const char* english) {
     return Localization::string(QString::fromUtf8(english));
 }
 
+// The text as a layout breaks it: QTextLayout ends a line only at a line separator, never at
+// "\n", so each break of the words ("\r\n", "\r" or "\n") becomes one.
+QString withBreaks(const QString& text) {
+    QString laid = text;
+    laid.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+    laid.replace(u'\r', QChar::LineSeparator);
+    laid.replace(u'\n', QChar::LineSeparator);
+    return laid;
+}
+
 // Lays the text out in a width, lines 1 pt apart; answers the height.
 double layOut(QTextLayout& layout, double width) {
     QTextOption option;
@@ -54,7 +64,7 @@ QFont ResultCard::itemFont(double size) {
 }
 
 double ResultCard::textHeight(const QString& text, const QFont& font, double width) {
-    QTextLayout layout(text, font);
+    QTextLayout layout(withBreaks(text), font);
     return std::ceil(layOut(layout, width));
 }
 
@@ -201,7 +211,7 @@ void ResultCard::draw(const CaptureSurface& surface, QPainter& painter, const QR
         }
         const Item& item = list[i];
         const QRectF box(local.x() + 16, cursor, textWidth, height);
-        QTextLayout layout(item.text, itemFont(item.size));
+        QTextLayout layout(withBreaks(item.text), itemFont(item.size));
         layOut(layout, textWidth);
         const int itemRows = std::max(1, int(std::ceil(height / item.line)));
         painter.save();

@@ -6,6 +6,7 @@
 #include "capture/SurfaceControl.h"
 #include "intake/ClipboardWatcher.h"
 #include "platform/Pasteboard.h"
+#include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
 #include "support/LogLines.h"
 
@@ -66,6 +67,78 @@ protected:
 
     QStringList hung;
 };
+
+// The lines of text in a picture of a light result card: runs of rows holding ink, the dim
+// words over a translation included, inside the card's rounded edge.
+int textLines(const QImage& card) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 12; y < card.height() - 12; ++y) {
+        bool dark = false;
+        for (int x = 12; x < card.width() - 12 && !dark; ++x)
+            dark = qGray(card.pixel(x, y)) < 190;
+        if (dark && !inLine)
+            ++lines;
+        inLine = dark;
+    }
+    return lines;
+}
+
+// The card of the words the overlay read, as the screen shows it once it has faded in.
+QImage cardOnScreen(CaptureSurface& surface) {
+    test::waitUntil([&surface] { return !surface.isRevealing(); });
+    QTest::qWait(100);
+    const QRect widget = surface.toWidget(surface.state().resultCard).toAlignedRect();
+    const QRect global(surface.mapToGlobal(widget.topLeft()), widget.size());
+    const ScreenGrab::Answer answer =
+        ScreenGrab::areaImage(ScreenSpace::fromQt(QRectF(global)), surface.captureScreen(), false);
+    const auto* picture = std::get_if<QImage>(&answer);
+    return picture ? *picture : QImage();
+}
+
+TEST_F(CaptureReadingTest, the_card_shows_the_read_words_line_by_line_as_the_clipboard_keeps_them) {
+    const QRect where(200, 200, 700, 260);
+    auto lines = page("Quiet river\nstones shine\nin the sun", where);
+    const std::optional<QString> words = readArea(where);
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->count(u'\n'), 2) << words->toStdString();
+    const QImage card = cardOnScreen(*controller().surface());
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(textLines(card), 3);
+}
+
+struct CardCase {
+    const char* name;
+    QString words;
+    std::optional<QString> translation;
+    int lines;
+};
+
+class CardLines : public test::SurfaceFixture, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(CardLines, keep_the_breaks_of_the_words_and_the_translation) {
+    const CardCase& c = GetParam();
+    auto surface = makeSurface();
+    surface->setSelection(QRectF(frame.x() + 500, frame.y() + 400, 300, 200));
+    if (c.translation)
+        surface->showTranslationForTesting(*c.translation, c.words);
+    else
+        surface->state().previewReading = c.words;
+    const QImage image = render(*surface);
+    const QRect card = surface->toWidget(surface->state().resultCard).toAlignedRect();
+    EXPECT_EQ(textLines(image.copy(card)), c.lines);
+}
+
+const CardCase cardCases[] = {
+    {"one_line_a_break", QStringLiteral("The quick brown fox jumps over the lazy dog.\nPlease send"),
+     std::nullopt, 2},
+    {"windows_and_old_mac_breaks", QStringLiteral("one\r\ntwo\rthree"), std::nullopt, 3},
+    {"words_over_their_translation", QStringLiteral("Good morning\nThank you"),
+     QStringLiteral("Buenos días\nGracias"), 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(ResultCard, CardLines, ::testing::ValuesIn(cardCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CaptureReadingTest, english_and_chinese_words_are_read_and_kept_as_text) {
     const QRect where(200, 200, 700, 200);

@@ -4,9 +4,11 @@
 #include "PrintQt.h"
 #include "ChatServer.h"
 #include "PrivateKeyring.h"
+#include "capture/CaptureBar.h"
 #include "capture/CaptureSurface.h"
 #include "capture/CaptureTranslation.h"
 #include "capture/InPlaceTranslation.h"
+#include "capture/ResultCard.h"
 #include "platform/Apertium.h"
 #include "settings/TranslationTargets.h"
 #include "support/LogLines.h"
@@ -351,12 +353,59 @@ TEST_F(InPlace, no_engine_fails_with_the_read_words) {
     read(page({"The house is big.", "Good morning."}));
     EXPECT_FALSE(state().inPlaceImage.has_value());
     EXPECT_EQ(words(), QStringLiteral("The house is big.\nGood morning."));
+    EXPECT_EQ(state().translation, std::nullopt);
     EXPECT_EQ(state().translateNote, QStringLiteral("2 areas could not be translated"));
     EXPECT_TRUE(log.lines().contains(QStringLiteral(
         "Capture text: in-place translation failed — No translation engine here (no key and no "
         "translator installed)")))
         << log.lines().join(u'\n').toStdString();
 }
+
+// Where nothing was translated the card shows the read words alone, never as their own
+// translation, and the toolbar's line says why.
+struct UntranslatedCase {
+    const char* name;
+    const char* target;
+    std::optional<QByteArray> answer = std::nullopt; // the remote engine's, with a key stored
+    std::optional<Refusal> refusal = std::nullopt;
+    std::optional<QString> note = std::nullopt;
+    const char* line;
+};
+
+class InPlaceUntranslated : public InPlace, public ::testing::WithParamInterface<UntranslatedCase> {};
+
+TEST_P(InPlaceUntranslated, shows_the_words_alone_and_says_why) {
+    const UntranslatedCase& c = GetParam();
+    TranslationTargets::setCurrent(QString::fromUtf8(c.target));
+    if (c.answer) {
+        ASSERT_TRUE(KeyVault::write(QStringLiteral("sk-test")));
+        server.enqueue(ChatServer::chat(QString::fromUtf8(*c.answer)));
+    }
+    read(page({"The house is big.", "Good morning."}));
+    EXPECT_EQ(words(), QStringLiteral("The house is big.\nGood morning."));
+    EXPECT_EQ(state().translation, std::nullopt);
+    EXPECT_FALSE(state().inPlaceImage.has_value());
+    EXPECT_EQ(ResultCard::items(*surface).size(), 1);
+    EXPECT_FALSE(CaptureBar::secondExit(state()).has_value());
+    EXPECT_EQ(state().refusal, c.refusal);
+    EXPECT_EQ(state().translateNote, c.note);
+    EXPECT_EQ(CaptureBar::lineText(*surface), QString::fromUtf8(c.line));
+}
+
+const UntranslatedCase untranslatedCases[] = {
+    {.name = "a_pair_without_a_translator_here",
+     .target = "ja",
+     .refusal = Refusal::unsupported,
+     .line = "This computer cannot translate between those two languages"},
+    {.name = "every_answer_the_words_themselves",
+     .target = "zh-Hans",
+     .answer = "1\tThe house is big.\n2\tGood morning.",
+     .note = QStringLiteral("2 areas could not be translated"),
+     .line = "2 areas could not be translated"},
+};
+
+INSTANTIATE_TEST_SUITE_P(InPlace, InPlaceUntranslated, ::testing::ValuesIn(untranslatedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InPlace, the_translator_installed_here_paints_its_answers) {
     TranslationTargets::setCurrent(QStringLiteral("es"));

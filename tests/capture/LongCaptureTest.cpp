@@ -107,6 +107,36 @@ protected:
         return false;
     }
 
+    // Pixels of the Done bar, as the screen shows it, that differ from the overlay's own
+    // drawing of the capsule now. The bar paints over the overlay's toolbar, so a bar left
+    // with an old picture hides the status and the note from the user.
+    static int staleBarPixels(CaptureSurface& surface) {
+        LongBarPanel* bar = controller().doneBar();
+        if (!bar)
+            return -1;
+        QTest::qWait(100);
+        const QRect onScreen = bar->geometry();
+        const ScreenGrab::Answer answer =
+            ScreenGrab::areaImage(ScreenSpace::fromQt(QRectF(onScreen)), surface.captureScreen(), false);
+        const auto* seen = std::get_if<QImage>(&answer);
+        if (!seen)
+            return -1;
+        const QRect inSurface(surface.mapFromGlobal(onScreen.topLeft()), onScreen.size());
+        const QImage drawn = surface.grab(inSurface).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = seen->convertToFormat(QImage::Format_RGB32);
+        if (drawn.size() != shown.size())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                        std::abs(qBlue(a) - qBlue(b)) > 24)
+                    ++differing;
+            }
+        return differing;
+    }
+
     std::unique_ptr<QPlainTextEdit> page;
     QProcess terminal;
     QStringList accepted;
@@ -131,6 +161,27 @@ TEST_F(LongCaptureTest, scrolling_under_the_overlay_grows_a_taller_picture_and_r
     EXPECT_EQ(LastCapture::stored()->kind, LastCapture::Kind::long_);
     EXPECT_FALSE(controller().doneBar());
     EXPECT_TRUE(log.lines().filter(QRegularExpression("Capture long: Done with \\d+ frame\\(s\\) → picture")).size() == 1);
+}
+
+// The status and the note change while the pointer is away from the bar, at every frame.
+TEST_F(LongCaptureTest, the_bar_on_screen_shows_the_stitched_height_and_the_note_as_they_come) {
+    enterLongOverThePage();
+    CaptureSurface& surface = *controller().surface();
+    QTest::qWait(400);
+    wheelDown(3);
+    QTest::qWait(400);
+    ASSERT_GE(surface.stitcher().frameCount(), 2);
+    const QString height = QStringLiteral("%1 pt").arg(surface.stitcher().height());
+    EXPECT_EQ(CaptureBar::layout(surface).middleText, height);
+    EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not show " << height.toStdString();
+
+    // A note in the line: a grab that fails stops the capture's growth and says why.
+    ScreenGrab::setRefusalForTesting(ScreenGrabError::failed("The X server went away."));
+    QTest::qWait(700);
+    EXPECT_EQ(CaptureBar::layout(surface).lineText, "The X server went away.");
+    // Sampling has stopped for good: the test may read the screen again.
+    ScreenGrab::setRefusalForTesting(std::nullopt);
+    EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not show the note";
 }
 
 // The terminal is another X client: it redraws only on what the X server tells it, and the
