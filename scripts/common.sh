@@ -18,7 +18,7 @@ QUILLANE_RUN_PACKAGES=(
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip trayer procps dbus gnome-keyring libsecret-1-0
   pulseaudio pulseaudio-utils python3-dbusmock tesseract-ocr-eng tesseract-ocr-chi-sim
   fonts-noto-cjk fonts-dejavu-core apertium apertium-eng-spa ffmpeg gnome-screenshot
-  libglib2.0-bin qt6-image-formats-plugins xdg-utils xterm
+  libglib2.0-bin qt6-image-formats-plugins qt6-translations-l10n xdg-utils xterm
   ibus ibus-libpinyin
 )
 

@@ -5,8 +5,10 @@
 #include "app/InstanceLock.h"
 #include "app/PrivateStorage.h"
 #include "app/SettingsMigration.h"
+#include "core/QtOwnTexts.h"
 #include "platform/CrashReporter.h"
 #include "platform/CreationMask.h"
+#include "platform/FreedMemory.h"
 #include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
 #include "platform/SystemLog.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     using namespace quillane;
     OpenMPThreadLimit::ensureOne(argv);
     CreationMask::makePrivate();
+    FreedMemory::keepLargeBlocksApart();
     SystemLog::escapeOutsideText();
     // A harness run leaves the user's data folder as it found it.
     if (!HarnessDispatch::firstPresentTrigger()) {
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillane"));
+    QtOwnTexts::follow();
     AppDelegate::installSettingsShell();
     HarnessDispatch::run();
     PaintThreads::keepToOne();
