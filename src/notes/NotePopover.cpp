@@ -55,7 +55,7 @@ void NotePopover::mousePressEvent(QMouseEvent* event) {
 }
 
 void NotePopover::passOn(QWidget* target, const QMouseEvent& press) const {
-    // The release of this press is not delivered to the panel: a button acts on the press.
+    // A button acts on the press itself: the press never reached it, so its release cannot click it.
     if (auto* button = qobject_cast<QAbstractButton*>(target)) {
         if (press.button() == Qt::LeftButton)
             button->click();

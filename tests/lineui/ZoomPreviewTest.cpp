@@ -220,6 +220,7 @@ struct PlayingCase {
     const char* file;
     QStringList sources; // ffmpeg's inputs for a 6 s file
     bool pictures;
+    bool sound;
 };
 
 // Our own streams on the sound server's null sink.
@@ -237,9 +238,9 @@ TEST_F(ZoomPreviewTest, a_film_or_a_sound_plays_on_its_own_while_shown_and_nothi
     const QStringList moving{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                              QStringLiteral("testsrc=size=160x120:rate=25:duration=6")};
     const PlayingCase cases[] = {
-        {"a film with sound", "film.mp4", moving + tone, true},
-        {"a silent film", "silent.mkv", moving, true},
-        {"a sound", "tone.m4a", tone, false},
+        {"a film with sound", "film.mp4", moving + tone, true, true},
+        {"a silent film", "silent.mkv", moving, true, false},
+        {"a sound", "tone.m4a", tone, false, true},
     };
     for (const PlayingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,10 +258,10 @@ TEST_F(ZoomPreviewTest, a_film_or_a_sound_plays_on_its_own_while_shown_and_nothi
         const QImage first = preview->picture();
         EXPECT_TRUE(waitUntil([&] { return preview->playback().currentTime() > 1.0; }, 10000))
             << "played " << preview->playback().currentTime() << " s";
-        if (c.pictures)
+        if (c.pictures) {
             EXPECT_NE(preview->picture(), first) << "the film moves on from its first picture";
-        if (c.file != QLatin1String("silent.mkv"))
-            EXPECT_EQ(ourSoundStreams(), 1) << "its sound reaches the sound server";
+        }
+        EXPECT_EQ(ourSoundStreams(), c.sound ? 1 : 0) << "its sound reaches the sound server";
 
         zoom().dismiss();
         EXPECT_FALSE(preview->playback().isActive()) << "no player is left once the preview goes";
