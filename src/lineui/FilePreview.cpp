@@ -7,6 +7,7 @@
 #include "lineui/ZoomPicture.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/Appearance.h"
+#include "platform/MediaPlayback.h"
 #include "platform/OutsideText.h"
 #include "platform/VideoFrame.h"
 
@@ -36,13 +37,18 @@ bool typeInherits(const QString& typeName, const char* parent) {
 
 } // namespace
 
-FilePreview::FilePreview() : picture_(new ZoomPicture), text_(new ReadingText), pdf_(new PdfPages) {
+FilePreview::FilePreview()
+    : picture_(new ZoomPicture), text_(new ReadingText), pdf_(new PdfPages), playback_(new MediaPlayback(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     ZoomWindow::setMovesWindow(this, true);
     for (QWidget* child : {static_cast<QWidget*>(picture_), static_cast<QWidget*>(text_), static_cast<QWidget*>(pdf_)}) {
         child->setParent(this);
         child->hide();
     }
+    connect(playback_, &MediaPlayback::frameShown, this, [this](const QImage& frame) {
+        if (mode_ == Mode::picture)
+            picture_->show(frame, std::nullopt);
+    });
 }
 
 void FilePreview::show(const QUrl& url) {
@@ -51,11 +57,14 @@ void FilePreview::show(const QUrl& url) {
     url_ = url;
     const QString path = url.toLocalFile();
     name_ = OutsideText::shown(QFileInfo(path).fileName(), OutsideText::Breaks::mark);
+    playback_->stop();
+    plays_ = false;
     mode_ = load(path);
     showOnly(mode_ == Mode::picture ? static_cast<QWidget*>(picture_)
              : mode_ == Mode::text  ? static_cast<QWidget*>(text_)
              : mode_ == Mode::pdf   ? static_cast<QWidget*>(pdf_)
                                     : nullptr);
+    playIfShown();
     update();
 }
 
@@ -73,10 +82,14 @@ FilePreview::Mode FilePreview::load(const QString& path) {
         }
     } else if (type.startsWith(QLatin1String("video/"))) {
         const QSize pixels = screenPixels();
+        // A film without a picture may still have its sound.
+        plays_ = true;
         if (const std::optional<QImage> frame = VideoFrame::first(path, std::max(pixels.width(), pixels.height()))) {
             picture_->show(*frame, std::nullopt);
             return Mode::picture;
         }
+    } else if (type.startsWith(QLatin1String("audio/"))) {
+        plays_ = true;
     } else if (type == QLatin1String("application/pdf")) {
         if (pdf_->load(path))
             return Mode::pdf;
@@ -87,6 +100,23 @@ FilePreview::Mode FilePreview::load(const QString& path) {
         }
     }
     return Mode::summary;
+}
+
+const QImage& FilePreview::picture() const { return picture_->picture(); }
+
+void FilePreview::playIfShown() {
+    if (plays_ && isVisible() && !playback_->isActive())
+        playback_->play(url_.toLocalFile());
+}
+
+void FilePreview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    playIfShown();
+}
+
+void FilePreview::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    playback_->stop();
 }
 
 void FilePreview::showOnly(QWidget* child) {

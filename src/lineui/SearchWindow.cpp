@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace quillane {
 
@@ -36,7 +37,7 @@ SearchWindow::SearchWindow(SearchModel& model)
     const bool dark = Appearance::isDark();
 
     QFont face = font();
-    face.setPointSizeF(11);
+    face.setPixelSize(11);
     face.setWeight(QFont::Medium);
     field_->setFont(face);
     field_->setFrame(false);
@@ -50,23 +51,25 @@ SearchWindow::SearchWindow(SearchModel& model)
     field_->setAttribute(Qt::WA_TranslucentBackground);
 
     QFont hintFace = font();
-    hintFace.setPointSizeF(10);
+    hintFace.setPixelSize(10);
     hintFace.setWeight(QFont::Medium);
     hint_->setFont(hintFace);
     hint_->setTextFormat(Qt::PlainText);
     hint_->setText(Localization::string(QStringLiteral("esc to leave")));
     hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hint_->setMinimumWidth(0);
-    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // At its natural width; cut short only when a translation is too long for the panel.
+    hint_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    hint_->setMinimumSize(1, 0);
     QPalette hintPalette = hint_->palette();
     hintPalette.setColor(QPalette::WindowText, tertiary(dark));
     hint_->setPalette(hintPalette);
 
+    // The panel takes the size of the pager's area, the field and the hint centred in it.
     auto* row = new QHBoxLayout(this);
-    // The panel takes the size of the pager's area; the hint may be cut short.
     row->setSizeConstraint(QLayout::SetNoConstraint);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(hintGap);
+    row->addStretch();
     row->addWidget(field_);
     row->addWidget(hint_);
     row->addStretch();
@@ -82,6 +85,18 @@ void SearchWindow::followText(const QString& text) {
     if (field_->text() != text)
         field_->setText(text);
     hint_->setVisible(text.isEmpty());
+    fitRow();
+}
+
+void SearchWindow::fitRow() {
+    // The field gives up a few points of its width before the hint is cut.
+    const int hint = hint_->isVisibleTo(this) ? hintGap + hint_->sizeHint().width() : 0;
+    field_->setFixedWidth(std::clamp(width() - hint, narrowestField, int(fieldWidth)));
+}
+
+void SearchWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitRow();
 }
 
 void SearchWindow::focusField() {

@@ -19,6 +19,8 @@ class SearchWindow : public QWidget {
 public:
     static constexpr int fieldWidth = 120;
     static constexpr int rowHeight = 22;
+    static constexpr int hintGap = 8;
+    static constexpr int narrowestField = 80;
 
     explicit SearchWindow(SearchModel& model);
 
@@ -45,9 +47,11 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followText(const QString& text);
+    void fitRow();
 
     SearchModel& model_;
     QLineEdit* field_;

@@ -238,12 +238,13 @@ void NoteEditorView::togglePopover(const QString& name, const std::function<QWid
     popover_ = popover;
     popoverName_ = name;
     connect(popover, &NotePopover::escapePressed, this, &NoteEditorView::cancel);
+    connect(popover, &NotePopover::savePressed, this, &NoteEditorView::save);
     connect(popover, &NotePopover::closed, this, [this, name] {
         // The recording popover cannot close while a take runs: it opens again.
         if (name == QLatin1String("recording") && reopensRecording(NoteRecorder::shared().isRecording()))
             QTimer::singleShot(0, this, [this] {
                 NoteDraft* draft = draft_;
-                if (!popover_ || !popover_->isVisible())
+                if (isVisible() && (!popover_ || !popover_->isVisible()))
                     togglePopover(QStringLiteral("recording"), [draft] { return new RecordingPanel(draft); });
             });
     });

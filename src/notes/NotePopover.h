@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 namespace quillane {
 
 // A popover of the note editor: a popup window under its button, closed by a click outside
-// it. Esc in it cancels the whole note, as in the panel itself.
+// it; a click on another control of the panel closes it and reaches that control too. Esc in
+// it cancels the whole note and Ctrl+S saves it, as in the panel itself.
 class NotePopover : public QFrame {
     Q_OBJECT
 public:
@@ -16,11 +18,19 @@ public:
 
 signals:
     void escapePressed();
+    void savePressed();
     void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    // Hands a press that closed the popover to the control of the panel under it.
+    void passOn(QWidget* target, const QMouseEvent& press) const;
+
+    QPointer<QWidget> anchor_;
 };
 
 } // namespace quillane

@@ -84,6 +84,26 @@ TEST_F(SearchTest, typed_keys_reach_the_field_over_the_pager_and_narrow_the_line
     EXPECT_TRUE(search().window()->hint()->isHidden()) << "the hint shows only while the field is empty";
 }
 
+TEST_F(SearchTest, the_hint_shows_whole_beside_the_empty_field_inside_the_panel) {
+    openAndWaitForTheKeyboard();
+    const SearchWindow* window = search().window();
+    ASSERT_TRUE(waitUntil([&] { return window->size() == QSize(186, 22); }));
+    const QLabel* hint = window->hint();
+    const QLineEdit* field = window->field();
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("esc to leave"));
+    EXPECT_GE(hint->width(), hint->sizeHint().width()) << "the hint is not cut";
+    EXPECT_TRUE(window->rect().contains(hint->geometry())) << "the hint lies inside the panel";
+    EXPECT_EQ(hint->x(), field->geometry().right() + 1 + SearchWindow::hintGap) << "8 pt after the field";
+    EXPECT_GE(field->width(), SearchWindow::fieldWidth - 4) << "the field keeps its width but for a few points";
+    EXPECT_NEAR(field->x(), window->width() - 1 - hint->geometry().right(), 1) << "the row is centred";
+
+    xdotool({QStringLiteral("type"), QStringLiteral("a")});
+    ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("a"); }));
+    EXPECT_TRUE(hint->isHidden());
+    EXPECT_EQ(field->width(), SearchWindow::fieldWidth) << "alone, the field has its whole width";
+}
+
 TEST_F(SearchTest, return_parks_the_search_and_the_line_coming_down_reopens_it_with_the_caret_at_the_end) {
     openAndWaitForTheKeyboard();
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("jam")});

@@ -2,6 +2,7 @@
 // what closes an unpinned preview and what a pinned one survives, handing the keyboard to
 // and from another program, the opacity reset and the pointer poll.
 #include "core/Note.h"
+#include "lineui/FilePreview.h"
 #include "lineui/OpacitySlider.h"
 #include "lineui/PinButton.h"
 #include "lineui/UpwardCoordinates.h"
@@ -10,6 +11,7 @@
 #include "lineui/ZoomPane.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/ActiveWindow.h"
+#include "platform/MediaPlayback.h"
 
 #include "lineui/OpenedLinks.h"
 #include "support/LogLines.h"
@@ -211,6 +213,60 @@ TEST_F(ZoomPreviewTest, the_poll_runs_only_while_shown_and_leaving_writes_one_po
     zoom().togglePin();
     zoom().dismiss();
     EXPECT_FALSE(pane->isPolling()) << "a hidden preview looks at nothing";
+}
+
+struct PlayingCase {
+    const char* name;
+    const char* file;
+    QStringList sources; // ffmpeg's inputs for a 6 s file
+    bool pictures;
+    bool sound;
+};
+
+// Our own streams on the sound server's null sink.
+int ourSoundStreams() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished();
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    return int(QString::fromUtf8(pactl.readAllStandardOutput()).count(pid));
+}
+
+TEST_F(ZoomPreviewTest, a_film_or_a_sound_plays_on_its_own_while_shown_and_nothing_runs_once_it_goes) {
+    const QStringList tone{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:duration=6")};
+    const QStringList moving{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc=size=160x120:rate=25:duration=6")};
+    const PlayingCase cases[] = {
+        {"a film with sound", "film.mp4", moving + tone, true, true},
+        {"a silent film", "silent.mkv", moving, true, false},
+        {"a sound", "tone.m4a", tone, false, true},
+    };
+    for (const PlayingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = test::TempHome::current().path() + QLatin1Char('/') + QLatin1String(c.file);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                    QStringList{QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error")} +
+                                        c.sources + QStringList{path}),
+                  0);
+        const Tolped card{.payload = Payload::file({QUrl::fromLocalFile(path)})};
+        zoom().registerContentsOf({card});
+        show(card);
+        const FilePreview* preview = zoom().card()->filePreview();
+        ASSERT_TRUE(preview->isVisible());
+        EXPECT_EQ(preview->mode(), c.pictures ? FilePreview::Mode::picture : FilePreview::Mode::summary);
+        const QImage first = preview->picture();
+        EXPECT_TRUE(waitUntil([&] { return preview->playback().currentTime() > 1.0; }, 10000))
+            << "played " << preview->playback().currentTime() << " s";
+        if (c.pictures) {
+            EXPECT_NE(preview->picture(), first) << "the film moves on from its first picture";
+        }
+        EXPECT_EQ(ourSoundStreams(), c.sound ? 1 : 0) << "its sound reaches the sound server";
+
+        zoom().dismiss();
+        EXPECT_FALSE(preview->playback().isActive()) << "no player is left once the preview goes";
+        EXPECT_TRUE(waitUntil([] { return ourSoundStreams() == 0; })) << "the sound stream is closed";
+    }
 }
 
 } // namespace
