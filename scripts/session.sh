@@ -25,11 +25,15 @@ quillane_session_start() {
 
   # X server: -displayfd picks a free display number and tells us which.
   local displayfile="$QUILLANE_SESSION_DIR/display"
-  # Two shapes: one 1920x1080 screen, or (QUILLANE_SESSION_SHAPE=two-screens) two monitors
+  # Three shapes: one 1920x1080 screen; (QUILLANE_SESSION_SHAPE=two-screens) two monitors
   # side by side on one X screen, LEFT 1920x1080 and RIGHT 1280x1024, which Qt sees as two
-  # screens. A server reset would drop the monitors, hence -noreset.
+  # screens (a server reset would drop the monitors, hence -noreset); or
+  # (QUILLANE_SESSION_SHAPE=small-screen) one 1280x800 screen, a small laptop's.
   local screensize=1920x1080x24
-  [ "${QUILLANE_SESSION_SHAPE:-}" != two-screens ] || screensize=3200x1080x24
+  case "${QUILLANE_SESSION_SHAPE:-}" in
+    two-screens) screensize=3200x1080x24 ;;
+    small-screen) screensize=1280x800x24 ;;
+  esac
   Xvfb -displayfd 3 -screen 0 "$screensize" -nolisten tcp -noreset 3>"$displayfile" 2>"$QUILLANE_SESSION_DIR/xvfb.log" &
   QUILLANE_SESSION_PIDS+=($!)
   quillane_wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; return 1; }
@@ -39,8 +43,8 @@ quillane_session_start() {
     xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen &&
       xrandr --setmonitor RIGHT 1280/338x1024/270+1920+0 none ||
       { echo "xrandr could not make the two monitors" >&2; return 1; }
-    export QUILLANE_SESSION_SHAPE
   fi
+  [ -z "${QUILLANE_SESSION_SHAPE:-}" ] || export QUILLANE_SESSION_SHAPE
 
   openbox >"$QUILLANE_SESSION_DIR/openbox.log" 2>&1 &
   QUILLANE_SESSION_PIDS+=($!)

@@ -467,6 +467,14 @@
         <translation>Save to Desktop</translation>
     </message>
     <message>
+        <source>The file could not be saved to the Desktop</source>
+        <translation>The file could not be saved to the Desktop</translation>
+    </message>
+    <message>
+        <source>The text could not be saved to the Desktop</source>
+        <translation>The text could not be saved to the Desktop</translation>
+    </message>
+    <message>
         <source>Remove Card</source>
         <translation>Remove Card</translation>
     </message>

@@ -467,6 +467,14 @@
         <translation>存储到桌面</translation>
     </message>
     <message>
+        <source>The file could not be saved to the Desktop</source>
+        <translation>无法将文件存储到桌面</translation>
+    </message>
+    <message>
+        <source>The text could not be saved to the Desktop</source>
+        <translation>无法将文本存储到桌面</translation>
+    </message>
+    <message>
         <source>Remove Card</source>
         <translation>移除卡片</translation>
     </message>

@@ -97,6 +97,7 @@ LineServices AppDelegate::lineServices() {
     TextScanner::install(services);
     QRScanner::install(services);
     services.confirm = &AppDelegate::confirm;
+    services.alert = &AppDelegate::alert;
     services.revealInFileManager = [](const QUrl& url) { FileManager::showItem(url.toLocalFile()); };
     services.openInViewer = [](const QUrl& url) { Markup::shared().openInPreview(url); };
     services.openInEditor = [](const QUrl& url) {
@@ -127,6 +128,12 @@ bool AppDelegate::confirm(const LineServices::Question& question) {
     box.setDefaultButton(accept);
     box.exec();
     return box.clickedButton() == accept;
+}
+
+void AppDelegate::alert(const QString& message, const QString& informative) {
+    QMessageBox box(QMessageBox::Warning, QString(), message);
+    box.setInformativeText(informative);
+    box.exec();
 }
 
 bool AppDelegate::peeksAtNew() {

@@ -103,6 +103,7 @@ public:
 private:
     static LineServices lineServices();
     static bool confirm(const LineServices::Question& question);
+    static void alert(const QString& message, const QString& informative);
     void registerHotkeys();
     void installInputMonitors();
     void updatePanelKeys();

@@ -164,6 +164,11 @@ QByteArray Attic::encodeReusing(const QList<Entry>& entries) {
     return bytes;
 }
 
+bool Attic::pictureIsGone(const Entry& entry) {
+    const Payload::Image* image = entry.payload.asImage();
+    return image && !QFileInfo::exists(image->url.toLocalFile());
+}
+
 Attic::Loaded Attic::sortOut(const QList<Entry>& entries, const QDateTime& cutoff) {
     Loaded loaded;
     QSet<QUuid> seen;
@@ -178,9 +183,7 @@ Attic::Loaded Attic::sortOut(const QList<Entry>& entries, const QDateTime& cutof
         }
         seen.insert(entry.id);
         const bool expired = !entry.isPinned() && entry.origin.at < cutoff;
-        const Payload::Image* image = entry.payload.asImage();
-        const bool pictureGone = image && !QFileInfo::exists(image->url.toLocalFile());
-        if (expired || pictureGone)
+        if (expired || pictureIsGone(entry))
             loaded.dropped.append(entry);
         else
             loaded.kept.append(entry);

@@ -67,6 +67,8 @@ public:
     // The retention rules over decoded entries, as load() applies them. An entry whose
     // identifier came earlier in the list is neither kept nor dropped.
     static Loaded sortOut(const QList<Entry>& entries, const QDateTime& cutoff);
+    // A picture card whose picture file is not there: load() drops it, pinned or not.
+    static bool pictureIsGone(const Entry& entry);
     // Gives every entry whose date cannot be right (none, before 2001, or later than `now`)
     // the date `now`, so that the retention neither drops it nor keeps it for ever. Returns
     // how many it changed.

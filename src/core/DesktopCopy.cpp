@@ -5,6 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace quillane {
 
@@ -61,7 +65,20 @@ QString DesktopCopy::snippetName(const QString& text) {
     return name + QStringLiteral(".txt");
 }
 
+bool DesktopCopy::makeFolder(const QString& folder, QString* error) {
+    std::error_code failure;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), failure);
+    if (!failure && QFileInfo(folder).isDir())
+        return true;
+    if (error)
+        *error = folder + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(failure ? failure.message() : std::strerror(ENOTDIR));
+    return false;
+}
+
 bool DesktopCopy::copyFile(const QString& path, const QString& folder, QString* error) {
+    if (!makeFolder(folder, error))
+        return false;
     QFile source(path);
     if (source.copy(uniquePath(folder, shownName(QFileInfo(path).fileName()))))
         return true;
@@ -71,6 +88,8 @@ bool DesktopCopy::copyFile(const QString& path, const QString& folder, QString* 
 }
 
 bool DesktopCopy::writeText(const QString& text, const QString& folder, QString* error) {
+    if (!makeFolder(folder, error))
+        return false;
     return AtomicFile::write(uniquePath(folder, snippetName(text)), text.toUtf8(), 0600, error);
 }
 

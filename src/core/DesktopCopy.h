@@ -18,11 +18,16 @@ public:
     // is left, then ".txt".
     static QString snippetName(const QString& text);
 
-    // Copies the file into the folder under a free name (its own, leading dots made "-");
-    // false with the reason in `error`.
+    // Makes the folder, with its parents, when it is missing; false with the reason in
+    // `error` when it is not a folder afterwards.
+    static bool makeFolder(const QString& folder, QString* error = nullptr);
+
+    // Copies the file into the folder (made when missing) under a free name (its own, leading
+    // dots made "-"); false with the reason in `error`.
     static bool copyFile(const QString& path, const QString& folder, QString* error = nullptr);
 
-    // Writes the text, UTF-8, atomically, into the folder under its snippet name.
+    // Writes the text, UTF-8, atomically, into the folder (made when missing) under its
+    // snippet name; false with the reason in `error`.
     static bool writeText(const QString& text, const QString& folder, QString* error = nullptr);
 };
 

@@ -109,11 +109,18 @@ void LineCardActions::saveToDesktop(const QUuid& id) {
     const std::optional<QUrl> url = index < 0 ? std::nullopt : line_.items_[index].url();
     if (!url)
         return;
+    const QString desktop = AppPaths::desktopFolder();
     QString error;
-    if (!DesktopCopy::copyFile(url->toLocalFile(), AppPaths::desktopFolder(), &error)) {
+    if (!DesktopCopy::copyFile(url->toLocalFile(), desktop, &error)) {
         qCWarning(lineLog, "Could not save to Desktop: %s", qUtf8Printable(error));
         callIfSet(line_.services_.beep);
+        tellDesktopFailed(QStringLiteral("The file could not be saved to the Desktop"), desktop, error);
     }
+}
+
+void LineCardActions::tellDesktopFailed(const QString& message, const QString& desktop,
+                                        const QString& error) {
+    callIfSet(line_.services_.alert, Localization::string(message), desktop + QLatin1Char('\n') + error);
 }
 
 void LineCardActions::saveTextToDesktop(const QUuid& id) {
@@ -126,11 +133,12 @@ void LineCardActions::saveTextToDesktop(const QUuid& id) {
         callIfSet(line_.services_.beep);
         return;
     }
+    const QString desktop = AppPaths::desktopFolder();
     QString error;
-    if (!DesktopCopy::writeText(text ? text->text : note->note.text, AppPaths::desktopFolder(),
-                                &error)) {
+    if (!DesktopCopy::writeText(text ? text->text : note->note.text, desktop, &error)) {
         qCWarning(lineLog, "Could not save the snippet to the Desktop: %s", qUtf8Printable(error));
         callIfSet(line_.services_.beep);
+        tellDesktopFailed(QStringLiteral("The text could not be saved to the Desktop"), desktop, error);
     }
 }
 

@@ -33,6 +33,8 @@ private:
     void markCopied(const QUuid& id);
     void confirmPinnedDiscard(const Tolped& card);
     QString pinnedDiscardText(const Tolped& card) const;
+    // The alert of a failed save to the Desktop: the English message, the folder, the reason.
+    void tellDesktopFailed(const QString& message, const QString& desktop, const QString& error);
 
     Line& line_;
 };

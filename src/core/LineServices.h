@@ -77,6 +77,9 @@ struct LineServices {
 
     // Asks the question and answers true when the user chose `accept`.
     std::function<bool(const Question&)> confirm;
+    // Tells the user that something they asked for failed: a warning with one button, the
+    // application brought to the front first.
+    std::function<void(const QString& message, const QString& informative)> alert;
 
     // Brings the reminders' pending notifications and timers in line with these notes
     // (identifier and note of every stored note card, in rope order).

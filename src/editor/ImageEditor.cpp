@@ -1,6 +1,7 @@
 #include "editor/ImageEditor.h"
 
 #include "editor/EditorWindowController.h"
+#include "platform/FrameExtents.h"
 #include "platform/FreedMemory.h"
 
 #include <QCursor>
@@ -72,9 +73,16 @@ void ImageEditor::open(const QUrl& url) {
     controller->canvas()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+QSize ImageEditor::decorations(QWidget* window) {
+    window->winId();
+    if (const std::optional<QMargins> extents = FrameExtents::of(window->windowHandle()))
+        return {extents->left() + extents->right(), extents->top() + extents->bottom()};
+    return window->frameGeometry().size() - window->geometry().size();
+}
+
 void ImageEditor::place(EditorWindowController& controller) {
     QWidget* window = controller.window();
-    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
+    const QSize decorations = ImageEditor::decorations(window);
     const std::optional<QRect> frame = underTheLineFrame(window->size() + decorations, window->minimumHeight() + decorations.height());
     if (!frame) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QScreen;
+class QWidget;
 
 namespace quillane {
 
@@ -39,6 +40,9 @@ public:
     // The frame (decorations included) a window being shown takes: 12 pt under the line,
     // centred on the screen, no larger than the room there.
     std::optional<QRect> underTheLineFrame(QSize windowFrame, int minimumHeight) const;
+    // What the window manager adds to the window's size (title bar and borders), also before
+    // the window is first shown.
+    static QSize decorations(QWidget* window);
 
     EditorWindowController* controller(const QString& path) const;
     QList<EditorWindowController*> controllers() const;

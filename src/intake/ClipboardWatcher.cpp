@@ -7,6 +7,7 @@
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "platform/SystemLog.h"
 
 
 namespace quillane {
@@ -68,7 +69,12 @@ void ClipboardWatcher::check() {
     if (types.contains(ourWrite))
         return;
     if (types.isEmpty()) {
-        QuillaneLog::write(QStringLiteral("Pasteboard changed with no items, types: "));
+        // The program that held the copy quit: on X11 the copy went with it, and nothing was
+        // copied or cleared.
+        if (!pasteboard_.hasOwner())
+            qCDebug(lineDebugLog, "Clipboard owner gone, nothing on the clipboard");
+        else
+            QuillaneLog::write(QStringLiteral("Pasteboard changed with no items, types: "));
         return;
     }
     const QStringList privateFound = privateTypesIn(types);

@@ -30,6 +30,13 @@ Payload PictureLanding::landed(const Payload& payload) const {
     return target ? Payload::image(QUrl::fromLocalFile(*target)) : payload;
 }
 
+bool PictureLanding::holdsPictureOf(const Payload& payload) const {
+    const Payload::Image* image = payload.asImage();
+    const std::optional<QString> name = image ? pictureName(image->url) : std::nullopt;
+    return name && BundleFiles::kindOf(bundlePictures_) == BundleFiles::Kind::folder &&
+           BundleFiles::kindOf(bundlePictures_ + QLatin1Char('/') + *name) == BundleFiles::Kind::regular;
+}
+
 std::optional<QString> PictureLanding::land(const QString& name) const {
     if (BundleFiles::kindOf(bundlePictures_) != BundleFiles::Kind::folder)
         return std::nullopt;

@@ -13,6 +13,8 @@ public:
     PictureLanding(QString bundlePictures, QString livePictures);
 
     Payload landed(const Payload& payload) const;
+    // Whether the bundle holds a picture for this image payload (false for any other payload).
+    bool holdsPictureOf(const Payload& payload) const;
 
     // The file name a picture URL names: its last path component, percent-decoded; none when
     // that names nothing inside a folder ("", ".", "..", or holding "/" or NUL).

@@ -215,9 +215,16 @@ QList<Attic::Entry> incomingCards(const QList<Attic::Entry>& all, const SyncScop
     return TransferMerge::withinRetention(travelling(all, scope), cutoff);
 }
 
-void landPictures(TransferMerge::Result<Attic::Entry>& history, const QString& bundle,
-                  const TransferStore& store) {
-    const PictureLanding landing(inside(bundle, QStringLiteral("Pictures")), store.picturesFolder());
+// Picture cards whose picture neither the bundle nor this machine holds would fall at the
+// history's next load: they are not brought in.
+QList<Attic::Entry> withPictures(QList<Attic::Entry> cards, const PictureLanding& landing) {
+    cards.removeIf([&](const Attic::Entry& entry) {
+        return Attic::pictureIsGone(entry) && !landing.holdsPictureOf(entry.payload);
+    });
+    return cards;
+}
+
+void landPictures(TransferMerge::Result<Attic::Entry>& history, const PictureLanding& landing) {
     for (Attic::Entry& entry : history.entries)
         if (history.incoming.contains(entry.id))
             entry.payload = landing.landed(entry.payload);
@@ -301,7 +308,8 @@ TransferReport Transfer::importBundle(const QString& bundle, const TransferStore
             : QList<NoteStore::Entry>();
     const QList<Attic::Entry> allCards = TransferLists::readHistory(
         inside(bundle, QStringLiteral("History.json")), Unreadable::fails);
-    const QList<Attic::Entry> cards = incomingCards(allCards, scope);
+    const PictureLanding landing(inside(bundle, QStringLiteral("Pictures")), store.picturesFolder());
+    const QList<Attic::Entry> cards = withPictures(incomingCards(allCards, scope), landing);
 
     backUp(store);
 
@@ -310,7 +318,9 @@ TransferReport Transfer::importBundle(const QString& bundle, const TransferStore
     auto history = TransferMerge::merged(
         TransferLists::readHistory(store.historyFile(), Unreadable::readsEmpty), cards);
     TransferMerge::capUnpinned(history, Attic::unpinnedCap);
-    landPictures(history, bundle, store);
+    landPictures(history, landing);
+    // A picture whose copy failed leaves its card without one.
+    TransferMerge::leaveOutIncoming(history, &Attic::pictureIsGone);
     if (holdsBoth(scope, SyncOption::notes, SyncOption::noteRecordings))
         copyRecordings(bundle, store);
 

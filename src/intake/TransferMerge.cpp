@@ -29,4 +29,16 @@ void TransferMerge::capUnpinned(Result<Attic::Entry>& merged, int cap) {
     }
 }
 
+void TransferMerge::leaveOutIncoming(Result<Attic::Entry>& merged,
+                                     const std::function<bool(const Attic::Entry&)>& falls) {
+    QList<Attic::Entry>& entries = merged.entries;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const Attic::Entry& entry = entries[i];
+        if (!merged.incoming.contains(entry.id) || !falls(entry))
+            continue;
+        merged.incoming.remove(entry.id);
+        entries.removeAt(i);
+    }
+}
+
 } // namespace quillane

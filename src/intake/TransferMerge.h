@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
+#include <functional>
 
 namespace quillane {
 
@@ -56,6 +57,11 @@ public:
     // When the merged history holds more than `cap` unpinned cards, the oldest unpinned cards
     // that only the bundle brought are left out until it fits; the user's own cards stay.
     static void capUnpinned(Result<Attic::Entry>& merged, int cap);
+
+    // Entries whose copy in the result came from the bundle and that `falls` picks are left
+    // out, so that what is written and counted is what the history keeps.
+    static void leaveOutIncoming(Result<Attic::Entry>& merged,
+                                 const std::function<bool(const Attic::Entry&)>& falls);
 
 private:
     template <typename Entry>

@@ -1,5 +1,7 @@
 #include "platform/AppPaths.h"
 
+#include "platform/UserDirs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -31,9 +33,7 @@ QString AppPaths::dataPath(const QString& relative) {
     return dataFolder() + QLatin1Char('/') + relative;
 }
 
-QString AppPaths::desktopFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
+QString AppPaths::desktopFolder() { return UserDirs::desktop(); }
 
 QString AppPaths::downloadsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);

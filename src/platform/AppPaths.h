@@ -22,6 +22,7 @@ public:
     // A file or folder inside the data folder, e.g. dataPath("History.json").
     static QString dataPath(const QString& relative);
 
+    // The Desktop the user's user-dirs.dirs names, else ~/Desktop; it may not exist yet.
     static QString desktopFolder();
     static QString downloadsFolder();
 

@@ -1,8 +1,11 @@
 #include "platform/Pasteboard.h"
 
+#include "platform/QtXcb.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <xcb/xcb.h>
 
 namespace quillane {
 
@@ -29,6 +32,18 @@ Pasteboard::Pasteboard(QClipboard* clipboard, QObject* parent)
 void Pasteboard::noteChange() {
     ++changeCount_;
     emit changed();
+}
+
+bool Pasteboard::hasOwner() const {
+    if (clipboard_->ownsClipboard())
+        return true;
+    xcb_connection_t* connection = QtXcb::connection();
+    if (!connection)
+        return true;
+    const xcb_atom_t clipboard = QtXcb::atom(connection, "CLIPBOARD");
+    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, clipboard), nullptr));
+    return !reply || reply->owner != XCB_NONE;
 }
 
 const QMimeData* Pasteboard::contents() const {

@@ -31,6 +31,10 @@ public:
     QByteArray data(const QString& type) const;
     // The plain text (UTF-8 where offered); empty when there is none.
     QString text() const;
+    // Whether a program holds the clipboard. On X11 what was copied lives in the program that
+    // copied it: once that program quits, nobody does until the next copy. True when there is
+    // no X server to ask.
+    bool hasOwner() const;
     // The current contents for readers that take a QMimeData; null when there are none.
     const QMimeData* contents() const;
 

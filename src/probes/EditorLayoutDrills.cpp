@@ -43,7 +43,7 @@ QString rectText(const QRectF& r) {
 QStringList EditorLayoutDrills::placement(EditorWindowController& controller) {
     QStringList lines;
     QWidget* window = controller.window();
-    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
+    const QSize decorations = ImageEditor::decorations(window);
     const std::optional<QRect> found =
         ImageEditor::shared().underTheLineFrame(window->size() + decorations, window->minimumHeight() + decorations.height());
     if (!found)

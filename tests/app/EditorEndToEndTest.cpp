@@ -16,30 +16,26 @@ QString editorWindow() {
     return runTool("xdotool", {"search", "--name", QString::fromUtf8("\u00B7  800 \u00D7 600")}).trimmed();
 }
 
-// A picture card's long press, with a real pointer and button, opens the editor under the
-// line; its keys and the pointer draw, and Ctrl+S writes the picture back after a backup.
-TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_it) {
-    requireDisplay();
-    X11Lock lock;
-    ASSERT_FALSE(runTool("xdotool", {"version"}).isEmpty()) << "xdotool is not installed";
-    movePointer(960, 900);
-    RunningApp app("editor");
+// The program with one blue picture card on its line; a long press of the card, with a real
+// pointer and button, opens the editor. Gives the picture's file on the line.
+QString openEditorFromACard(RunningApp& app, const QImage& picture) {
+    movePointer(960, 700);
     app.start();
     const quint32 panel = app.waitForPanel();
-    ASSERT_NE(panel, 0u);
-    ASSERT_TRUE(app.waitForLog("App launched"));
+    EXPECT_NE(panel, 0u);
+    EXPECT_TRUE(app.waitForLog("App launched"));
     QTest::qWait(500);
 
-    QImage picture(800, 600, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
     const QString source = app.home() + "/blue.png";
-    ASSERT_TRUE(picture.save(source));
+    EXPECT_TRUE(picture.save(source));
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", source});
-    ASSERT_TRUE(xclip.waitForFinished(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return describeWindow(panel).viewable; }, 10000)) << "the line did not come down";
+    EXPECT_TRUE(xclip.waitForFinished(5000));
+    if (!QTest::qWaitFor([&] { return describeWindow(panel).viewable; }, 10000))
+        ADD_FAILURE() << "the line did not come down";
     const QString pictures = app.dataFolder() + "/Pictures";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pictures).entryList({"*.png"}, QDir::Files).isEmpty(); }, 10000));
+    if (!QTest::qWaitFor([&] { return !QDir(pictures).entryList({"*.png"}, QDir::Files).isEmpty(); }, 10000))
+        return {};
     const QString card = pictures + "/" + QDir(pictures).entryList({"*.png"}, QDir::Files).first();
 
     // The one card hangs in the middle of the screen's top.
@@ -51,7 +47,34 @@ TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_
     runTool("xdotool", {"mousedown", "1"});
     QTest::qWait(900);
     runTool("xdotool", {"mouseup", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return !editorWindow().isEmpty(); }, 10000)) << "no editor window";
+    if (!QTest::qWaitFor([] { return !editorWindow().isEmpty(); }, 10000))
+        ADD_FAILURE() << "no editor window";
+    return card;
+}
+
+// What the window manager says it puts around a window: left, right, top, bottom.
+QMargins frameExtents(quint32 window) {
+    const QString text = runTool("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+    const QStringList values = text.section('=', 1).split(',', Qt::SkipEmptyParts);
+    if (values.size() != 4)
+        return {-1, -1, -1, -1};
+    return {values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
+            values[3].trimmed().toInt()};
+}
+
+// A picture card's long press opens the editor under the line; its keys and the pointer
+// draw, and Ctrl+S writes the picture back after a backup.
+TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_it) {
+    requireDisplay();
+    X11Lock lock;
+    ASSERT_FALSE(runTool("xdotool", {"version"}).isEmpty()) << "xdotool is not installed";
+    RunningApp app("editor");
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString card = openEditorFromACard(app, picture);
+    ASSERT_FALSE(card.isEmpty()) << "the picture did not hang";
+    ASSERT_FALSE(editorWindow().isEmpty());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const WindowInfo window = describeWindow(editorWindow().split('\n').first().toUInt());
     EXPECT_TRUE(window.viewable);
     EXPECT_GE(window.geometry.top(), screen.top() + 210 + 12);
@@ -69,6 +92,31 @@ TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_
         << "nothing written back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return QImage(card).convertToFormat(QImage::Format_RGB32) != picture; }, 5000))
         << "the rectangle did not reach the file";
+    EXPECT_EQ(app.stopWith(SIGTERM), 0);
+}
+
+// On a screen of 1280x800 the editor's whole frame, the window manager's title bar and
+// borders included, stays 12 pt above the screen's bottom.
+TEST(EditorEndToEnd, the_whole_editor_frame_fits_a_small_screen) {
+    requireDisplay();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.size() != QSize(1280, 800))
+        GTEST_SKIP() << "needs the small-screen session: QUILLANE_SESSION_SHAPE=small-screen scripts/test";
+    X11Lock lock;
+    RunningApp app("editor-small-screen");
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_FALSE(openEditorFromACard(app, picture).isEmpty()) << "the picture did not hang";
+    ASSERT_FALSE(editorWindow().isEmpty());
+    const quint32 id = editorWindow().split('\n').first().toUInt();
+    const WindowInfo window = describeWindow(id);
+    const QMargins extents = frameExtents(id);
+    ASSERT_GE(extents.top(), 0) << "the window manager gave no frame extents";
+    EXPECT_GT(extents.top(), 0) << "openbox draws a title bar";
+    const int frameBottom = window.geometry.bottom() + 1 + extents.bottom();
+    EXPECT_LE(frameBottom, screen.bottom() + 1 - 12) << "client " << window.geometry.top() << "+"
+                                                      << window.geometry.height() << ", frame bottom "
+                                                      << frameBottom;
     EXPECT_EQ(app.stopWith(SIGTERM), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "SurfaceFixture.h"
 
 #include "capture/CaptureBar.h"
+#include "capture/CaptureInk.h"
 #include "capture/CapturePainter.h"
 #include "capture/SurfaceControl.h"
 
@@ -95,6 +96,57 @@ TEST_F(SurfaceRenderTest, a_taken_colour_is_the_pixel_under_the_click) {
     ASSERT_TRUE(surface.state().colourResult);
     EXPECT_EQ(surface.state().colourResult->colour, QColor(255, 0, 0));
     EXPECT_EQ(CaptureBar::middleLabel(surface), "#FF0000");
+}
+
+// The separate stretches of ink met along one line of pixels.
+int inkRuns(const QList<bool>& line) {
+    int runs = 0;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        runs += line[i] && (i == 0 || !line[i - 1]) ? 1 : 0;
+    return runs;
+}
+
+// The language chip's globe as painted, one pixel a point: its outline, the two sides of a
+// meridian and three parallels are lines of their own, so that it reads as a globe and not
+// as a circle with a stroke through it.
+TEST_F(SurfaceRenderTest, the_language_chips_globe_shows_meridians_and_parallels) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        auto surface = makeSurface();
+        surface->setAppearance(dark);
+        const CaptureBar::Bar bar = CaptureBar::layout(*surface);
+        const QImage image = render(*surface);
+        const QRectF body = surface->toWidget(
+            QRectF(bar.language.x(), bar.language.y(), bar.language.width() - bar.languageMenu.width(),
+                   bar.language.height()));
+        const QPoint centre = body.center().toPoint();
+        const int ground = qGray(image.pixel(int(body.left()) + 2, centre.y()));
+        const int ink = CaptureInk::ink(dark, 0.92).lightness();
+        ASSERT_GT(std::abs(ink - ground), 100);
+        const auto inked = [&](int x, int y) {
+            return std::abs(qGray(image.pixel(x, y)) - ground) > std::abs(ink - ground) * 2 / 5;
+        };
+        const int half = 7; // the glyph is 13 pt across
+        int mostDown = 0;        // down one column
+        int mostAcrossUpper = 0; // across one row of the upper half
+        int mostAcrossLower = 0;
+        for (int d = -half; d <= half; ++d) {
+            QList<bool> column;
+            QList<bool> row;
+            for (int e = -half; e <= half; ++e) {
+                column.append(inked(centre.x() + d, centre.y() + e));
+                row.append(inked(centre.x() + e, centre.y() + d));
+            }
+            mostDown = std::max(mostDown, inkRuns(column));
+            if (d < 0)
+                mostAcrossUpper = std::max(mostAcrossUpper, inkRuns(row));
+            else if (d > 0)
+                mostAcrossLower = std::max(mostAcrossLower, inkRuns(row));
+        }
+        EXPECT_GE(mostDown, 5) << "a column should cross the outline twice and three parallels";
+        EXPECT_GE(mostAcrossUpper, 4) << "a row of the upper half should cross the outline and a meridian twice";
+        EXPECT_GE(mostAcrossLower, 4) << "a row of the lower half should cross the outline and a meridian twice";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // line's sounds. The clipboard and paste services are the hooks the application fills.
 #include "core/DesktopCopy.h"
 #include "core/LineTest.h"
+#include "core/Localization.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -44,6 +45,13 @@ protected:
     std::shared_ptr<ServiceLog> log = std::make_shared<ServiceLog>();
     const RichText bold{QByteArray("{\\rtf1 {\\b hi}}"), QStringLiteral("<b>hi</b>")};
 };
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
 
 Note noteSaying(const QString& text) {
     Note note;
@@ -420,10 +428,12 @@ TEST(DesktopCopyTest, UniquePathsCountOnFromTwo) {
     EXPECT_EQ(DesktopCopy::uniquePath(folder.path(), "README"), folder.filePath("README 2"));
 }
 
-TEST_F(LineActionsTest, SavingToTheDesktop) {
-    const QString desktop = AppPaths::desktopFolder();
+// The Desktop is the folder the user's user-dirs.dirs names, made when it is missing.
+TEST_F(LineActionsTest, SavingToTheDesktopTheUsersSettingsName) {
+    const QString settings = AppPaths::configHome() + QStringLiteral("/user-dirs.dirs");
+    const QString desktop = QDir::homePath() + QStringLiteral("/Schreibtisch");
     QDir(desktop).removeRecursively();
-    QDir().mkpath(desktop);
+    writeFile(settings, "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     const QString picture = makePicture(QStringLiteral("photo.png"));
     auto line = makeLine();
     const QUuid pictureCard = line->hang(Payload::image(QUrl::fromLocalFile(picture)), Origin(), true);
@@ -434,19 +444,43 @@ TEST_F(LineActionsTest, SavingToTheDesktop) {
     line->saveToDesktop(textCard); // no file: nothing
     line->saveTextToDesktop(textCard);
     line->saveTextToDesktop(pictureCard); // no text: a beep
+    QFile::remove(settings);
+
     EXPECT_EQ(QDir(desktop).entryList(QDir::Files, QDir::Name),
               QStringList({"notes.txt", "photo 2.png", "photo.png"}));
     QFile saved(desktop + QStringLiteral("/notes.txt"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("  notes  \nthe rest"));
+    EXPECT_TRUE(log->alerts.isEmpty());
+}
 
-    QDir(desktop).removeRecursively(); // no Desktop to copy into
+// A Desktop that cannot be made: a beep, and an alert that says what failed and where.
+TEST_F(LineActionsTest, ASaveToTheDesktopThatFailsIsToldInAnAlert) {
+    const QString settings = AppPaths::configHome() + QStringLiteral("/user-dirs.dirs");
+    const QString blocker = QDir::homePath() + QStringLiteral("/a file");
+    writeFile(blocker, "not a folder");
+    writeFile(settings, "XDG_DESKTOP_DIR=\"$HOME/a file/Desktop\"\n");
+    const QString picture = makePicture(QStringLiteral("photo.png"));
     int beeps = 0;
     LineServices services = servicesLoggingTo(log);
     services.beep = [&] { ++beeps; };
-    Line failing(services);
-    failing.saveToDesktop(pictureCard);
-    EXPECT_EQ(beeps, 1);
+    Line line(services);
+    const QUuid pictureCard = line.hang(Payload::image(QUrl::fromLocalFile(picture)), Origin(), true);
+    const QUuid textCard = line.hang(Payload::text("words"), Origin(), true);
+
+    line.saveToDesktop(pictureCard);
+    line.saveTextToDesktop(textCard);
+    QFile::remove(settings);
+    QFile::remove(blocker);
+
+    EXPECT_EQ(beeps, 2);
+    ASSERT_EQ(log->alerts.size(), 2);
+    EXPECT_EQ(log->alerts[0].first, Localization::string("The file could not be saved to the Desktop"));
+    EXPECT_EQ(log->alerts[1].first, Localization::string("The text could not be saved to the Desktop"));
+    for (const auto& [message, informative] : log->alerts) {
+        EXPECT_TRUE(informative.startsWith(blocker + "/Desktop\n")) << informative.toStdString();
+        EXPECT_GT(informative.size(), blocker.size() + 9) << "no reason given";
+    }
 }
 
 TEST_F(LineActionsTest, RevealAndMarkupHandTheFileOnOrCopyTheCard) {

@@ -58,6 +58,7 @@ struct ServiceLog {
     QList<Payload> pastes;
     bool pasteSends = false;      // what the paste hook answers
     QList<LineServices::Question> questions;
+    QList<std::pair<QString, QString>> alerts; // message, informative
     bool confirms = false;        // what the user answers
     QList<QList<std::pair<QUuid, Note>>> reconciled;
     std::optional<QString> playing; // the recording being played
@@ -92,6 +93,9 @@ inline LineServices servicesLoggingTo(const std::shared_ptr<ServiceLog>& log) {
     services.confirm = [log](const LineServices::Question& question) {
         log->questions.append(question);
         return log->confirms;
+    };
+    services.alert = [log](const QString& message, const QString& informative) {
+        log->alerts.append({message, informative});
     };
     services.reconcileReminders = [log](const QList<std::pair<QUuid, Note>>& notes) {
         log->reconciled.append(notes);

@@ -131,7 +131,9 @@ TEST_F(ClipboardWatcherOnX11, PasswordManagerHintOtherThanSecretIsHung) {
     EXPECT_EQ(onlyText()->text, "visible");
 }
 
-TEST_F(ClipboardWatcherOnX11, OwnerGoneIsAChangeWithNoItems) {
+// A program that quits takes its copy with it: nothing was copied or cleared, so the text
+// log keeps quiet. An owner that offers nothing at all is a change with no items.
+TEST_F(ClipboardWatcherOnX11, AnOwnerThatQuitsIsNoChangeForTheLogButOneOfferingNothingIs) {
     {
         test::X11Peer brief;
         const qint64 before = pasteboard.changeCount();
@@ -142,7 +144,13 @@ TEST_F(ClipboardWatcherOnX11, OwnerGoneIsAChangeWithNoItems) {
     }
     const qint64 afterCopy = pasteboard.changeCount();
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > afterCopy; }));
+    ASSERT_FALSE(pasteboard.hasOwner());
     watcher->check();
+    EXPECT_TRUE(hung.isEmpty());
+    EXPECT_FALSE(log.lines().contains("Pasteboard changed with no items, types: "));
+
+    copy({});
+    ASSERT_TRUE(pasteboard.hasOwner());
     EXPECT_TRUE(hung.isEmpty());
     EXPECT_TRUE(log.lines().contains("Pasteboard changed with no items, types: "));
 }

@@ -45,6 +45,11 @@ protected:
         EXPECT_EQ(readBytes(rig.live().picturesFolder() + "/shot.png"), "the user's own shot");
     }
 
+    // Whether the live history holds the card; a picture card comes in only with its picture.
+    bool broughtIn(const Attic::Entry& sent) const {
+        return idsOf(rig.liveHistory()).contains(sent.id.toString());
+    }
+
     // No file of the live store holds the secret.
     void expectSecretNotTaken() {
         for (const QString& folder : {rig.live().picturesFolder(), rig.live().recordingsFolder()})
@@ -62,7 +67,7 @@ Attic::Entry pictureCard(const QString& encodedPath, QDateTime at) {
     return card(Payload::image(QUrl(QStringLiteral("file://") + encodedPath)), at);
 }
 
-TEST_F(HostileBundle, PictureNamesThatLeaveTheFolderAreNotLookedUpAndKeepTheirUrl) {
+TEST_F(HostileBundle, PictureNamesThatLeaveTheFolderAreNotLookedUpAndTheirCardsStayOut) {
     const QList<Attic::Entry> cards{pictureCard("/x/..%2Fsecret%2Fkey.txt", now),
                                     pictureCard("/x/%2E%2E", now.addSecs(-1)),
                                     pictureCard("/x/", now.addSecs(-2)),
@@ -73,13 +78,8 @@ TEST_F(HostileBundle, PictureNamesThatLeaveTheFolderAreNotLookedUpAndKeepTheirUr
 
     Transfer::importBundle(bundle, rig.live(), everything);
 
-    for (const Attic::Entry& sent : cards) {
-        const QList<Attic::Entry> history = rig.liveHistory();
-        const auto landed = std::find_if(history.cbegin(), history.cend(),
-                                         [&](const Attic::Entry& entry) { return entry.id == sent.id; });
-        ASSERT_NE(landed, history.cend());
-        EXPECT_EQ(landed->payload, sent.payload);
-    }
+    for (const Attic::Entry& sent : cards)
+        EXPECT_FALSE(broughtIn(sent)) << sent.payload.asImage()->url.toString().toStdString();
     EXPECT_EQ(QDir(rig.live().picturesFolder()).entryList(QDir::Files).size(), 1);
     expectUserEntriesKept();
 }
@@ -92,7 +92,7 @@ TEST_F(HostileBundle, LinksInPicturesAndRecordingsAreNeverFollowed) {
 
     Transfer::importBundle(bundle, rig.live(), everything);
 
-    EXPECT_EQ(rig.liveHistory().constFirst().payload, linked.payload);
+    EXPECT_FALSE(broughtIn(linked));
     EXPECT_FALSE(QFileInfo::exists(rig.live().recordingsFolder() + "/voice.m4a"));
     expectSecretNotTaken();
     expectUserEntriesKept();
@@ -105,7 +105,7 @@ TEST_F(HostileBundle, AWholePicturesFolderThatIsALinkIsNotFollowed) {
 
     Transfer::importBundle(bundle, rig.live(), everything);
 
-    EXPECT_EQ(rig.liveHistory().constFirst().payload, linked.payload);
+    EXPECT_FALSE(broughtIn(linked));
     expectSecretNotTaken();
     expectUserEntriesKept();
 }
@@ -117,7 +117,7 @@ TEST_F(HostileBundle, APipeAsAPictureIsNeverOpened) {
 
     Transfer::importBundle(bundle, rig.live(), everything); // would hang on open
 
-    EXPECT_EQ(rig.liveHistory().constFirst().payload, piped.payload);
+    EXPECT_FALSE(broughtIn(piped));
     expectUserEntriesKept();
 }
 
@@ -212,16 +212,21 @@ TEST_F(HostileBundle, ASamePictureIsReusedAndADifferentOneOfTheSameNameGoesBesid
     expectUserEntriesKept();
 }
 
-TEST_F(HostileBundle, APictureCopyThatFailsLeavesNoPartialFileAndTheCardKeepsItsUrl) {
+// Without its picture the card would fall at the history's next load: it is neither brought
+// in nor counted.
+TEST_F(HostileBundle, APictureCopyThatFailsLeavesNoPartialFileAndNoCardWithoutItsPicture) {
     const Attic::Entry big = pictureCard("/x/big.png", now);
     const QString bundle = bundleWith({big});
     writeBytes(bundle + "/Pictures/big.png", QByteArray(64 * 1024, 'p'));
+    const qsizetype before = rig.liveHistory().size();
+    TransferReport report;
     {
         FileSizeLimit limit(16 * 1024);
-        Transfer::importBundle(bundle, rig.live(), everything);
+        report = Transfer::importBundle(bundle, rig.live(), everything);
     }
     EXPECT_FALSE(QFileInfo::exists(rig.live().picturesFolder() + "/big.png"));
-    EXPECT_EQ(rig.liveHistory().constFirst().payload, big.payload);
+    EXPECT_FALSE(broughtIn(big));
+    EXPECT_EQ(report.cards, before);
     expectUserEntriesKept();
 }
 

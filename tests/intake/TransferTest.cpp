@@ -133,21 +133,36 @@ TEST(Transfer, AnImportKeepsEveryLocalEntryAddsTheNewOnesNewestFirstAndCountsThe
     EXPECT_EQ(rig.backups().size(), 1);
 }
 
-TEST(Transfer, APictureTheBundleDoesNotHoldKeepsItsUrlAndOneItHoldsLandsInThePicturesFolder) {
+// A picture card comes in with the picture the bundle holds, else with the one its URL names
+// on this machine; a card with neither would fall at the history's next load, so it is not
+// brought in and not counted.
+TEST(Transfer, PictureCardsComeInOnlyWithAPictureAndTheCountIsWhatTheHistoryKeeps) {
     TransferRig rig("pictures");
-    const QUrl elsewhere = QUrl::fromLocalFile("/home/someone/.local/share/Quillane/Pictures/gone.png");
-    const QString bundle = rig.makeBundle("b", {}, {card(Payload::image(elsewhere), now),
-        card(Payload::image(QUrl::fromLocalFile("/home/someone/Pictures/here it is.png")), now.addSecs(-1))});
+    const QUrl gone = QUrl::fromLocalFile("/home/someone/.local/share/Quillane/Pictures/gone.png");
+    const QString hereAlready = rig.path("elsewhere/on this machine.png");
+    writeBytes(hereAlready, "local picture");
+    const Attic::Entry inBundle =
+        card(Payload::image(QUrl::fromLocalFile("/home/someone/Pictures/here it is.png")), now.addSecs(-1));
+    const Attic::Entry onThisMachine = card(Payload::image(QUrl::fromLocalFile(hereAlready)), now.addSecs(-2));
+    const Attic::Entry pinnedWithout = card(Payload::image(gone), now.addSecs(-3));
+    Attic::Entry pinned = pinnedWithout;
+    pinned.pinned = true;
+    const Attic::Entry text = textCard("words", now.addSecs(-4));
+    const QString bundle = rig.makeBundle(
+        "b", {}, {card(Payload::image(gone), now), inBundle, onThisMachine, pinned, text});
     writeBytes(bundle + "/Pictures/here it is.png", "picture bytes");
 
     const TransferReport report = Transfer::importBundle(bundle, rig.live(), everything);
 
     const QList<Attic::Entry> history = rig.liveHistory();
-    ASSERT_EQ(history.size(), 2);
-    EXPECT_EQ(history[0].payload.asImage()->url, elsewhere);
+    EXPECT_EQ(idsOf(history), idsOf({inBundle, onThisMachine, text}));
     const QString landed = rig.live().picturesFolder() + "/here it is.png";
-    EXPECT_EQ(history[1].payload.asImage()->url, QUrl::fromLocalFile(landed));
+    ASSERT_EQ(history.size(), 3);
+    EXPECT_EQ(history[0].payload.asImage()->url, QUrl::fromLocalFile(landed));
     EXPECT_EQ(readBytes(landed), "picture bytes");
+    EXPECT_EQ(history[1].payload.asImage()->url, QUrl::fromLocalFile(hereAlready));
+    EXPECT_EQ(report.cards, 3);
+    EXPECT_EQ(report.cards, Attic::sortOut(history, now.addDays(-1)).kept.size());
     EXPECT_EQ(report.pictures, 1);
 }
 
