@@ -98,25 +98,14 @@ QString ReminderRequest::bodyOf(const Note& note) {
     QList<NoteItem> items = note.items();
     if (note.titleItem() && !items.isEmpty())
         items.removeFirst();
-    const QString separator = QStringLiteral(" \u00B7 ");
-    QString body;
-    qsizetype room = bodyLimit;
+    QStringList texts;
     for (const NoteItem& item : items) {
-        if (item.text.isEmpty() || room <= 0)
-            continue;
-        if (!body.isEmpty()) {
-            body += Graphemes::left(separator, room);
-            room -= Graphemes::count(separator);
-            if (room <= 0)
-                break;
-        }
-        // Each line isolated, so that what was pasted into one cannot reorder the lines after
-        // it; the marks themselves do not count against the limit.
-        const QString text = Graphemes::left(OutsideText::shown(item.text, OutsideText::Breaks::mark), room);
-        room -= Graphemes::count(text);
-        body += OutsideText::isolated(text);
+        // What was pasted into a line shows its controls as marks: an override cannot reorder
+        // the lines after it in the notification.
+        if (!item.text.isEmpty())
+            texts.append(OutsideText::shown(item.text, OutsideText::Breaks::mark));
     }
-    return body;
+    return Graphemes::left(texts.join(QStringLiteral(" \u00B7 ")), bodyLimit);
 }
 
 ReminderTrigger ReminderRequest::triggerFor(const Note& note, const QDateTime& turn) {

@@ -84,7 +84,6 @@ TEST(ReminderRequestNoteID, OnlyWellFormedIdentifiersNameANote) {
 TEST_F(BerlinRequests, TitleAndBodyComeFromTheNotesLines) {
     const QString longLine =
         QString(60, u'a') + QStringLiteral("\U0001F44D\U0001F3FD") + QString(70, u'b');
-    const auto isolated = [](const QString& line) { return QChar(0x2068) + line + QChar(0x2069); };
     const QString dot = QStringLiteral(" \u00B7 ");
     const struct {
         const char* name;
@@ -94,19 +93,16 @@ TEST_F(BerlinRequests, TitleAndBodyComeFromTheNotesLines) {
     } cases[] = {
         {"title without bold marks, empty lines left out",
          QStringLiteral("**Stand-up** at ten\n- [ ] notes\n\n- **slides**"),
-         QStringLiteral("Stand-up at ten"), isolated(QStringLiteral("notes")) + dot + isolated(QStringLiteral("**slides**"))},
+         QStringLiteral("Stand-up at ten"), QStringLiteral("notes") + dot + QStringLiteral("**slides**")},
         {"list first: the word Reminder", QStringLiteral("- [ ] milk\n- eggs"),
-         QStringLiteral("Reminder"), isolated(QStringLiteral("milk")) + dot + isolated(QStringLiteral("eggs"))},
+         QStringLiteral("Reminder"), QStringLiteral("milk") + dot + QStringLiteral("eggs")},
         {"voice-only note", QString(), QString(), QString()},
         {"body cut to 120 characters", QStringLiteral("Long\n") + longLine, QStringLiteral("Long"),
-         isolated(QString(60, u'a') + QStringLiteral("\U0001F44D\U0001F3FD") + QString(59, u'b'))},
-        {"the cut counts the separators, not the isolates",
-         QStringLiteral("Long\n") + QString(100, u'a') + QStringLiteral("\n") + QString(30, u'b'), QStringLiteral("Long"),
-         isolated(QString(100, u'a')) + dot + isolated(QString(17, u'b'))},
-        {"direction and control characters shown as marks and kept inside their line",
+         QString(60, u'a') + QStringLiteral("\U0001F44D\U0001F3FD") + QString(59, u'b')},
+        {"direction and control characters shown as marks",
          QStringLiteral("Pay\u202Ebill\u0007\n- invoice\u202Efdp.exe\u202C done\n- next"),
          QStringLiteral("Pay\uFFFDbill\uFFFD"),
-         isolated(QStringLiteral("invoice\uFFFDfdp.exe\uFFFD done")) + dot + isolated(QStringLiteral("next"))},
+         QStringLiteral("invoice\uFFFDfdp.exe\uFFFD done") + dot + QStringLiteral("next")},
     };
     for (const auto& item : cases) {
         const Note note = withText(item.text);
