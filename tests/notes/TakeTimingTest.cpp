@@ -13,7 +13,7 @@ namespace {
 
 // Samples numbered from `first`, so that order and gaps show in what is let through.
 std::vector<float> numbered(int first, int count) {
-    std::vector<float> samples(size_t(count));
+    std::vector<float> samples(static_cast<size_t>(count));
     std::iota(samples.begin(), samples.end(), float(first));
     return samples;
 }
