@@ -10,6 +10,7 @@
 #include "platform/SerialQueue.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <QUuid>
@@ -46,7 +47,9 @@ NoteRecorder::NoteRecorder()
 
 NoteRecorder::~NoteRecorder() = default;
 
-double NoteRecorder::currentTime() const { return double(frames_) / AudioFiles::rate; }
+double NoteRecorder::currentTime() const { return isRecording_ ? clock_.seconds() : 0; }
+
+double NoteRecorder::heldTime() const { return double(pacer_.released()) / AudioFiles::rate; }
 
 int NoteRecorder::wholeSeconds(double seconds) {
     return std::max(1, int(std::round(seconds)));
@@ -116,7 +119,8 @@ bool NoteRecorder::begin(QString* error) {
     writeFailed_ = std::make_shared<std::atomic<bool>>(false);
     currentName_ = name;
     samples_.clear();
-    frames_ = 0;
+    pacer_.clear();
+    clock_.start();
     heardSinceTick_ = false;
     peakSinceTick_ = 0;
     lastPeak_.reset();
@@ -128,17 +132,38 @@ bool NoteRecorder::begin(QString* error) {
 }
 
 void NoteRecorder::arrived(const float* samples, qsizetype count) {
-    if (!isRecording_ || isPaused_ || !writer_)
+    if (!isRecording_ || !writer_)
         return;
-    frames_ += count;
-    for (qsizetype i = 0; i < count; ++i)
-        peakSinceTick_ = std::max(peakSinceTick_, std::fabs(samples[i]));
+    pacer_.add(samples, count, isPaused_ ? std::optional<qint64>(clock_.frames()) : std::nullopt);
+}
+
+void NoteRecorder::releaseDue() {
+    if (!writer_)
+        return;
+    auto chunk = std::make_shared<std::vector<float>>(pacer_.release(clock_.frames()));
+    if (chunk->empty())
+        return;
+    for (float value : *chunk)
+        peakSinceTick_ = std::max(peakSinceTick_, std::fabs(value));
     heardSinceTick_ = true;
-    auto chunk = std::make_shared<std::vector<float>>(samples, samples + count);
     queue_->async([writer = writer_, failed = writeFailed_, chunk] {
         if (!writer->append(chunk->data(), qsizetype(chunk->size())))
             failed->store(true);
     });
+}
+
+void NoteRecorder::drainCapture() {
+    // A microphone hands its audio over a fragment late; a source that is gone never will.
+    constexpr qint64 patienceMs = 250;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        capture_->readAvailable();
+        if (pacer_.released() + pacer_.waiting() >= clock_.frames() || waited.elapsed() >= patienceMs)
+            break;
+        QThread::msleep(5);
+    }
+    releaseDue();
 }
 
 void NoteRecorder::armMeter() { meter_.start(); }
@@ -146,7 +171,8 @@ void NoteRecorder::armMeter() { meter_.start(); }
 void NoteRecorder::sample() {
     if (!isRecording_ || isPaused_)
         return;
-    // The server delivers in bursts: a tick that heard nothing new reads the last peak again.
+    releaseDue();
+    // A tick the input gave nothing for (it was late) reads the last peak again.
     if (heardSinceTick_) {
         lastPeak_ = peakSinceTick_ > 0 ? float(20.0 * std::log10(double(peakSinceTick_)))
                                        : -std::numeric_limits<float>::infinity();
@@ -173,6 +199,7 @@ void NoteRecorder::pause() {
     if (!isRecording_ || isPaused_)
         return;
     meter_.stop();
+    clock_.pause();
     setRecording(true, true);
     QuillaneLog::write(QStringLiteral("Recording paused: t=%1s samples=%2").arg(elapsed_).arg(samples_.size()));
 }
@@ -182,6 +209,7 @@ void NoteRecorder::resume() {
         return;
     heardSinceTick_ = false;
     peakSinceTick_ = 0;
+    clock_.resume();
     setRecording(true, false);
     armMeter();
     QuillaneLog::write(QStringLiteral("Recording resumed: t=%1s samples=%2").arg(elapsed_).arg(samples_.size()));
@@ -206,10 +234,12 @@ std::optional<Note::Recording> NoteRecorder::stop() {
     if (!isRecording_ || !capture_ || !currentName_)
         return std::nullopt;
     meter_.stop();
-    const double t = currentTime();
-    const int seconds = wholeSeconds(t);
+    clock_.pause();
+    drainCapture();
     capture_->stop();
     capture_.reset();
+    const double t = heldTime();
+    const int seconds = wholeSeconds(t);
     const bool whole = closeWriter(true);
     const QList<int> bars = RecordingBars::from(samples_);
     QuillaneLog::write(QStringLiteral("Recording stopped: currentTime=%1s seconds=%2 samples=%3 bars=%4")
@@ -237,7 +267,7 @@ void NoteRecorder::cancel() {
         RecordingStore::discard(*name);
     setRecording(false, false);
     samples_.clear();
-    frames_ = 0;
+    pacer_.clear();
     setLevels({});
     setElapsed(0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Note.h"
+#include "notes/TakeClock.h"
+#include "notes/TakePacer.h"
 
 #include <QList>
 #include <QObject>
@@ -21,8 +23,10 @@ class SerialQueue;
 // a new AAC file in the recordings folder, meters the input ten times a second, pauses and
 // resumes, and hands the finished take over on stop.
 //
-// The take's clock is the audio captured (frames ÷ 44,100): it stands still while paused,
-// since audio arriving then is dropped, so the seconds handed over are the file's length.
+// The take's clock is the time recorded (it stands still while paused). Captured audio waits in
+// a `TakePacer` and each meter tick writes what the clock has reached, so the wave and the file
+// follow the clock even when the input hands its audio over in long bursts; stop first drains
+// what the input still holds for the time before it. The seconds handed over are the file's.
 // Encoding runs on the queue "app.quillane.recorder"; state and meter stay on the main thread.
 class NoteRecorder : public QObject {
     Q_OBJECT
@@ -42,8 +46,10 @@ public:
     bool isPaused() const { return isPaused_; }
     // The accepted level samples of the open take.
     qsizetype sampleCount() const { return samples_.size(); }
-    // Seconds of audio the open take holds.
+    // Seconds recorded in the open take (paused time left out).
     double currentTime() const;
+    // Seconds of audio written into the open take so far.
+    double heldTime() const;
 
     // Opens a new take and answers (on a later turn of the event loop, or at once when a take
     // is already open) whether recording runs. A start while another is waiting for the
@@ -74,6 +80,10 @@ private:
     void finishStarting(bool ok);
     void arrived(const float* samples, qsizetype count);
     void sample();
+    // Writes the audio the clock has reached, noting its peak for the meter.
+    void releaseDue();
+    // Waits a little for audio of the time before now that the input has not handed over yet.
+    void drainCapture();
     void armMeter();
     // Waits for the encoding queue; true when the writer finished the file whole.
     bool closeWriter(bool finish);
@@ -90,7 +100,8 @@ private:
     QTimer meter_;
     std::optional<QString> currentName_;
     QList<int> samples_;
-    qint64 frames_ = 0;
+    TakeClock clock_;
+    TakePacer pacer_;
     float peakSinceTick_ = 0;
     bool heardSinceTick_ = false;
     std::optional<float> lastPeak_;

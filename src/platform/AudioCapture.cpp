@@ -9,7 +9,10 @@
 
 namespace quillane {
 
-AudioCapture::AudioCapture(Arrived arrived, QObject* parent) : QObject(parent), arrived_(std::move(arrived)) {}
+AudioCapture::AudioCapture(Arrived arrived, QObject* parent) : QObject(parent), arrived_(std::move(arrived)) {
+    poll_.setInterval(pollInterval);
+    connect(&poll_, &QTimer::timeout, this, &AudioCapture::readAvailable);
+}
 
 AudioCapture::~AudioCapture() { stop(); }
 
@@ -26,8 +29,8 @@ bool AudioCapture::start(QString* error) {
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Float);
     source_ = std::make_unique<QAudioSource>(input, format);
-    // A tenth of a second of buffer: the meter reads at that pace.
-    source_->setBufferSize(AudioFiles::rate * int(sizeof(float)) / 10);
+    // Fragments of one poll's length, where the source lets the server choose them that small.
+    source_->setBufferSize(AudioFiles::rate * int(sizeof(float)) * pollInterval / 1000);
     device_ = source_->start();
     if (!device_ || source_->error() != QAudio::NoError) {
         if (error)
@@ -38,15 +41,15 @@ bool AudioCapture::start(QString* error) {
         device_ = nullptr;
         return false;
     }
-    connect(device_, &QIODevice::readyRead, this, &AudioCapture::readAvailable);
+    poll_.start();
     return true;
 }
 
 void AudioCapture::stop() {
     if (!source_)
         return;
-    if (device_)
-        disconnect(device_, nullptr, this, nullptr);
+    readAvailable();
+    poll_.stop();
     source_->stop();
     source_.reset();
     device_ = nullptr;

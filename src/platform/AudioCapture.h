@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -11,7 +12,9 @@ class QIODevice;
 namespace quillane {
 
 // The default audio input of the sound server, read as 44,100 Hz mono float samples. Samples
-// are handed over on the main thread as the server delivers them (often in bursts).
+// are handed over on the main thread, read every `pollInterval` ms: Qt's PulseAudio input only
+// says "ready" once per fragment the server grants, and a source with a fixed latency (the
+// test session's tone: 2 s) grants its whole latency whatever buffer size is asked for.
 class AudioCapture : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +26,10 @@ public:
     // Opens the default input. False, with the reason, when there is no sound server, no
     // input, or the input refuses the stream.
     bool start(QString* error = nullptr);
+    // Hands over what the server holds, then closes the input.
     void stop();
+    // Hands over at once what the server holds now.
+    void readAvailable();
     bool isRunning() const;
 
     // How many audio inputs the sound server offers, and the default one's description
@@ -32,13 +38,14 @@ public:
     static QString defaultInputDescription();
     static QStringList inputDescriptions();
 
-private:
-    void readAvailable();
+    static constexpr int pollInterval = 20;
 
+private:
     Arrived arrived_;
     std::unique_ptr<QAudioSource> source_;
     QIODevice* device_ = nullptr;
     QByteArray leftover_;
+    QTimer poll_;
 };
 
 } // namespace quillane

@@ -30,8 +30,8 @@ bool RawRecorder::record() {
 void RawRecorder::pause() { recording_ = false; }
 
 void RawRecorder::stop() {
+    capture_->stop(); // hands over what the input still holds, while it still counts
     recording_ = false;
-    capture_->stop();
     if (writer_)
         writer_->finish();
     writer_.reset();

@@ -1,10 +1,12 @@
-// The note recorder on the session's tone source. The source delivers its audio in bursts of
-// about two seconds, so the tests wait for audio counted, never for wall-clock time.
+// The note recorder on the session's tone source. The source hands its audio over two seconds at
+// a time, ahead of time: the take must still hold the time it was recording, and its meter and
+// clock follow that time rather than the bursts.
 #include "notes/NoteRecorder.h"
 #include "notes/RecordingBars.h"
 #include "support/LogLines.h"
 #include "voice/VoiceSession.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -35,7 +37,61 @@ protected:
     }
 };
 
+// Seconds of audio the file holds, counted sample by sample.
+double decodedSeconds(const QString& path) {
+    qint64 frames = 0;
+    EXPECT_TRUE(AudioFiles::read(path, true, [&](const float*, qsizetype count) { frames += count; }));
+    return double(frames) / AudioFiles::rate;
+}
+
 } // namespace
+
+TEST_F(Recorder, a_take_holds_the_time_it_was_recording) {
+    // Shorter than one of the source's bursts, across one, and across two.
+    for (const double wanted : {0.7, 2.6, 4.3}) {
+        SCOPED_TRACE(wanted);
+        QElapsedTimer recording;
+        const QMetaObject::Connection opened = QObject::connect(&recorder, &NoteRecorder::isRecordingChanged, [&] {
+            if (recorder.isRecording())
+                recording.start();
+        });
+        ASSERT_TRUE(startAndWait());
+        QObject::disconnect(opened);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recording.isValid() && recording.elapsed() >= wanted * 1000; }, 20000));
+        const double wall = double(recording.nsecsElapsed()) / 1e9;
+        const std::optional<Note::Recording> take = recorder.stop();
+        ASSERT_TRUE(take);
+        const double held = decodedSeconds(*RecordingStore::pathOf(take->name));
+        EXPECT_NEAR(held, wall, 0.1);
+        EXPECT_EQ(take->seconds, NoteRecorder::wholeSeconds(held));
+    }
+}
+
+TEST_F(Recorder, the_meter_hears_the_tone_from_its_first_tick_and_keeps_up_with_the_clock) {
+    std::optional<double> firstHeardAt;
+    double largestLag = 0;
+    int readings = 0;
+    QObject::connect(&recorder, &NoteRecorder::levelsChanged, &recorder, [&] {
+        if (!recorder.isRecording() || recorder.sampleCount() == 0)
+            return;
+        ++readings;
+        if (!firstHeardAt && recorder.levels().last() > 0)
+            firstHeardAt = recorder.currentTime();
+        largestLag = std::max(largestLag, recorder.currentTime() - recorder.heldTime());
+    });
+    ASSERT_TRUE(startAndWait());
+    ASSERT_TRUE(recordUntil(2.5, 20));
+    recorder.cancel();
+    QObject::disconnect(&recorder, &NoteRecorder::levelsChanged, &recorder, nullptr);
+    // The first tick comes at 0.1 s; the margin is for a busy machine's late tick, far below
+    // the source's two-second bursts.
+    ASSERT_TRUE(firstHeardAt);
+    EXPECT_LE(*firstHeardAt, 0.25);
+    // The wave changes at every tick until the take has twenty samples of the steady tone.
+    EXPECT_GE(readings, 10);
+    // The wave reads audio of the moment: what the file holds trails the clock by under a tick.
+    EXPECT_LE(largestLag, 0.15);
+}
 
 TEST_F(Recorder, a_take_is_mono_aac_at_44100_with_bars_at_the_tones_level) {
     ASSERT_TRUE(startAndWait());

@@ -87,3 +87,31 @@ TEST_F(Panel, a_confirmed_removal_clears_the_draft_but_deletes_no_file) {
     EXPECT_EQ(panel.look().wave, RecordingPanelLook::Wave::idleLine);
     EXPECT_TRUE(QFileInfo::exists(*RecordingStore::pathOf(name)));
 }
+
+TEST_F(Panel, the_clock_turns_each_second_as_the_take_reaches_it) {
+    NoteDraft draft;
+    RecordingPanel panel(&draft);
+    NoteRecorder& recorder = NoteRecorder::shared();
+    struct Turn {
+        QString clock;
+        double at;
+    };
+    QList<Turn> turns;
+    QObject::connect(&recorder, &NoteRecorder::elapsedChanged, &panel, [&] {
+        if (recorder.isRecording())
+            turns.append({panel.look().clock, recorder.currentTime()});
+    });
+    panel.pressRecord();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.elapsed() >= 3; }, 20000));
+    panel.pressRecord();
+    // Every second shows, none skipped, each within a tick (and a busy machine's margin) of
+    // the moment the take reaches it.
+    ASSERT_GE(turns.size(), 3);
+    for (int second = 1; second <= 3; ++second) {
+        SCOPED_TRACE(second);
+        const Turn& turn = turns[second - 1];
+        EXPECT_EQ(turn.clock, RecordingPanelLook::clockText(second));
+        EXPECT_GE(turn.at, second);
+        EXPECT_LT(turn.at, second + 0.25);
+    }
+}
