@@ -174,3 +174,24 @@ TEST(TextEngine, AGapOfOneAndAHalfLineHeightsIsAGutter) {
     EXPECT_EQ(TextEngine::joinedWords(runs[1]), "four") << "a gap of 30 pixels";
     EXPECT_TRUE(TextEngine::splitAtGutters({}, 20).isEmpty());
 }
+
+// Letting an engine go also drops the dictionaries Tesseract caches for all threads, but only
+// those no engine still uses: another thread's engine reads on, and the next reading here loads
+// them again.
+TEST(TextEngine, AnEngineLetGoReadsAgainAndLeavesAnotherThreadsEngineWhole) {
+    const QImage picture = printed(column({"Letters to the garden club"}, {20, 35}), QSize(600, 60));
+    const QStringList expected{QStringLiteral("Letters to the garden club")};
+    QStringList otherThread;
+    std::thread reader([&] {
+        EXPECT_EQ(textsOf(TextEngine::read(picture, bothLanguages).lines), expected);
+        TextEngine::releaseThreadEngine();
+        otherThread = textsOf(TextEngine::read(picture, bothLanguages).lines);
+        TextEngine::releaseThreadEngine();
+    });
+    EXPECT_EQ(textsOf(TextEngine::read(picture, bothLanguages).lines), expected);
+    TextEngine::releaseThreadEngine();
+    EXPECT_EQ(textsOf(TextEngine::read(picture, bothLanguages).lines), expected);
+    reader.join();
+    EXPECT_EQ(otherThread, expected);
+    TextEngine::releaseThreadEngine();
+}

@@ -168,4 +168,7 @@ extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey,
 
 extern "C" Q_DECL_EXPORT void quillane_tesseract_release() {
     threadKept() = {};
+    // Tesseract keeps the dictionaries it loaded (about 4 MB) in a cache of its own after the
+    // last engine using them is gone; only those no engine still uses are dropped.
+    tesseract::TessBaseAPI::ClearPersistentCache();
 }
