@@ -38,11 +38,12 @@ quillane_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds into $QUILLANE_BUILD (default build/).
+# Configures (once) and builds into $QUILLANE_BUILD (default build/): the targets named, or
+# everything.
 quillane_build() {
   QUILLANE_BUILD="${QUILLANE_BUILD:-$QUILLANE_ROOT/build}"
   if [ ! -f "$QUILLANE_BUILD/build.ninja" ]; then
     cmake -S "$QUILLANE_ROOT" -B "$QUILLANE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$QUILLANE_BUILD" -j "$(nproc)"
+  cmake --build "$QUILLANE_BUILD" -j "$(nproc)" ${1:+--target "$@"}
 }
