@@ -25,10 +25,12 @@ QUILLANE_RUN_PACKAGES=(
 quillane_install_missing() {
   local missing=()
   local package
+  # One question to dpkg for all of them: asked one by one they take seconds.
+  local -A installed=()
+  while read -r package; do installed["$package"]=1; done < <(
+    dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | awk '/ install ok installed$/ { print $1 }')
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
+    [ -n "${installed[$package]:-}" ] || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
