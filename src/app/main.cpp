@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     CreationMask::makePrivate();
     FreedMemory::keepLargeBlocksApart();
     SystemLog::escapeOutsideText();
+    SystemLog::leaveOutLibraryDebugging();
     // A harness run leaves the user's data folder as it found it.
     if (!HarnessDispatch::firstPresentTrigger()) {
         CrashReporter::install();

@@ -29,4 +29,8 @@ void SystemLog::escapeOutsideText() {
     (void)installed;
 }
 
+void SystemLog::leaveOutLibraryDebugging() {
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+}
+
 } // namespace quillane

@@ -17,6 +17,12 @@ public:
     // or program name in it can neither start a line of its own nor turn the line around.
     // Installed once, before anything logs; later calls do nothing.
     static void escapeOutsideText();
+
+    // Debugging that libraries print to Qt's default category (Qt Multimedia's FFmpeg engine
+    // lists its codecs and hardware each time it plays a film) is left out of the program's
+    // output; QT_LOGGING_RULES="default.debug=true" brings it back. The program's own traces
+    // have categories of their own.
+    static void leaveOutLibraryDebugging();
 };
 
 } // namespace quillane

@@ -7,7 +7,9 @@
 namespace quillane {
 
 // The user's named folders as xdg-user-dirs records them in $XDG_CONFIG_HOME/user-dirs.dirs
-// (lines such as XDG_DESKTOP_DIR="$HOME/Desktop"). The file is only read, never run.
+// (lines such as XDG_DESKTOP_DIR="$HOME/Desktop"). The file is only read, never run. Qt's own
+// reading of it takes a relative value as it stands, which would put a saved file in the
+// program's working folder.
 class UserDirs {
 public:
     // The folder XDG_DESKTOP_DIR names, else "Desktop" in the home folder. It may not exist.

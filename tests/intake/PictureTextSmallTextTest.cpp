@@ -61,14 +61,6 @@ QStringList digitRuns(const QString& text) {
     return runs;
 }
 
-// A normalised box back in the picture's pixels, top-left form.
-QRect pixelsOf(const QRectF& box, QSize picture) {
-    const double top = (1.0 - box.y() - box.height()) * picture.height();
-    return QRectF(box.x() * picture.width(), top, box.width() * picture.width(),
-                  box.height() * picture.height())
-        .toRect();
-}
-
 const char* const smallPictures[] = {
     "invoice-lines", // black on white: a phone number, dates, sums and an address
     "dark-shell",    // light grey on black: a shell's prompt, a contact line and a date

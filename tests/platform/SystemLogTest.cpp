@@ -1,5 +1,6 @@
 #include "platform/SystemLog.h"
 
+#include <QDebug>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,22 @@ TEST(SystemLog, OutsideNamesReachTheLogEscaped) {
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard.first(), QStringLiteral(R"(Could not take in invoice\u202Efdp.exe\nforged line\u001B[2K: gone)"));
     // The escape stays in front of whoever handled messages before: Qt's own handler here.
+    qInstallMessageHandler(before);
+}
+
+// Qt Multimedia's FFmpeg engine printed its codec list and hardware probes with plain qDebug()
+// on every film the preview played; warnings, ours and the libraries', still come through.
+TEST(SystemLog, LibrariesDebuggingIsLeftOutAndWarningsAreNot) {
+    heard.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
+    SystemLog::leaveOutLibraryDebugging();
+
+    qDebug() << ">>>> listing codecs";
+    qWarning("a library's warning");
+    qCWarning(lineLog, "a failure of ours");
+
+    EXPECT_EQ(heard, QStringList({QStringLiteral("a library's warning"), QStringLiteral("a failure of ours")}));
+    QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(before);
 }
 

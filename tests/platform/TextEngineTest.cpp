@@ -21,14 +21,6 @@ QStringList textsOf(const QList<TextEngine::Line>& lines) {
     return texts;
 }
 
-// Pixels of a normalised box, back in the picture's top-left form (for readable checks).
-QRect pixelsOf(const QRectF& box, QSize picture) {
-    const double top = (1.0 - box.y() - box.height()) * picture.height();
-    return QRectF(box.x() * picture.width(), top, box.width() * picture.width(),
-                  box.height() * picture.height())
-        .toRect();
-}
-
 } // namespace
 
 TEST(TextEngine, ModelsOfTheTestMachineAreFoundInOrder) {

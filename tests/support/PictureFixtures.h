@@ -44,6 +44,15 @@ inline QImage printed(const QList<PrintedLine>& lines, QSize size,
     return picture;
 }
 
+// A reading's box, normalised from the bottom left, back in the picture's pixels, top-left form
+// (for readable checks).
+inline QRect pixelsOf(const QRectF& box, QSize picture) {
+    const double top = (1.0 - box.y() - box.height()) * picture.height();
+    return QRectF(box.x() * picture.width(), top, box.width() * picture.width(),
+                  box.height() * picture.height())
+        .toRect();
+}
+
 // Lines of one font set one under another, 1.5 line heights apart, from (x, first baseline).
 inline QList<PrintedLine> column(const QStringList& texts, QPoint start,
                                  const QString& family = latinFont, int pixelSize = 20) {
