@@ -14,6 +14,32 @@ quillane_wait_for() { # seconds command...
   done
 }
 
+# An X server with its window manager, in the session's shape; its display number is left in
+# QUILLANE_DESKTOP_NUMBER (not printed: a command substitution would wait on the servers).
+quillane_desktop_start() { # index
+  # -displayfd picks a free display number and tells us which.
+  local displayfile="$QUILLANE_SESSION_DIR/display-$1"
+  local screensize=1920x1080x24
+  case "${QUILLANE_SESSION_SHAPE:-}" in
+    two-screens) screensize=3200x1080x24 ;;
+    small-screen) screensize=1280x800x24 ;;
+  esac
+  Xvfb -displayfd 3 -screen 0 "$screensize" -nolisten tcp -noreset 3>"$displayfile" \
+    2>"$QUILLANE_SESSION_DIR/xvfb-$1.log" &
+  QUILLANE_SESSION_PIDS+=($!)
+  quillane_wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; return 1; }
+  QUILLANE_DESKTOP_NUMBER="$(head -n1 "$displayfile")"
+  quillane_wait_for 10 xdpyinfo -display ":$QUILLANE_DESKTOP_NUMBER" ||
+    { echo "X display :$QUILLANE_DESKTOP_NUMBER does not answer" >&2; return 1; }
+  if [ "${QUILLANE_SESSION_SHAPE:-}" = two-screens ]; then
+    xrandr -display ":$QUILLANE_DESKTOP_NUMBER" --setmonitor LEFT 1920/508x1080/286+0+0 screen &&
+      xrandr -display ":$QUILLANE_DESKTOP_NUMBER" --setmonitor RIGHT 1280/338x1024/270+1920+0 none ||
+      { echo "xrandr could not make the two monitors" >&2; return 1; }
+  fi
+  DISPLAY=":$QUILLANE_DESKTOP_NUMBER" openbox >"$QUILLANE_SESSION_DIR/openbox-$1.log" 2>&1 &
+  QUILLANE_SESSION_PIDS+=($!)
+}
+
 quillane_session_start() {
   QUILLANE_SESSION_DIR="$(mktemp -d /tmp/quillane-session.XXXXXX)"
   export HOME="$QUILLANE_SESSION_DIR/home"
@@ -23,31 +49,34 @@ quillane_session_start() {
   mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
   mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
-  # X server: -displayfd picks a free display number and tells us which.
-  local displayfile="$QUILLANE_SESSION_DIR/display"
   # Three shapes: one 1920x1080 screen; (QUILLANE_SESSION_SHAPE=two-screens) two monitors
   # side by side on one X screen, LEFT 1920x1080 and RIGHT 1280x1024, which Qt sees as two
   # screens (a server reset would drop the monitors, hence -noreset); or
   # (QUILLANE_SESSION_SHAPE=small-screen) one 1280x800 screen, a small laptop's.
-  local screensize=1920x1080x24
-  case "${QUILLANE_SESSION_SHAPE:-}" in
-    two-screens) screensize=3200x1080x24 ;;
-    small-screen) screensize=1280x800x24 ;;
-  esac
-  Xvfb -displayfd 3 -screen 0 "$screensize" -nolisten tcp -noreset 3>"$displayfile" 2>"$QUILLANE_SESSION_DIR/xvfb.log" &
-  QUILLANE_SESSION_PIDS+=($!)
-  quillane_wait_for 10 test -s "$displayfile" || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$(head -n1 "$displayfile")"
-  quillane_wait_for 10 xdpyinfo || { echo "X display $DISPLAY does not answer" >&2; return 1; }
-  if [ "${QUILLANE_SESSION_SHAPE:-}" = two-screens ]; then
-    xrandr --setmonitor LEFT 1920/508x1080/286+0+0 screen &&
-      xrandr --setmonitor RIGHT 1280/338x1024/270+1920+0 none ||
-      { echo "xrandr could not make the two monitors" >&2; return 1; }
-  fi
   [ -z "${QUILLANE_SESSION_SHAPE:-}" ] || export QUILLANE_SESSION_SHAPE
+  quillane_desktop_start 0 || return 1
+  export DISPLAY=":$QUILLANE_DESKTOP_NUMBER"
 
-  openbox >"$QUILLANE_SESSION_DIR/openbox.log" 2>&1 &
-  QUILLANE_SESSION_PIDS+=($!)
+  # QUILLANE_DESKTOPS more desktops of the same shape for the tests that need a display of
+  # their own: ctest hands each such test one of them (RESOURCE_GROUPS desktop), named in the
+  # resource file below, so that they run side by side instead of in turn. The first display
+  # stays the session's, for everything else.
+  local desktops=() index number
+  for ((index = 1; index <= ${QUILLANE_DESKTOPS:-$(nproc)}; index++)); do
+    quillane_desktop_start "$index" || return 1
+    desktops+=("d$QUILLANE_DESKTOP_NUMBER")
+  done
+  QUILLANE_DESKTOP_RESOURCES="$QUILLANE_SESSION_DIR/desktops.json"
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktop": ['
+    local separator=""
+    for number in "${desktops[@]}"; do
+      printf '%s{"id": "%s", "slots": 1}' "$separator" "$number"
+      separator=", "
+    done
+    printf ']}]}\n'
+  } >"$QUILLANE_DESKTOP_RESOURCES"
+  export QUILLANE_DESKTOP_RESOURCES
 
   # D-Bus session without service activation: a missing service fails at once instead of
   # being started behind the tests' backs.
@@ -101,6 +130,11 @@ CONF
     { echo "gnome-keyring does not answer on the session bus" >&2; return 1; }
 
   echo "Test session: DISPLAY=$DISPLAY HOME=$HOME"
+}
+
+# ctest in the session: the tests that need a desktop are handed the session's.
+quillane_ctest() {
+  ctest --resource-spec-file "$QUILLANE_DESKTOP_RESOURCES" "$@"
 }
 
 quillane_session_stop() {

@@ -591,8 +591,8 @@
         <translation>Quillane</translation>
     </message>
     <message>
-        <source>Quillane is free software under the MIT License. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under its own licence.</source>
-        <translation>Quillane is free software under the MIT License. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under its own licence.</translation>
+        <source>Quillane is free software under the GNU General Public License, version 3 or later. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg, Poppler and other libraries, each under its own licence.</source>
+        <translation>Quillane is free software under the GNU General Public License, version 3 or later. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg, Poppler and other libraries, each under its own licence.</translation>
     </message>
     <message>
         <source>Done</source>

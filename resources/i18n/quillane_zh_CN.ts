@@ -591,8 +591,8 @@
         <translation>Quillane</translation>
     </message>
     <message>
-        <source>Quillane is free software under the MIT License. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under its own licence.</source>
-        <translation>Quillane 是采用 MIT 许可的自由软件。它运行在 Qt、Tesseract、ZXing-C++、ICU、FFmpeg 等库之上，各库遵循各自的许可。</translation>
+        <source>Quillane is free software under the GNU General Public License, version 3 or later. It runs on Qt, Tesseract, ZXing-C++, ICU, FFmpeg, Poppler and other libraries, each under its own licence.</source>
+        <translation>Quillane 是自由软件，采用 GNU 通用公共许可证第 3 版或更高版本。它运行在 Qt、Tesseract、ZXing-C++、ICU、FFmpeg、Poppler 等库之上，各库遵循各自的许可。</translation>
     </message>
     <message>
         <source>Done</source>

@@ -8,6 +8,7 @@
 #include "editor/ColourSampler.h"
 #include "settings/TranslationCatalogue.h"
 #include "settings/TranslationTargets.h"
+#include "capture/WholeNumber.h"
 
 #include <cmath>
 
@@ -16,14 +17,6 @@ namespace quillane {
 namespace {
 
 using State = CaptureState;
-
-QString tr(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
-QString whole(double number) {
-    return QString::number(qint64(std::trunc(number)));
-}
 
 QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -127,15 +120,15 @@ std::optional<QString> collapsedTip(const CaptureSurface& surface, const Capture
                                     QPointF p) {
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface.state());
     if (second && bar.second.contains(p))
-        return second->isPicture() ? tr("The translated picture")
-                                   : tr("Both texts · the words and their translation");
+        return second->isPicture() ? Localization::localized("The translated picture")
+                                   : Localization::localized("Both texts · the words and their translation");
     if (bar.close.contains(p))
-        return tr("Leave without taking it");
+        return Localization::localized("Leave without taking it");
     return std::nullopt;
 }
 
 QString presentationName(State::Presentation presentation) {
-    return presentation == State::Presentation::inPlace ? tr("In place") : tr("Side by side");
+    return presentation == State::Presentation::inPlace ? Localization::localized("In place") : Localization::localized("Side by side");
 }
 
 std::optional<QString> shotTip(const CaptureSurface& surface, const CaptureBar::Bar& bar,
@@ -143,31 +136,31 @@ std::optional<QString> shotTip(const CaptureSurface& surface, const CaptureBar::
     const State& s = surface.state();
     const QString joint = QStringLiteral(" · ");
     if (bar.languageMenu.contains(p))
-        return tr("Language · which one it translates into");
+        return Localization::localized("Language · which one it translates into");
     if (bar.button.contains(p))
-        return tr("Ratio · the shape of the frame");
+        return Localization::localized("Ratio · the shape of the frame");
     if (bar.long_.contains(p))
-        return tr("Long · scroll down, Return when done");
+        return Localization::localized("Long · scroll down, Return when done");
     if (bar.read.contains(p))
-        return tr("Text · the words in the area");
+        return Localization::localized("Text · the words in the area");
     if (bar.colour.contains(p))
-        return tr("Colour Picker");
+        return Localization::localized("Colour Picker");
     if (bar.language.contains(p)) {
         const auto language = TranslationCatalogue::named(s.translationLanguage);
-        return tr("Language · which one it translates into") + joint +
+        return Localization::localized("Language · which one it translates into") + joint +
                (language ? language->name : s.translationLanguage);
     }
     if (bar.presentation.contains(p))
-        return (bar.presentationMenu.contains(p) ? tr("Where the translation goes") : tr("Translate")) +
+        return (bar.presentationMenu.contains(p) ? Localization::localized("Where the translation goes") : Localization::localized("Translate")) +
                joint + presentationName(s.presentation);
     if (bar.edit.contains(p))
-        return tr("Edit · take it and open the editor");
+        return Localization::localized("Edit · take it and open the editor");
     if (s.againShown && bar.again.contains(p))
-        return tr("Again · put the last frame back");
+        return Localization::localized("Again · put the last frame back");
     if (bar.confirm.contains(p))
         return s.translateArmed
-                   ? tr("Translate · Return, a double-click, or this button · esc leaves")
-                   : tr("Capture · Return, a double-click, or this button · esc leaves without one");
+                   ? Localization::localized("Translate · Return, a double-click, or this button · esc leaves")
+                   : Localization::localized("Capture · Return, a double-click, or this button · esc leaves without one");
     return std::nullopt;
 }
 
@@ -177,8 +170,8 @@ QString BarClicks::pressLine(const CaptureSurface& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     return QStringLiteral("Capture text: bar press at %1,%2 — pill %3…%4×%5…%6, live %7, translating %8")
-        .arg(whole(p.x()), whole(p.y()), whole(bar.done.left()), whole(bar.done.right()),
-             whole(bar.done.y()), whole(bar.done.y() + bar.done.height()),
+        .arg(wholeNumber(p.x()), wholeNumber(p.y()), wholeNumber(bar.done.left()), wholeNumber(bar.done.right()),
+             wholeNumber(bar.done.y()), wholeNumber(bar.done.y() + bar.done.height()),
              flag(CaptureBar::pillLive(s)), flag(s.translating));
 }
 

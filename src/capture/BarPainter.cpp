@@ -20,10 +20,6 @@ namespace {
 
 using State = CaptureState;
 
-QString tr(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
 void shadowUnder(QPainter& painter, const QRectF& local, double radius) {
     SoftShadow::paintRoundedRect(painter, local, radius, QColor::fromRgbF(0, 0, 0, 0.35f), 8,
                                  QPointF(0, 2));
@@ -121,7 +117,7 @@ void drawMenu(const CaptureSurface& surface, QPainter& painter, const CaptureBar
         }
     } else {
         for (const auto& [way, rect] : bar.presentationRows)
-            rows.append({way == State::Presentation::inPlace ? tr("In place") : tr("Side by side"),
+            rows.append({way == State::Presentation::inPlace ? Localization::localized("In place") : Localization::localized("Side by side"),
                          way == s.presentation, rect});
     }
     BarPainter::drawMenuRows(surface, painter, rows);

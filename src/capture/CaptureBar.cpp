@@ -21,12 +21,8 @@ namespace {
 
 using State = CaptureState;
 
-QString tr(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
 QString filled(const char* english, const QString& value) {
-    return tr(english).replace(QStringLiteral("%@"), value);
+    return Localization::localized(english).replace(QStringLiteral("%@"), value);
 }
 
 std::optional<QString> currentName() {
@@ -37,7 +33,7 @@ std::optional<QString> currentName() {
 
 QString languageChangeNote(const QString& code) {
     const std::optional<TranslationLanguage> language = TranslationCatalogue::named(code);
-    return language ? filled("Now into %@", language->name) : tr("The language changed");
+    return language ? filled("Now into %@", language->name) : Localization::localized("The language changed");
 }
 
 double widestRatioTitle(const QFont& font) {
@@ -91,8 +87,8 @@ void layOutMenus(const CaptureSurface& surface, CaptureBar::Bar& bar) {
             bar.languageRows.append({codes[i], QRectF(bar.panel.x() + 10,
                                                       topOf(bar.panel) - 36 - 30 * i, rowWidth, 26)});
     } else {
-        const double rowWidth = std::max(CaptureBar::textWidth(tr("Side by side"), font),
-                                         CaptureBar::textWidth(tr("In place"), font)) + 40;
+        const double rowWidth = std::max(CaptureBar::textWidth(Localization::localized("Side by side"), font),
+                                         CaptureBar::textWidth(Localization::localized("In place"), font)) + 40;
         bar.panel = panelAt(bar.capsule, viewWidth, bar.presentation.x(), rowWidth + 20, 76);
         bar.presentationRows.append({State::Presentation::card,
                                      QRectF(bar.panel.x() + 10, topOf(bar.panel) - 36, rowWidth, 26)});
@@ -109,12 +105,12 @@ double CaptureBar::textWidth(const QString& text, const QFont& font) {
 
 QString CaptureBar::lineTranslating() {
     const std::optional<QString> name = currentName();
-    return name ? filled("Translating into %@…", *name) : tr("Translating…");
+    return name ? filled("Translating into %@…", *name) : Localization::localized("Translating…");
 }
 
 QString CaptureBar::lineTranslated() {
     const std::optional<QString> name = currentName();
-    return name ? filled("The words, in %@", *name) : tr("The words, in the other language");
+    return name ? filled("The words, in %@", *name) : Localization::localized("The words, in the other language");
 }
 
 QString CaptureBar::lineText(const CaptureSurface& surface) {
@@ -129,64 +125,64 @@ QString CaptureBar::lineText(const CaptureSurface& surface) {
         return lineTranslating();
     if (s.refusal) {
         switch (*s.refusal) {
-        case State::Refusal::unsure: return tr("Cannot tell which language these words are in");
+        case State::Refusal::unsure: return Localization::localized("Cannot tell which language these words are in");
         case State::Refusal::unsupported:
-            return tr("This computer cannot translate between those two languages");
-        case State::Refusal::failed: return tr("Those words could not be translated");
+            return Localization::localized("This computer cannot translate between those two languages");
+        case State::Refusal::failed: return Localization::localized("Those words could not be translated");
         }
     }
     if (s.translateNoop)
-        return tr("Those words are already in this language");
+        return Localization::localized("Those words are already in this language");
     if (s.translateNote)
         return *s.translateNote;
     if (s.isReading())
-        return s.shownTranslation() ? lineTranslated() : tr("The words in this area");
+        return s.shownTranslation() ? lineTranslated() : Localization::localized("The words in this area");
     if (s.colourResult)
-        return tr("The colour at that pixel");
+        return Localization::localized("The colour at that pixel");
     if (s.colourAiming)
         return QString();
     if (s.mode == State::Mode::long_ || s.previewLong)
-        return tr("Scroll up or down · Return when done");
+        return Localization::localized("Scroll up or down · Return when done");
     if (s.readArmed)
-        return tr("Drag the area whose words you want");
+        return Localization::localized("Drag the area whose words you want");
     if (s.translateArmed)
-        return tr("Drag the area to translate");
+        return Localization::localized("Drag the area to translate");
     if (s.longArmed)
-        return tr("Drag the area that should keep growing");
+        return Localization::localized("Drag the area that should keep growing");
     if (s.chosenWindow)
-        return tr("Window · Return to capture");
+        return Localization::localized("Window · Return to capture");
     if (s.selection && *s.selection == surface.screenFrame() && s.mode == State::Mode::shot)
-        return tr("Whole screen · Return to capture");
+        return Localization::localized("Whole screen · Return to capture");
     if (s.selection || s.previewSelection)
-        return tr("Drag an edge to adjust · Return to capture");
-    return tr("Drag out an area · click a window · Space for the whole screen");
+        return Localization::localized("Drag an edge to adjust · Return to capture");
+    return Localization::localized("Drag out an area · click a window · Space for the whole screen");
 }
 
 QStringList CaptureBar::measuredLines(const CaptureSurface& surface) {
     const State& s = surface.state();
     QStringList lines{
-        tr("Drag an edge to adjust · Return to capture"),
-        tr("Whole screen · Return to capture"),
-        tr("Window · Return to capture"),
-        tr("Drag out an area · click a window · Space for the whole screen"),
-        tr("Drag the area that should keep growing"),
-        tr("Drag the area whose words you want"),
-        tr("Drag the area to translate"),
-        tr("The colour at that pixel"),
-        tr("Scroll up or down · Return when done"),
-        tr("The words in this area"),
+        Localization::localized("Drag an edge to adjust · Return to capture"),
+        Localization::localized("Whole screen · Return to capture"),
+        Localization::localized("Window · Return to capture"),
+        Localization::localized("Drag out an area · click a window · Space for the whole screen"),
+        Localization::localized("Drag the area that should keep growing"),
+        Localization::localized("Drag the area whose words you want"),
+        Localization::localized("Drag the area to translate"),
+        Localization::localized("The colour at that pixel"),
+        Localization::localized("Scroll up or down · Return when done"),
+        Localization::localized("The words in this area"),
         lineTranslating(),
         lineTranslated(),
-        tr("Those words could not be translated"),
-        tr("Those words are already in this language"),
-        tr("Cannot tell which language these words are in"),
-        tr("This computer cannot translate between those two languages"),
+        Localization::localized("Those words could not be translated"),
+        Localization::localized("Those words are already in this language"),
+        Localization::localized("Cannot tell which language these words are in"),
+        Localization::localized("This computer cannot translate between those two languages"),
         s.longNote.value_or(QString()),
         s.previewNote.value_or(QString()),
         s.translateNote.value_or(QString()),
-        tr("The area changed size while it was being captured."),
-        tr("That scroll was too fast to follow — go a little slower."),
-        tr("That is as long as one picture can be."),
+        Localization::localized("The area changed size while it was being captured."),
+        Localization::localized("That scroll was too fast to follow — go a little slower."),
+        Localization::localized("That is as long as one picture can be."),
     };
     for (const QString& code : s.languageShortlist)
         lines << languageChangeNote(code);
@@ -206,9 +202,9 @@ QString CaptureBar::middleLabel(const CaptureSurface& surface) {
     if (const std::optional<QString> translation = s.shownTranslation())
         return ResultCount::label(*translation);
     if (s.isGoing())
-        return tr("Reading…");
+        return Localization::localized("Reading…");
     if (s.isNothing())
-        return tr("No text found");
+        return Localization::localized("No text found");
     if (const std::optional<QString> words = s.words())
         return ResultCount::label(*words);
     if (s.previewLong)

@@ -25,12 +25,8 @@ namespace quillane {
 
 namespace {
 
-QString tr(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
 QString unreadable() {
-    return tr("That area could not be read back from the screen.");
+    return Localization::localized("That area could not be read back from the screen.");
 }
 
 bool isUsableRect(const QRectF& rect) {
@@ -188,7 +184,7 @@ bool CaptureResults::commit(CaptureController& controller, const QImage& picture
                             const std::optional<QString>& from, bool editAfter) {
     const Inbox::CaptureFile file = Inbox::writeCapture(picture);
     if (file.failure == Inbox::CaptureFile::Failure::encoding) {
-        controller.report(tr("The picture could not be encoded."));
+        controller.report(Localization::localized("The picture could not be encoded."));
         return false;
     }
     if (file.failure == Inbox::CaptureFile::Failure::writing) {

@@ -23,7 +23,7 @@ namespace {
 
 using Refusal = CaptureState::Refusal;
 
-void log(const QString& line) {
+void logReading(const QString& line) {
     QuillaneLog::write(QStringLiteral("Capture text: ") + line);
 }
 
@@ -41,7 +41,7 @@ void rememberRequest(CaptureSurface* surface) {
 
 void alreadyThere(CaptureSurface* surface, const std::optional<LanguageTag>& source) {
     CaptureTranslation::endAsAlreadyThere(surface);
-    log(QStringLiteral("already ") + minimal(source));
+    logReading(QStringLiteral("already ") + minimal(source));
 }
 
 void askRemote(QPointer<CaptureSurface> surface, quint64 serial, const QString& words,
@@ -50,7 +50,7 @@ void askRemote(QPointer<CaptureSurface> surface, quint64 serial, const QString& 
                               [surface, serial](TranslationAPI::Result<QString> result) {
                                   const bool latest = TranslationRequests::isLatest(surface, serial);
                                   if (const auto* failure = std::get_if<TranslationFailure>(&result)) {
-                                      log(QStringLiteral("remote translation failed — ") +
+                                      logReading(QStringLiteral("remote translation failed — ") +
                                           failure->errorDescription());
                                       if (latest)
                                           surface->showTranslationRefused(Refusal::failed);
@@ -76,7 +76,7 @@ void askOnDevice(QPointer<CaptureSurface> surface, quint64 serial, const QString
             if (error.refusal == TranslationRefusal::unsupportedPair) {
                 if (latest)
                     surface->showTranslationRefused(Refusal::unsupported);
-                log(QStringLiteral("no pair ") + minimal(source) + QStringLiteral(" → ") +
+                logReading(QStringLiteral("no pair ") + minimal(source) + QStringLiteral(" → ") +
                     target.minimalIdentifier());
             } else if (error.refusal == TranslationRefusal::alreadyInThisLanguage) {
                 if (latest)
@@ -84,7 +84,7 @@ void askOnDevice(QPointer<CaptureSurface> surface, quint64 serial, const QString
             } else {
                 if (latest)
                     surface->showTranslation(std::nullopt);
-                log(QStringLiteral("translation failed — ") + error.localizedDescription());
+                logReading(QStringLiteral("translation failed — ") + error.localizedDescription());
             }
         });
 }
@@ -102,13 +102,13 @@ void translateBy(QPointer<CaptureSurface> surface, quint64 serial, const QString
     if (!Translator::isAvailable()) {
         if (shown)
             shown->showTranslation(std::nullopt);
-        log(QStringLiteral("no translation on this computer (needs Apertium)"));
+        logReading(QStringLiteral("no translation on this computer (needs Apertium)"));
         return;
     }
     if (!source) {
         if (shown)
             shown->showTranslationRefused(Refusal::unsure);
-        log(QStringLiteral("cannot tell which language ") + QString::number(Graphemes::count(words)) +
+        logReading(QStringLiteral("cannot tell which language ") + QString::number(Graphemes::count(words)) +
             QStringLiteral(" character(s) are in"));
         return;
     }
@@ -126,7 +126,7 @@ void CaptureTranslation::endAsAlreadyThere(CaptureSurface* surface) {
     surface->state().translateNoop = true;
     surface->state().refusal.reset();
     surface->redraw();
-    log(QStringLiteral("already in that language"));
+    logReading(QStringLiteral("already in that language"));
 }
 
 void CaptureTranslation::translate(QPointer<CaptureSurface> surface, const QString& words) {
@@ -139,7 +139,7 @@ void CaptureTranslation::translate(QPointer<CaptureSurface> surface, const QStri
         if (const std::optional<QString> converted = ScriptConversion::convert(words, source, target)) {
             if (surface)
                 surface->showTranslation(*converted);
-            log(minimal(source) + QStringLiteral(" → ") + target.minimalIdentifier() +
+            logReading(minimal(source) + QStringLiteral(" → ") + target.minimalIdentifier() +
                 QStringLiteral(" by script conversion"));
             return;
         }
@@ -164,7 +164,7 @@ void CaptureTranslation::finishTranslation(CaptureController& controller, const 
                    QStringLiteral(" character(s)");
     if (!holds || held != text)
         line += QStringLiteral(" — NOT what was handed over");
-    log(line);
+    logReading(line);
 }
 
 bool CaptureTranslation::untranslated(const QString& answer, const QString& words) {

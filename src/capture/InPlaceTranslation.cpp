@@ -37,7 +37,7 @@ void onMain(std::function<void()> step) {
     QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection);
 }
 
-void log(const QString& line) {
+void logInPlace(const QString& line) {
     QuillaneLog::write(QStringLiteral("Capture text: in-place ") + line);
 }
 
@@ -114,7 +114,7 @@ void InPlaceTranslation::translateStep(Reading reading) {
                    TranslationAPI::name(target);
     if (!skipped.isEmpty())
         line += QStringLiteral(" · already ") + skipped.join(u'/');
-    log(line);
+    logInPlace(line);
     if (reading.pending.isEmpty()) {
         if (isLatest(reading))
             reading.surface->inPlaceNothingToDo();
@@ -167,7 +167,7 @@ void InPlaceTranslation::scriptConversion(Reading reading, const LanguageTag& ta
     }
     const QStringList converted =
         ScriptConversion::convert(pendingTexts(reading), reading.source, target).value_or(QStringList());
-    log(QString::number(pending.size()) + QStringLiteral(" block(s) by script conversion"));
+    logInPlace(QString::number(pending.size()) + QStringLiteral(" block(s) by script conversion"));
     Reading all = reading;
     all.pending = pending;
     // Answers by position in the whole pending list: empty for the blocks left out.
@@ -201,7 +201,7 @@ std::pair<QStringList, int> InPlaceTranslation::take(const Reading& reading,
 void InPlaceTranslation::deliver(Reading reading, const QStringList& answers, bool fullRule,
                                  const LanguageTag& target) {
     const auto [translations, leftBehind] = take(reading, answers, fullRule, target);
-    log(QString::number(reading.pending.size() - leftBehind) + u'/' +
+    logInPlace(QString::number(reading.pending.size() - leftBehind) + u'/' +
         QString::number(reading.pending.size()) + QStringLiteral(" block(s) answered"));
     QStringList shown;
     for (qsizetype i = 0; i < reading.blocks.size(); ++i)

@@ -1,6 +1,7 @@
 #include "capture/LastCapture.h"
 
 #include "platform/Defaults.h"
+#include "capture/WholeNumber.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,10 +34,6 @@ std::optional<QPointF> pairOf(const QJsonValue& value) {
     if (!value.isArray() || pair.size() != 2 || !isUsable(pair[0]) || !isUsable(pair[1]))
         return std::nullopt;
     return QPointF(pair[0].toDouble(), pair[1].toDouble());
-}
-
-QString whole(double number) {
-    return QString::number(qint64(std::trunc(number)));
 }
 
 } // namespace
@@ -110,9 +107,9 @@ void LastCapture::remember(Kind kind, const QRectF& rect, std::optional<quint32>
 }
 
 QString LastCapture::description() const {
-    return name(kind) + QLatin1Char(' ') + whole(rect.width()) + QStringLiteral("×") +
-           whole(rect.height()) + QStringLiteral(" at ") + whole(rect.x()) + QLatin1Char(',') +
-           whole(rect.y());
+    return name(kind) + QLatin1Char(' ') + wholeNumber(rect.width()) + QStringLiteral("×") +
+           wholeNumber(rect.height()) + QStringLiteral(" at ") + wholeNumber(rect.x()) + QLatin1Char(',') +
+           wholeNumber(rect.y());
 }
 
 } // namespace quillane

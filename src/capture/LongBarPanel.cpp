@@ -3,6 +3,7 @@
 #include "capture/CaptureSurface.h"
 #include "core/QuillaneLog.h"
 #include "platform/ScreenSpace.h"
+#include "capture/WholeNumber.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,13 +13,9 @@ namespace quillane {
 
 namespace {
 
-QString whole(double number) {
-    return QString::number(qint64(std::trunc(number)));
-}
-
 QString edges(const QRectF& r) {
-    return whole(r.left()) + QStringLiteral("…") + whole(r.right()) + QStringLiteral("×") +
-           whole(r.top()) + QStringLiteral("…") + whole(r.bottom());
+    return wholeNumber(r.left()) + QStringLiteral("…") + wholeNumber(r.right()) + QStringLiteral("×") +
+           wholeNumber(r.top()) + QStringLiteral("…") + wholeNumber(r.bottom());
 }
 
 } // namespace
@@ -75,7 +72,7 @@ void LongBarPanel::leaveEvent(QEvent*) {
 void LongBarPanel::mousePressEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     QuillaneLog::write(QStringLiteral("Capture long: press at %1,%2, pill %3, ✕ %4")
-                           .arg(whole(p.x()), whole(p.y()), edges(pill_), edges(close_)));
+                           .arg(wholeNumber(p.x()), wholeNumber(p.y()), edges(pill_), edges(close_)));
     if (close_.contains(p)) {
         QuillaneLog::write(QStringLiteral("Capture long: ✕ pressed"));
         if (onClose)

@@ -7,6 +7,7 @@
 #include "core/QuillaneLog.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
+#include "capture/WholeNumber.h"
 
 #include <cmath>
 
@@ -15,10 +16,6 @@ namespace quillane {
 namespace {
 
 using State = CaptureState;
-
-QString whole(double number) {
-    return QString::number(qint64(std::trunc(number)));
-}
 
 const char* decisionName(LongCapture::Decision decision) {
     switch (decision) {
@@ -62,7 +59,7 @@ void LongCapture::enter(CaptureSurface& surface, const QRectF& rect) {
     // The controller opens the area onto the live screen and gives the front away first.
     surface.requests.onEnterLongMode();
     QuillaneLog::write(QStringLiteral("Capture long: growing %1×%2 pt")
-                           .arg(whole(rect.width()), whole(rect.height())));
+                           .arg(wholeNumber(rect.width()), wholeNumber(rect.height())));
     // The first frame is grabbed once the area shows the live screen: the frozen picture
     // holds our own windows, which later frames leave out, so matching against it could fail.
     surface.redraw();

@@ -21,10 +21,6 @@ constexpr double itemGap = 23;
 constexpr double padding = 28;
 constexpr double closingLine = 16;
 
-QString tr(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
 // The text as a layout breaks it: QTextLayout ends a line only at a line separator, never at
 // "\n", so each break of the words ("\r\n", "\r" or "\n") becomes one.
 QString withBreaks(const QString& text) {
@@ -55,7 +51,7 @@ double heldInside(double low, double high, double wanted, double size) {
     return std::min(std::max(low, high - size), std::max(low, wanted));
 }
 
-double maxY(const QRectF& r) { return r.y() + r.height(); }
+double bottomOf(const QRectF& r) { return r.y() + r.height(); }
 
 } // namespace
 
@@ -71,11 +67,11 @@ double ResultCard::textHeight(const QString& text, const QFont& font, double wid
 QList<ResultCard::Item> ResultCard::items(const CaptureSurface& surface) {
     const State& s = surface.state();
     if (s.translating)
-        return {{tr("Translating…"), 13, 0.93, 19}};
+        return {{Localization::localized("Translating…"), 13, 0.93, 19}};
     if (s.isNothing())
-        return {{tr("No text found"), 13, 0.93, 19}};
+        return {{Localization::localized("No text found"), 13, 0.93, 19}};
     if (s.isGoing())
-        return {{tr("Reading…"), 13, 0.93, 19}};
+        return {{Localization::localized("Reading…"), 13, 0.93, 19}};
     const QString words = s.words().value_or(QString());
     if (const std::optional<QString> translation = s.shownTranslation())
         return {{words, 12, 0.5, 17}, {*translation, 14, 0.95, 19}};
@@ -121,7 +117,7 @@ ResultCard::Measured ResultCard::measure(const QList<Item>& items, double width,
 std::optional<QRectF> ResultCard::place(double w, double h, const QRectF& s, const QRectF& a) {
     const double x = heldInside(a.x(), a.right(), s.center().x() - w / 2, w);
     if (!(s.width() >= a.width() && s.height() >= a.height())) {
-        const double y = heldInside(a.y(), maxY(a), s.center().y() - h / 2, h);
+        const double y = heldInside(a.y(), bottomOf(a), s.center().y() - h / 2, h);
         const QRectF over(x, y, w, h);
         if (over.contains(s.center()))
             return over;
@@ -129,10 +125,10 @@ std::optional<QRectF> ResultCard::place(double w, double h, const QRectF& s, con
     const double below = s.y() - gap - h;
     if (below >= a.y())
         return QRectF(x, below, w, h);
-    const double above = maxY(s) + gap;
-    if (above + h <= maxY(a))
+    const double above = bottomOf(s) + gap;
+    if (above + h <= bottomOf(a))
         return QRectF(x, above, w, h);
-    const double y = heldInside(a.y(), maxY(a), s.center().y() - h / 2, h);
+    const double y = heldInside(a.y(), bottomOf(a), s.center().y() - h / 2, h);
     if (s.right() + gap + w <= a.right())
         return QRectF(s.right() + gap, y, w, h);
     if (s.x() - gap - w >= a.x())
@@ -156,8 +152,8 @@ QRectF ResultCard::placed(const QList<Item>& items, double w, const QRectF& s, c
         const double h = measured.height;
         const double x = heldInside(a.x(), a.right(), s.x() + inset, w);
         double y = s.y() + inset;
-        if (y + h > maxY(a))
-            y = std::max(a.y(), maxY(a) - inset - h);
+        if (y + h > bottomOf(a))
+            y = std::max(a.y(), bottomOf(a) - inset - h);
         card = QRectF(x, y, w, h);
     }
     if (result)
@@ -235,7 +231,7 @@ void ResultCard::draw(const CaptureSurface& surface, QPainter& painter, const QR
         painter.setFont(itemFont(11));
         painter.setPen(CaptureInk::ink(dark, 0.45));
         painter.drawText(QRectF(local.x() + 16, cursor, textWidth, 16), Qt::AlignLeft | Qt::AlignTop,
-                         tr("More text — all of it is in the clipboard"));
+                         Localization::localized("More text — all of it is in the clipboard"));
     }
 }
 

@@ -30,6 +30,8 @@ public:
     static void setLanguage(Language language);
 
     static QString string(const QString& english);
+    // string() of a text written out in the code.
+    static QString localized(const char* english) { return string(QString::fromUtf8(english)); }
 
     // Which table the system's preferred languages (best first, as BCP 47 names) pick:
     // the first one we have a table for; nothing when none matches.

@@ -8,6 +8,15 @@
 
 namespace quillane {
 
+QColor Vux::faded(QColor colour, double opacity) {
+    colour.setAlphaF(colour.alphaF() * opacity);
+    return colour;
+}
+
+QColor Vux::black(double alpha) {
+    return QColor::fromRgbF(0, 0, 0, float(alpha));
+}
+
 namespace {
 
 QColor srgb(double red, double green, double blue) {

@@ -27,6 +27,11 @@ public:
         double settlingDuration() const;
     };
 
+    // `colour` with its alpha scaled by `opacity`.
+    static QColor faded(QColor colour, double opacity);
+    // Black at that alpha.
+    static QColor black(double alpha);
+
     // The clay accent.
     static const QColor& clayInk();
     static const QColor& clay();

@@ -8,6 +8,7 @@
 #include "editor/NumberedMark.h"
 #include "editor/TextMark.h"
 #include "platform/Appearance.h"
+#include "core/VuxTokens.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,14 +16,6 @@
 #include <cmath>
 
 namespace quillane {
-
-namespace {
-
-QColor black(double alpha) {
-    return QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
-} // namespace
 
 CanvasPaint::CanvasPaint(EditorCanvasView& canvas) : canvas_(canvas) {}
 
@@ -42,7 +35,7 @@ void CanvasPaint::paint(QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 1; i <= 6; ++i) {
-        painter.setPen(QPen(black(0.035), 1));
+        painter.setPen(QPen(Vux::black(0.035), 1));
         painter.drawRect(image.adjusted(-i, -i + 2, i, i + 2));
     }
     painter.restore();
@@ -50,7 +43,7 @@ void CanvasPaint::paint(QPainter& painter) {
     paintMarks(painter);
     paintSelection(painter);
     paintCrop(painter);
-    painter.setPen(QPen(black(0.1), 1));
+    painter.setPen(QPen(Vux::black(0.1), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(image.adjusted(-0.5, -0.5, 0.5, 0.5));
     paintLoupe(painter);
@@ -183,7 +176,7 @@ void CanvasPaint::paintCrop(QPainter& painter) {
     shade.addRect(canvas_.imageRect().adjusted(-1, -1, 1, 1));
     shade.addRect(v);
     shade.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(shade, black(0.45));
+    painter.fillPath(shade, Vux::black(0.45));
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(v);
@@ -199,7 +192,7 @@ void CanvasPaint::paintCrop(QPainter& painter) {
     const double x = v.left() + 6;
     const double y = std::min(v.bottom() - 6 - text.height(), v.top() + 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(black(0.55));
+    painter.setBrush(Vux::black(0.55));
     painter.drawRoundedRect(QRectF(x - 4, y - 2, text.width() + 8, text.height() + 4), 3, 3);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(QPointF(x, y), text), Qt::AlignLeft | Qt::AlignVCenter, label);
@@ -207,7 +200,7 @@ void CanvasPaint::paintCrop(QPainter& painter) {
     if (canvas_.tool == EditorTool::select) {
         for (const QRectF& grip : CropFrame::grips(v)) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(black(0.45));
+            painter.setBrush(Vux::black(0.45));
             painter.drawRoundedRect(grip.adjusted(-1.5, -1.5, 1.5, 1.5), 3, 3);
             painter.setBrush(Qt::white);
             painter.drawRoundedRect(grip, 2, 2);

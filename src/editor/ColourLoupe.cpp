@@ -1,4 +1,5 @@
 #include "editor/ColourLoupe.h"
+#include "core/VuxTokens.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -18,18 +19,14 @@ constexpr double capsuleWidth = 76;
 constexpr double capsuleHeight = 18;
 constexpr double capsuleGap = 6;
 
-QColor black(double alpha) {
-    return QColor::fromRgbF(0, 0, 0, float(alpha));
-}
-
 // A soft shadow of the circle: offset 3 pt down, blurred over about 8 pt.
 void paintShadow(QPainter& painter, const QRectF& circle) {
     const QPointF centre = circle.center() + QPointF(0, 3);
     const double radius = circle.width() / 2 + 8;
     QRadialGradient gradient(centre, radius);
-    gradient.setColorAt(0, black(0.25));
-    gradient.setColorAt((circle.width() / 2 - 8) / radius, black(0.25));
-    gradient.setColorAt(1, black(0));
+    gradient.setColorAt(0, Vux::black(0.25));
+    gradient.setColorAt((circle.width() / 2 - 8) / radius, Vux::black(0.25));
+    gradient.setColorAt(1, Vux::black(0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawEllipse(centre, radius, radius);
@@ -44,11 +41,11 @@ void paintGrid(QPainter& painter, const QRectF& square) {
         grid.moveTo(square.left(), square.top() + k * cell);
         grid.lineTo(square.right(), square.top() + k * cell);
     }
-    painter.strokePath(grid, QPen(black(0.12), 0.5));
+    painter.strokePath(grid, QPen(Vux::black(0.12), 0.5));
 
     const QRectF mark(square.center().x() - cell / 2, square.center().y() - cell / 2, cell, cell);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(black(0.7), 1));
+    painter.setPen(QPen(Vux::black(0.7), 1));
     painter.drawRect(mark);
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(mark.adjusted(1, 1, -1, -1));
@@ -58,7 +55,7 @@ void paintLabel(QPainter& painter, const QString& text, const QRectF& square) {
     const QRectF capsule(square.center().x() - capsuleWidth / 2, square.bottom() + capsuleGap, capsuleWidth,
                          capsuleHeight);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(black(0.82));
+    painter.setBrush(Vux::black(0.82));
     painter.drawRoundedRect(capsule, capsuleHeight / 2, capsuleHeight / 2);
 
     QFont font = QGuiApplication::font();
@@ -105,7 +102,7 @@ void ColourLoupe::draw(QPainter& painter, const ColourSampler::Neighbourhood& ne
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawEllipse(square);
-    painter.setPen(QPen(black(0.25), 0.5));
+    painter.setPen(QPen(Vux::black(0.25), 0.5));
     painter.drawEllipse(square);
 
     paintLabel(painter, ColourSampler::hex(neighbourhood.centreColour), square);

@@ -3,6 +3,7 @@
 #include "editor/ColourSampler.h"
 #include "editor/GlyphRun.h"
 #include "editor/PictureSpace.h"
+#include "core/VuxTokens.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -13,10 +14,6 @@
 namespace quillane {
 
 namespace {
-
-QColor black(double alpha) {
-    return QColor::fromRgbF(0, 0, 0, float(alpha));
-}
 
 QColor white(double alpha) {
     return QColor::fromRgbF(1, 1, 1, float(alpha));
@@ -68,17 +65,17 @@ void ColourTagMark::draw(QPainter& painter) const {
     leader.lineTo(anchor);
     QPen leaderUnder(white(0.9), 3 * s);
     leaderUnder.setCapStyle(Qt::RoundCap);
-    QPen leaderOver(black(0.75), 1.2 * s);
+    QPen leaderOver(Vux::black(0.75), 1.2 * s);
     leaderOver.setCapStyle(Qt::RoundCap);
     strokeTwice(painter, leader, leaderUnder, leaderOver);
 
     QPainterPath ring;
     ring.addEllipse(anchor, 5 * s, 5 * s);
-    strokeTwice(painter, ring, QPen(Qt::white, 2 * s), QPen(black(0.8), s));
+    strokeTwice(painter, ring, QPen(Qt::white, 2 * s), QPen(Vux::black(0.8), s));
 
     QPainterPath body;
     body.addRoundedRect(box, 10 * s, 10 * s);
-    painter.fillPath(body, black(0.82));
+    painter.fillPath(body, Vux::black(0.82));
 
     const QRectF swatch(box.left() + 9 * s, box.center().y() - 13 * s, 26 * s, 26 * s);
     QPainterPath swatchPath;

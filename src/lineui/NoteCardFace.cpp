@@ -7,6 +7,7 @@
 #include "lineui/NoteInlineText.h"
 #include "lineui/NoteRecordingStrip.h"
 #include "lineui/Symbol.h"
+#include "core/VuxTokens.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -20,11 +21,6 @@ constexpr double rowPadding = 10;
 constexpr double markerWidth = 20;
 constexpr double markerGap = 5;
 constexpr double cornerRadius = 16;
-
-QColor faded(QColor colour, double opacity) {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 
 QFont systemFont(int pixels, QFont::Weight weight) {
     QFont font(QGuiApplication::font().family());
@@ -116,25 +112,25 @@ void NoteCardFace::paintRow(QPainter& painter, const NoteCardLayout::Row& row, c
                      tint, dark);
         } else if (row.number) {
             painter.setFont(systemFont(10, QFont::Medium));
-            painter.setPen(faded(noteInk, 0.7));
+            painter.setPen(Vux::faded(noteInk, 0.7));
             const QString number = Localization::string(QStringLiteral("%lld."))
                                        .replace(QStringLiteral("%lld"), QString::number(*row.number));
             painter.drawText(marker, Qt::AlignCenter | Qt::TextSingleLine, number);
         } else {
             QPainterPath dot;
             dot.addEllipse(marker.center(), 1.5, 1.5);
-            painter.fillPath(dot, faded(noteInk, 0.7));
+            painter.fillPath(dot, Vux::faded(noteInk, 0.7));
         }
         textLeft += markerWidth + markerGap;
     }
     const bool done = item.isTodo() && item.done;
     NoteInlineText::paint(painter, NoteInlineText::pieces(item.text),
                           QRectF(textLeft, box.top(), box.right() - textLeft, box.height()),
-                          systemFont(12, QFont::Normal), row.lines, done ? faded(noteInk, 0.45) : noteInk, done);
+                          systemFont(12, QFont::Normal), row.lines, done ? Vux::faded(noteInk, 0.45) : noteInk, done);
 }
 
 void NoteCardFace::paintBox(QPainter& painter, const QRectF& box, bool done, std::optional<NoteTint> tint, bool dark) {
-    const QColor line = faded(ink(tint, dark), 0.45);
+    const QColor line = Vux::faded(ink(tint, dark), 0.45);
     QPainterPath shape;
     shape.addRoundedRect(box, 2.5, 2.5);
     if (done)
@@ -157,7 +153,7 @@ void NoteCardFace::paintChevron(QPainter& painter, QPointF centre, bool up, std:
     chevron.moveTo(centre + QPointF(-3, 1.5 * -lift));
     chevron.lineTo(centre + QPointF(0, 1.5 * lift));
     chevron.lineTo(centre + QPointF(3, 1.5 * -lift));
-    painter.strokePath(chevron, QPen(faded(ink(tint, dark), 0.45), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(chevron, QPen(Vux::faded(ink(tint, dark), 0.45), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 } // namespace quillane

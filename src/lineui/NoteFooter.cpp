@@ -13,11 +13,6 @@ namespace quillane {
 
 namespace {
 
-QColor faded(QColor colour, double opacity) {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 QFont captionFont() {
     QFont font(QGuiApplication::font().family());
     font.setPixelSize(9);
@@ -65,7 +60,7 @@ QString NoteFooter::bellText() const {
 void NoteFooter::paint(QPainter& painter, const QRectF& footer, bool dark) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(footer.left() + 9, footer.top(), footer.width() - 18, 0.5), faded(ink_, 0.12));
+    painter.fillRect(QRectF(footer.left() + 9, footer.top(), footer.width() - 18, 0.5), Vux::faded(ink_, 0.12));
     const QRectF row(footer.left() + 10, footer.top() + 0.5, footer.width() - 20, footer.height() - 0.5);
 
     const QFont font = captionFont();
@@ -79,7 +74,7 @@ void NoteFooter::paint(QPainter& painter, const QRectF& footer, bool dark) const
 
     // The date caption gives way first.
     painter.setFont(font);
-    painter.setPen(faded(ink_, 0.5));
+    painter.setPen(Vux::faded(ink_, 0.5));
     const double room = std::max(0.0, trailingLeft - 4 - row.left());
     painter.drawText(QRectF(row.left(), row.top(), room, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(dateCaption_, Qt::ElideRight, room));
@@ -120,7 +115,7 @@ double NoteFooter::paintBell(QPainter& painter, const QRectF& row, double leftLi
     painter.fillPath(bell(QRectF(left, row.center().y() - symbol / 2, symbol, symbol)), Vux::clay());
     if (!shown.isEmpty()) {
         painter.setFont(font);
-        painter.setPen(faded(ink_, 0.5));
+        painter.setPen(Vux::faded(ink_, 0.5));
         painter.drawText(QRectF(left + symbol + gap, row.top(), textWidth + 1, row.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, shown);
     }

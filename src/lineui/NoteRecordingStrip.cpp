@@ -11,11 +11,6 @@ namespace quillane {
 
 namespace {
 
-QColor faded(QColor colour, double opacity) {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 QFont labelFont() {
     QFont font(QGuiApplication::font().family());
     font.setPixelSize(9);
@@ -43,13 +38,13 @@ QString NoteRecordingStrip::lengthLabel(int seconds) {
 void NoteRecordingStrip::paint(QPainter& painter, const QRectF& strip, bool dark) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(strip.left() + 9, strip.top(), strip.width() - 18, 0.5), faded(ink_, 0.12));
+    painter.fillRect(QRectF(strip.left() + 9, strip.top(), strip.width() - 18, 0.5), Vux::faded(ink_, 0.12));
     const double rowTop = strip.top() + 6;
     paintButton(painter, QRectF(strip.left() + 10, rowTop + 2, 18, 14), dark);
     paintWave(painter, QRectF(strip.left() + waveLeft, rowTop, waveWidth, 16));
 
     painter.setFont(labelFont());
-    painter.setPen(faded(ink_, 0.5));
+    painter.setPen(Vux::faded(ink_, 0.5));
     const QRectF label(strip.left() + 170, rowTop + 1.5, 30, 16);
     painter.drawText(label, Qt::AlignRight | Qt::AlignBottom, lengthLabel(recording_.seconds));
     painter.restore();
@@ -63,9 +58,9 @@ void NoteRecordingStrip::paintButton(QPainter& painter, const QRectF& box, bool 
     QPainterPath border;
     const QRectF inner = box.adjusted(0.375, 0.375, -0.375, -0.375);
     border.addRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-    painter.strokePath(border, QPen(faded(ink_, 0.35), 0.75));
+    painter.strokePath(border, QPen(Vux::faded(ink_, 0.35), 0.75));
 
-    const QColor glyph = playing_ ? (dark ? Vux::onClayDark() : QColor(Qt::white)) : faded(ink_, 0.75);
+    const QColor glyph = playing_ ? (dark ? Vux::onClayDark() : QColor(Qt::white)) : Vux::faded(ink_, 0.75);
     const QPointF centre = box.center();
     QPainterPath shape;
     if (playing_) {
@@ -89,7 +84,7 @@ void NoteRecordingStrip::paintWave(QPainter& painter, const QRectF& wave) const 
         const bool head = i == headIndex();
         const double width = head ? 3 : 2;
         const double height = head ? 16 : barHeight(recording_.bars[i]);
-        const QColor colour = head || (playing_ && i < playedCount()) ? Vux::clay() : faded(ink_, 0.22);
+        const QColor colour = head || (playing_ && i < playedCount()) ? Vux::clay() : Vux::faded(ink_, 0.22);
         const QRectF bar(wave.left() + cell * (double(i) + 0.5) - width / 2, wave.bottom() - height, width, height);
         QPainterPath path;
         path.addRoundedRect(bar, 1, 1);

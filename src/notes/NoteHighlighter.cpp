@@ -2,17 +2,9 @@
 
 #include "core/NoteInline.h"
 #include "core/NoteMark.h"
+#include "core/VuxTokens.h"
 
 namespace quillane {
-
-namespace {
-
-QColor faded(QColor colour, double opacity) {
-    colour.setAlphaF(colour.alphaF() * opacity);
-    return colour;
-}
-
-} // namespace
 
 NoteHighlighter::NoteHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
@@ -41,13 +33,13 @@ void NoteHighlighter::highlightBlock(const QString& text) {
     const std::optional<NoteMark::Match> match = NoteMark::match(text);
     if (match && !match->mark.isEmpty()) {
         QTextCharFormat mark;
-        mark.setForeground(faded(ink_, 0.32));
+        mark.setForeground(Vux::faded(ink_, 0.32));
         setFormat(0, int(match->mark.size()), mark);
     }
     if (match && match->kind == NoteItem::Kind::todo && match->done) {
         QTextCharFormat struck;
         struck.setFontStrikeOut(true);
-        struck.setForeground(faded(ink_, 0.45));
+        struck.setForeground(Vux::faded(ink_, 0.45));
         setFormat(0, int(text.size()), struck);
     }
     if (const auto bracket = bracketOf(text)) {
@@ -63,7 +55,7 @@ void NoteHighlighter::highlightBlock(const QString& text) {
         }
         for (const NoteInline::Range& delimiter : span.delimiters) {
             QTextCharFormat dim = format(int(delimiter.location));
-            dim.setForeground(faded(ink_, 0.32));
+            dim.setForeground(Vux::faded(ink_, 0.32));
             setFormat(int(delimiter.location), int(delimiter.length), dim);
         }
     }

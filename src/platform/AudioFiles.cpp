@@ -13,14 +13,14 @@ using ReadAudio = bool (*)(const QString& path, bool mono44k, const AudioFiles::
 using ProbeAudio = bool (*)(const QString& path, AudioStreamInfo* info);
 
 template <typename Function>
-Function function(const char* name) {
+Function ffmpegFunction(const char* name) {
     return reinterpret_cast<Function>(FFmpegModule::resolve(name));
 }
 
 } // namespace
 
 std::unique_ptr<AacWriter> AudioFiles::createAac(const QString& path, QString* error) {
-    static const CreateAac create = function<CreateAac>("quillane_create_aac");
+    static const CreateAac create = ffmpegFunction<CreateAac>("quillane_create_aac");
     if (!create) {
         if (error)
             *error = QStringLiteral("no audio encoder in this build");
@@ -37,12 +37,12 @@ std::unique_ptr<AacWriter> AudioFiles::createAac(const QString& path, QString* e
 }
 
 bool AudioFiles::read(const QString& path, bool mono44k, const Take& take, AudioStreamInfo* info) {
-    static const ReadAudio readAudio = function<ReadAudio>("quillane_read_audio");
+    static const ReadAudio readAudio = ffmpegFunction<ReadAudio>("quillane_read_audio");
     return readAudio && readAudio(path, mono44k, take, info);
 }
 
 std::optional<AudioStreamInfo> AudioFiles::probe(const QString& path) {
-    static const ProbeAudio probeAudio = function<ProbeAudio>("quillane_probe_audio");
+    static const ProbeAudio probeAudio = ffmpegFunction<ProbeAudio>("quillane_probe_audio");
     AudioStreamInfo info;
     if (!probeAudio || !probeAudio(path, &info))
         return std::nullopt;

@@ -12,10 +12,6 @@ namespace quillane {
 
 namespace {
 
-xcb_window_t rootOf(xcb_connection_t* connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
 QList<quint32> cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                          xcb_atom_t type) {
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -38,7 +34,7 @@ std::optional<QMargins> stated(xcb_connection_t* connection, xcb_window_t window
 bool managerAnswersRequests(xcb_connection_t* connection) {
     const xcb_atom_t request = QtXcb::atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     return request != XCB_ATOM_NONE &&
-           cardinals(connection, rootOf(connection), QtXcb::atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM)
+           cardinals(connection, QtXcb::rootWindow(connection), QtXcb::atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM)
                .contains(request);
 }
 
@@ -48,7 +44,7 @@ void request(xcb_connection_t* connection, xcb_window_t window) {
     message.format = 32;
     message.window = window;
     message.type = QtXcb::atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, rootOf(connection),
+    xcb_send_event(connection, 0, QtXcb::rootWindow(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);

@@ -6,10 +6,10 @@ namespace quillane {
 
 namespace {
 
-template <typename Function> Function* function(const char* name) {
+LoadedModule& fftwModule() {
     static LoadedModule fftw(QStringLiteral("libquillane_fftw.so"),
                              QStringLiteral(QUILLANE_FFTW_MODULE));
-    return reinterpret_cast<Function*>(fftw.resolve(name));
+    return fftw;
 }
 
 bool comparable(const QImage& first, const QImage& second) {
@@ -23,13 +23,13 @@ ImageRegistration::ImageRegistration() = default;
 ImageRegistration::~ImageRegistration() {
     if (!plans_)
         return;
-    if (auto* destroy = function<void(void*)>("quillane_fftw_destroy_plans"))
+    if (auto* destroy = fftwModule().function<void(void*)>("quillane_fftw_destroy_plans"))
         destroy(plans_);
 }
 
 void* ImageRegistration::plans() {
     if (!plans_)
-        if (auto* create = function<void*()>("quillane_fftw_create_plans"))
+        if (auto* create = fftwModule().function<void*()>("quillane_fftw_create_plans"))
             plans_ = create();
     return plans_;
 }
@@ -37,7 +37,7 @@ void* ImageRegistration::plans() {
 QList<int> ImageRegistration::verticalShifts(const QImage& first, const QImage& second, int count) {
     if (!comparable(first, second))
         return {};
-    auto* shifts = function<QList<int>(void*, const QImage&, const QImage&, int)>(
+    auto* shifts = fftwModule().function<QList<int>(void*, const QImage&, const QImage&, int)>(
         "quillane_fftw_vertical_shifts");
     void* kept = plans();
     return shifts && kept ? shifts(kept, first, second, count) : QList<int>();
@@ -47,7 +47,7 @@ QList<int> ImageRegistration::closestRowShifts(const QImage& first, const QImage
                                                int leastOverlap) {
     if (!comparable(first, second))
         return {};
-    auto* shifts = function<QList<int>(void*, const QImage&, const QImage&, int, int)>(
+    auto* shifts = fftwModule().function<QList<int>(void*, const QImage&, const QImage&, int, int)>(
         "quillane_fftw_closest_row_shifts");
     void* kept = plans();
     return shifts && kept ? shifts(kept, first, second, count, leastOverlap) : QList<int>();

@@ -10,18 +10,23 @@ namespace quillane {
 LoadedModule::LoadedModule(const QString& fileName, const QString& builtPath)
     : fileName_(fileName), builtPath_(builtPath) {}
 
+QString LoadedModule::chosenPath() const {
+    if (QCoreApplication::instance()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        for (const QString& candidate : {folder + QStringLiteral("/../lib/quillane/") + fileName_,
+                                         folder + QLatin1Char('/') + fileName_}) {
+            if (QFileInfo::exists(candidate))
+                return QFileInfo(candidate).absoluteFilePath();
+        }
+    }
+    return builtPath_;
+}
+
 void* LoadedModule::resolve(const char* name) {
     const std::lock_guard lock(mutex_);
     if (!pathChosen_) {
         pathChosen_ = true;
-        QString path = builtPath_;
-        if (QCoreApplication::instance()) {
-            const QString beside =
-                QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName_;
-            if (QFileInfo::exists(beside))
-                path = beside;
-        }
-        library_.setFileName(path);
+        library_.setFileName(chosenPath());
     }
     void* found = reinterpret_cast<void*>(library_.resolve(name));
     if (!found)

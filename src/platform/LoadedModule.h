@@ -7,8 +7,8 @@
 namespace quillane {
 
 // A module of ours opened with its first use, so the libraries behind it are neither linked
-// nor resident before something needs them. Found beside the program, else where the build
-// put it.
+// nor resident before something needs them. Found where the install put it (lib/quillane/
+// beside the program's bin/), beside the program, else where the build put it.
 class LoadedModule {
 public:
     LoadedModule(const QString& fileName, const QString& builtPath);
@@ -16,10 +16,16 @@ public:
     // The module's function of that name; nullptr (and a log line) when the module or the
     // function cannot be found. Safe from any thread.
     void* resolve(const char* name);
+    // resolve() as a function of that type.
+    template <typename Function> Function* function(const char* name) {
+        return reinterpret_cast<Function*>(resolve(name));
+    }
     // Whether an earlier resolve() opened the module.
     bool isLoaded();
 
 private:
+    QString chosenPath() const;
+
     std::mutex mutex_;
     QLibrary library_;
     bool pathChosen_ = false;

@@ -6,22 +6,18 @@ namespace quillane {
 
 namespace {
 
-LoadedModule& module() {
+LoadedModule& pdfModule() {
     static LoadedModule pdf(QStringLiteral("libquillane_pdf.so"), QStringLiteral(QUILLANE_PDF_MODULE));
     return pdf;
 }
 
-template <typename Function>
-Function* function(const char* name) {
-    return reinterpret_cast<Function*>(module().resolve(name));
-}
 
 } // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path) {
-    auto* openDocument = function<void*(const QString&)>("quillane_pdf_open");
-    auto* pageCount = function<int(void*)>("quillane_pdf_page_count");
-    auto* pageSize = function<QSizeF(void*, int)>("quillane_pdf_page_size");
+    auto* openDocument = pdfModule().function<void*(const QString&)>("quillane_pdf_open");
+    auto* pageCount = pdfModule().function<int(void*)>("quillane_pdf_page_count");
+    auto* pageSize = pdfModule().function<QSizeF(void*, int)>("quillane_pdf_page_size");
     if (!openDocument || !pageCount || !pageSize)
         return nullptr;
     void* handle = openDocument(path);
@@ -38,12 +34,12 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path) {
 PdfDocument::PdfDocument(void* handle) : handle_(handle) {}
 
 PdfDocument::~PdfDocument() {
-    if (auto* close = function<void(void*)>("quillane_pdf_close"))
+    if (auto* close = pdfModule().function<void(void*)>("quillane_pdf_close"))
         close(handle_);
 }
 
 QImage PdfDocument::render(int index, double dpi) const {
-    auto* renderPage = function<QImage(void*, int, double)>("quillane_pdf_render");
+    auto* renderPage = pdfModule().function<QImage(void*, int, double)>("quillane_pdf_render");
     return renderPage ? renderPage(handle_, index, dpi) : QImage();
 }
 

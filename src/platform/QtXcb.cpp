@@ -18,4 +18,9 @@ uint32_t QtXcb::atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : uint32_t(XCB_ATOM_NONE);
 }
 
+uint32_t QtXcb::rootWindow(xcb_connection_t* connection) {
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem > 0 ? screens.data->root : uint32_t(XCB_WINDOW_NONE);
+}
+
 } // namespace quillane

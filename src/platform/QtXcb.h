@@ -23,6 +23,8 @@ public:
     // The atom of that name, made if the server has none yet; XCB_ATOM_NONE (0) when the server
     // does not answer.
     static uint32_t atom(xcb_connection_t* connection, const char* name);
+    // The root window of the connection's first screen; XCB_WINDOW_NONE (0) when it has none.
+    static uint32_t rootWindow(xcb_connection_t* connection);
 };
 
 } // namespace quillane

@@ -6,50 +6,47 @@ namespace quillane {
 
 namespace {
 
-LoadedModule& module() {
+LoadedModule& gsettingsModule() {
     static LoadedModule gsettings(QStringLiteral("libquillane_gsettings.so"),
                                   QStringLiteral(QUILLANE_GSETTINGS_MODULE));
     return gsettings;
 }
 
-template <typename Function> Function* function(const char* name) {
-    return reinterpret_cast<Function*>(module().resolve(name));
-}
 
 using Folder = std::optional<QString>();
 
 } // namespace
 
 bool ScreenshotSettings::isAvailable() {
-    auto* available = function<bool()>("quillane_screenshot_available");
+    auto* available = gsettingsModule().function<bool()>("quillane_screenshot_available");
     return available && available();
 }
 
 std::optional<QString> ScreenshotSettings::folder() {
-    auto* read = function<Folder>("quillane_screenshot_folder");
+    auto* read = gsettingsModule().function<Folder>("quillane_screenshot_folder");
     return read ? read() : std::nullopt;
 }
 
 std::optional<QString> ScreenshotSettings::userFolder() {
-    auto* read = function<Folder>("quillane_screenshot_user_folder");
+    auto* read = gsettingsModule().function<Folder>("quillane_screenshot_user_folder");
     return read ? read() : std::nullopt;
 }
 
 bool ScreenshotSettings::setFolder(const QString& value) {
-    auto* write = function<bool(const QString&)>("quillane_screenshot_set_folder");
+    auto* write = gsettingsModule().function<bool(const QString&)>("quillane_screenshot_set_folder");
     return write && write(value);
 }
 
 bool ScreenshotSettings::resetFolder() {
-    auto* reset = function<bool()>("quillane_screenshot_reset_folder");
+    auto* reset = gsettingsModule().function<bool()>("quillane_screenshot_reset_folder");
     return reset && reset();
 }
 
 void ScreenshotSettings::sync() {
     // Nothing was written through a module never opened.
-    if (!module().isLoaded())
+    if (!gsettingsModule().isLoaded())
         return;
-    if (auto* flush = function<void()>("quillane_screenshot_sync"))
+    if (auto* flush = gsettingsModule().function<void()>("quillane_screenshot_sync"))
         flush();
 }
 

@@ -8,10 +8,10 @@ namespace quillane {
 
 namespace {
 
-template <typename Function> Function* function(const char* name) {
+LoadedModule& keychainModule() {
     static LoadedModule keychain(QStringLiteral("libquillane_keychain.so"),
                                  QStringLiteral(QUILLANE_KEYCHAIN_MODULE));
-    return reinterpret_cast<Function*>(keychain.resolve(name));
+    return keychain;
 }
 
 const SecretStore::Answer noModule{
@@ -43,24 +43,24 @@ void answerNow(QObject* context, SecretStore::Done done, const SecretStore::Answ
 } // namespace
 
 SecretStore::Answer SecretStore::read(const QString& service, const QString& account) {
-    auto* read = function<Answer(const QString&, const QString&)>("quillane_keychain_read");
+    auto* read = keychainModule().function<Answer(const QString&, const QString&)>("quillane_keychain_read");
     return read ? read(service, account) : noModule;
 }
 
 SecretStore::Answer SecretStore::write(const QString& service, const QString& account,
                                        const QByteArray& bytes) {
-    auto* write = function<Answer(const QString&, const QString&, const QByteArray&)>(
+    auto* write = keychainModule().function<Answer(const QString&, const QString&, const QByteArray&)>(
         "quillane_keychain_write");
     return write ? write(service, account, bytes) : noModule;
 }
 
 SecretStore::Answer SecretStore::remove(const QString& service, const QString& account) {
-    auto* remove = function<Answer(const QString&, const QString&)>("quillane_keychain_remove");
+    auto* remove = keychainModule().function<Answer(const QString&, const QString&)>("quillane_keychain_remove");
     return remove ? remove(service, account) : noModule;
 }
 
 void SecretStore::read(const QString& service, const QString& account, QObject* context, Done done) {
-    auto* start = function<void(const QString&, const QString&, const Reply&)>("quillane_keychain_start_read");
+    auto* start = keychainModule().function<void(const QString&, const QString&, const Reply&)>("quillane_keychain_start_read");
     if (!start)
         return answerNow(context, std::move(done), noModule);
     start(service, account, relayed(context, std::move(done)));
@@ -68,7 +68,7 @@ void SecretStore::read(const QString& service, const QString& account, QObject* 
 
 void SecretStore::write(const QString& service, const QString& account, const QByteArray& bytes,
                         QObject* context, Done done) {
-    auto* start = function<void(const QString&, const QString&, const QByteArray&, const Reply&)>(
+    auto* start = keychainModule().function<void(const QString&, const QString&, const QByteArray&, const Reply&)>(
         "quillane_keychain_start_write");
     if (!start)
         return answerNow(context, std::move(done), noModule);
@@ -77,7 +77,7 @@ void SecretStore::write(const QString& service, const QString& account, const QB
 
 void SecretStore::remove(const QString& service, const QString& account, QObject* context, Done done) {
     auto* start =
-        function<void(const QString&, const QString&, const Reply&)>("quillane_keychain_start_remove");
+        keychainModule().function<void(const QString&, const QString&, const Reply&)>("quillane_keychain_start_remove");
     if (!start)
         return answerNow(context, std::move(done), noModule);
     start(service, account, relayed(context, std::move(done)));

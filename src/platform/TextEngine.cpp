@@ -23,15 +23,12 @@ const std::pair<const char*, const char*> models[] = {
 
 std::atomic_bool stopped{false};
 
-LoadedModule& module() {
+LoadedModule& tesseractModule() {
     static LoadedModule tesseract(QStringLiteral("libquillane_tesseract.so"),
                                   QStringLiteral(QUILLANE_TESSERACT_MODULE));
     return tesseract;
 }
 
-template <typename Function> Function* function(const char* name) {
-    return reinterpret_cast<Function*>(module().resolve(name));
-}
 
 QByteArray modelsFor(const QStringList& languages) {
     QByteArrayList codes;
@@ -87,7 +84,7 @@ bool isWide(char32_t c) {
 } // namespace
 
 QStringList TextEngine::installedLanguages() {
-    auto* available = function<ModelsFunction>("quillane_tesseract_models");
+    auto* available = tesseractModule().function<ModelsFunction>("quillane_tesseract_models");
     if (!available)
         return {};
     const QStringList found = available();
@@ -101,7 +98,7 @@ QStringList TextEngine::installedLanguages() {
 TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& languages) {
     if (stopped || picture.isNull())
         return {};
-    auto* readLines = function<ReadFunction>("quillane_tesseract_read");
+    auto* readLines = tesseractModule().function<ReadFunction>("quillane_tesseract_read");
     if (!readLines)
         return {{}, QStringLiteral("The text recognition module could not be loaded")};
     const QByteArray codes = modelsFor(languages);
@@ -122,9 +119,9 @@ TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& l
 
 void TextEngine::releaseThreadEngine() {
     // A module never opened has no engine on any thread.
-    if (!module().isLoaded())
+    if (!tesseractModule().isLoaded())
         return;
-    if (auto* release = function<ReleaseFunction>("quillane_tesseract_release"))
+    if (auto* release = tesseractModule().function<ReleaseFunction>("quillane_tesseract_release"))
         release();
 }
 

@@ -16,11 +16,6 @@ namespace quillane {
 
 namespace {
 
-xcb_window_t rootOf(xcb_connection_t* c) {
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 struct Atoms {
     explicit Atoms(xcb_connection_t* c)
         : clientList(QtXcb::atom(c, "_NET_CLIENT_LIST_STACKING")),
@@ -152,7 +147,7 @@ QList<WindowStack::Window> WindowStack::frontToBack(const QList<quint32>& ownWin
     xcb_connection_t* c = QtXcb::connection();
     if (!c)
         return {};
-    const xcb_window_t root = rootOf(c);
+    const xcb_window_t root = QtXcb::rootWindow(c);
     const Atoms atoms(c);
     const QList<quint32> clients = cardinals(c, root, atoms.clientList, XCB_ATOM_WINDOW);
     const bool managed = atoms.clientList != XCB_ATOM_NONE && !clients.isEmpty();
@@ -186,7 +181,7 @@ void WindowStack::activate(quint32 window) {
     xcb_connection_t* c = QtXcb::connection();
     if (!c || window == 0)
         return;
-    const xcb_window_t root = rootOf(c);
+    const xcb_window_t root = QtXcb::rootWindow(c);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;

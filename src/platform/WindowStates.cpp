@@ -20,10 +20,6 @@ XcbReply<T> own(T* reply) {
     return XcbReply<T>(reply);
 }
 
-xcb_window_t rootOf(xcb_connection_t* connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
 // Atoms never change while the server runs, so each is asked for once; one that does not
 // exist yet is asked for again next time.
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
@@ -119,7 +115,7 @@ std::optional<quint32> topWindowAt(xcb_connection_t* connection, xcb_window_t ro
 bool onEmbeddedIcon(xcb_connection_t* connection, xcb_window_t window, const QPoint& point) {
     const xcb_atom_t xembed = atom(connection, "_XEMBED_INFO");
     const auto origin = own(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, rootOf(connection), 0, 0),
+        connection, xcb_translate_coordinates(connection, window, QtXcb::rootWindow(connection), 0, 0),
         nullptr));
     if (!origin || xembed == XCB_ATOM_NONE)
         return false;
@@ -147,7 +143,7 @@ std::optional<quint32> WindowStates::activeWindow() {
     if (!x)
         return std::nullopt;
     const QList<quint32> active = values(
-        x, askProperty(x, rootOf(x), atom(x, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+        x, askProperty(x, QtXcb::rootWindow(x), atom(x, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
     if (active.isEmpty() || active.first() == XCB_WINDOW_NONE)
         return std::nullopt;
     return active.first();
@@ -161,7 +157,7 @@ std::optional<QRect> WindowStates::activeFullScreenFrame() {
     const xcb_atom_t fullScreen = atom(x, "_NET_WM_STATE_FULLSCREEN");
     // The state and the frame are asked together: one wait for both.
     const auto stateCookie = askProperty(x, *window, atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    const FrameCookies frameCookies = askFrame(x, *window, rootOf(x));
+    const FrameCookies frameCookies = askFrame(x, *window, QtXcb::rootWindow(x));
     const QList<quint32> states = values(x, stateCookie);
     const std::optional<QRect> frame = takeFrame(x, frameCookies);
     if (!frame || fullScreen == XCB_ATOM_NONE || !states.contains(fullScreen))
@@ -173,7 +169,7 @@ bool WindowStates::isTopPanelAt(const QPoint& point) {
     xcb_connection_t* x = QtXcb::connection();
     if (!x)
         return false;
-    const std::optional<quint32> window = topWindowAt(x, rootOf(x), point);
+    const std::optional<quint32> window = topWindowAt(x, QtXcb::rootWindow(x), point);
     if (!window)
         return false;
     const QList<quint32> types =

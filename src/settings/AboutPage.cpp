@@ -112,9 +112,9 @@ void AboutPage::showLicence() {
     medium.setPixelSize(12);
     medium.setWeight(QFont::Medium);
     name->setFont(medium);
-    auto* notice = F::note(keptWhole(F::localized("Quillane is free software under the MIT License. It runs on Qt, "
-                                                  "Tesseract, ZXing-C++, ICU, FFmpeg and other libraries, each under "
-                                                  "its own licence.")));
+    auto* notice = F::note(keptWhole(F::localized("Quillane is free software under the GNU General Public License, "
+                                                  "version 3 or later. It runs on Qt, Tesseract, ZXing-C++, ICU, "
+                                                  "FFmpeg, Poppler and other libraries, each under its own licence.")));
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
     header->addWidget(name);

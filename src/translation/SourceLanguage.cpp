@@ -27,7 +27,7 @@ bool isLatin(char32_t c) {
            (c >= 0x1E00 && c <= 0x1EFF);
 }
 
-const ScriptTransform& toSimplified() {
+const ScriptTransform& foldedToSimplified() {
     static const ScriptTransform transform(QStringLiteral("Traditional-Simplified"));
     return transform;
 }
@@ -119,7 +119,7 @@ bool SourceLanguage::isMostlyLatin(const QString& text) {
 }
 
 bool SourceLanguage::mostlySimplified(const QString& text) {
-    const std::optional<QString> simplified = toSimplified().apply(text);
+    const std::optional<QString> simplified = foldedToSimplified().apply(text);
     if (!simplified)
         return true;
     // The two texts walked character by character in step, without copying the characters.

@@ -82,13 +82,14 @@ public:
         return environment;
     }
 
-    void start(const QStringList& extraVariables = {}) {
+    // The built program, or another copy of it (an installed one).
+    void start(const QStringList& extraVariables = {}, const QString& executable = QUILLANE_EXECUTABLE) {
         QProcessEnvironment env = environment();
         for (const QString& pair : extraVariables)
             env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QUILLANE_EXECUTABLE, {});
+        process_.start(executable, {});
         process_.waitForStarted(5000);
     }
 

@@ -305,7 +305,7 @@ TEST(AboutPageTest, ShowsTheProjectsVersionSelectableAndTheNoticesInASheetReturn
     EXPECT_EQ(page.versionLabel()->text(), AppInfo::version());
     EXPECT_EQ(AppInfo::version(), QStringLiteral(QUILLANE_PROJECT_VERSION));
     EXPECT_TRUE(page.versionLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    for (const char* notice : {"MIT License", "Qt 6", "Tesseract", "ZXing-C++", "FFmpeg", "QtKeychain"})
+    for (const char* notice : {"GNU General Public License", "version 3", "Qt 6", "Tesseract", "ZXing-C++", "FFmpeg", "QtKeychain", "Poppler", "FFTW"})
         EXPECT_TRUE(AboutPage::licenceText().contains(notice)) << notice;
     bool closedByReturn = false;
     QTimer::singleShot(200, [&] {

@@ -6,7 +6,24 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+namespace {
+
+// ctest gives a test that needs a desktop one of the session's X servers (its resource
+// "desktop", whose ids are "d" and the display number): it becomes the test's DISPLAY, and
+// that of every program the test starts.
+void takeTheDesktopCtestGave() {
+    const QByteArray allocation = qgetenv("CTEST_RESOURCE_GROUP_0_DESKTOP");
+    static const QByteArray prefix = "id:d";
+    if (!allocation.startsWith(prefix))
+        return;
+    const QByteArray number = allocation.mid(prefix.size()).split(',').value(0);
+    qputenv("DISPLAY", ":" + number);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    takeTheDesktopCtestGave();
     quillane::test::TempHome::current();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
