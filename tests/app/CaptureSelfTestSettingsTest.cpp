@@ -1,6 +1,7 @@
 #include "app/RunningApp.h"
 #include "probes/PrivateSettings.h"
 #include "support/X11Peer.h"
+#include "support/ChildSignal.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ TEST_P(CaptureSelfTestStopped, LeavesTheStoredSettingsAsTheyWere) {
         },
         60000);
     ASSERT_TRUE(copying) << "the self-test never made its private settings";
-    ::kill(pid_t(app.process().processId()), c.signalNumber);
+    ASSERT_TRUE(signalChild(app.process(), c.signalNumber)) << "the run had ended by itself";
     ASSERT_TRUE(app.process().waitForFinished(10000));
     EXPECT_EQ(app.process().exitStatus(), QProcess::CrashExit) << "the run had ended by itself";
 

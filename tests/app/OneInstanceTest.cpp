@@ -1,6 +1,7 @@
 #include "app/RunningApp.h"
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
+#include "support/ChildSignal.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(OneInstance, ASecondStartBringsTheFirstOnesLineDownSaysSoAndLeaves) {
 TEST_F(OneInstance, AStartAfterTheRunningOneWasKilledRunsItself) {
     RunningApp app("after-kill");
     ASSERT_NE(launch(app), 0u);
-    ::kill(pid_t(app.process().processId()), SIGKILL);
+    ASSERT_TRUE(signalChild(app.process(), SIGKILL));
     ASSERT_TRUE(app.process().waitForFinished(5000));
     ASSERT_EQ(socketsIn(app).size(), 1) << "a killed program leaves its socket behind";
 
@@ -162,7 +163,7 @@ TEST_F(OneInstance, AnotherDisplayRunsOneOfItsOwn) {
         << other.readAll().toStdString();
     EXPECT_EQ(other.state(), QProcess::Running) << other.readAll().toStdString();
 
-    ::kill(pid_t(other.processId()), SIGTERM);
+    EXPECT_TRUE(signalChild(other, SIGTERM));
     EXPECT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(other.exitCode(), 0);

@@ -4,6 +4,7 @@
 // and what the X server says about its line panel.
 
 #include "support/TempHome.h"
+#include "support/ChildSignal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,7 +119,8 @@ public:
     // Sends the signal and waits for the end; the exit code, or none when it did not exit
     // normally in time.
     std::optional<int> stopWith(int signalNumber) {
-        ::kill(pid_t(process_.processId()), signalNumber);
+        if (!signalChild(process_, signalNumber))
+            return std::nullopt;
         if (!process_.waitForFinished(10000) || process_.exitStatus() != QProcess::NormalExit)
             return std::nullopt;
         return process_.exitCode();

@@ -61,6 +61,12 @@ TEST_F(SettingsShellTest, TheLoginSwitchFollowsTheRealEntryAndARefusalShowsOneAl
     EXPECT_EQ(alertsDuring([&] { page.loginSwitch()->setChecked(true); }), 0);
     EXPECT_TRUE(LoginItem::isEnabled());
     EXPECT_TRUE(page.loginSwitch()->isChecked());
+    // The entry starts this very program, wherever it was installed, with the menu's icon.
+    QFile entry(LoginItem::path());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+    EXPECT_TRUE(lines.contains("Exec=" + LoginItem::execArgument(QCoreApplication::applicationFilePath())));
+    EXPECT_TRUE(lines.contains("Icon=quillane"));
     page.loginSwitch()->setChecked(false);
     EXPECT_FALSE(LoginItem::isEnabled());
 
