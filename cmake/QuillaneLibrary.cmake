@@ -48,15 +48,22 @@ set(QUILLANE_TEST_OPTIMIZATION -O1)
 # of their tests is given a desktop of its own for its run (a ctest resource, one of the
 # session's X servers; scripts/session.sh), so that no two of them share one. Folders whose
 # tests record from or play into the session's PulseAudio (and set its source's volume) pass
-# SHARES_AUDIO so that their tests never run at the same time as each other.
+# SHARES_AUDIO so that their tests never run at the same time as each other. Folders whose tests
+# start the built program pass STARTS_PROGRAM: those starts wait while another test has a probe
+# request at the fixed paths in /tmp, which any start would run (ProbeRequestLock).
 function(quillane_tests target)
-  cmake_parse_arguments(ARG "NEEDS_DESKTOP;SHARES_AUDIO" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DESKTOP;SHARES_AUDIO;STARTS_PROGRAM" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   quillane_keep_xlib_apart(${sources})
-  add_executable(${target} ${sources})
+  # Every test executable's main (support/TestMain.cpp) brings up a QApplication, offscreen
+  # where no display is needed, on the desktop ctest gave the test where one is.
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  if(ARG_STARTS_PROGRAM)
+    target_compile_definitions(${target} PRIVATE QUILLANE_TESTS_START_THE_PROGRAM)
+  endif()
   # Test files each keep their helpers under short names of their own (Case, writeFile …):
   # they are compiled one by one.
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)

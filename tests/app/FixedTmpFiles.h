@@ -2,14 +2,14 @@
 
 // The probe request files, the mode file and the microphone report's default live at fixed
 // paths in /tmp, shared with every process on this machine, other test runs included. A test
-// that uses them holds a FixedTmpFiles: it waits on a lock file every such test takes, sets
-// aside whatever lies at those paths and puts it back at the end.
+// that uses them holds a FixedTmpFiles: it takes the paths to itself (ProbeRequestLock, until
+// its process ends), sets aside whatever lies at those paths and puts it back at the end.
 
 #include "app/MicrophoneRequest.h"
 #include "app/RecordingRequest.h"
+#include "support/ProbeRequestLock.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QStringList>
 #include <cstdio>
 #include <sys/stat.h>
@@ -24,9 +24,8 @@ public:
                 MicrophoneRequest::defaultReportPath};
     }
 
-    FixedTmpFiles() : lock_(QStringLiteral("/tmp/quillane-probe-request-tests.lock")) {
-        lock_.setStaleLockTime(0);
-        lock_.lock();
+    FixedTmpFiles() {
+        ProbeRequestLock::takeForThisProcess();
         for (const QString& path : paths())
             if (exists(path))
                 std::rename(name(path).constData(), name(setAside(path)).constData());
@@ -58,8 +57,6 @@ private:
     static QString setAside(const QString& path) {
         return path + QStringLiteral(".set-aside-by-test-") + QString::number(::getpid());
     }
-
-    QLockFile lock_;
 };
 
 } // namespace quillane::test

@@ -139,10 +139,12 @@ TEST(CapturePageWithoutKeyring, ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun) 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLANE_TEST_WITHOUT_KEYRING", "1");
         child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=CapturePageWithoutKeyring.ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun"});
         ASSERT_TRUE(child.waitForFinished(30000));
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by signal " << child.exitCode();
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
         return;
     }
     test::PrivateKeyring nobody(test::PrivateKeyring::Keeper::nobody);

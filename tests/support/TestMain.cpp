@@ -1,5 +1,6 @@
 // GoogleTest entry point for every test executable: a temporary home first, then a
 // QApplication (widgets allowed; with a pinned font, so text measurements agree on every machine).
+#include "support/ProbeRequestLock.h"
 #include "support/TempHome.h"
 
 #include <QFont>
@@ -24,6 +25,9 @@ void takeTheDesktopCtestGave() {
 
 int main(int argc, char** argv) {
     takeTheDesktopCtestGave();
+#ifdef QUILLANE_TESTS_START_THE_PROGRAM
+    quillane::test::ProbeRequestLock::shareForThisProcess();
+#endif
     quillane::test::TempHome::current();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
