@@ -6,8 +6,9 @@ install(TARGETS quillane_cld2 quillane_ffmpeg quillane_fftw quillane_gsettings q
         quillane_pdf quillane_tesseract quillane_zxing
         LIBRARY DESTINATION lib/quillane)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quillane.desktop DESTINATION share/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quillane.svg
-        DESTINATION share/icons/hicolor/scalable/apps)
+# The About page's icon is the program's icon in the menu too.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/settings/app-icon.svg
+        DESTINATION share/icons/hicolor/scalable/apps RENAME quillane.svg)
 # Debian's place for a package's licence is share/doc/<package>/copyright.
 install(FILES ${CMAKE_SOURCE_DIR}/COPYING DESTINATION share/doc/quillane RENAME copyright)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/settings/NOTICES.txt DESTINATION share/doc/quillane)
