@@ -43,56 +43,42 @@ NoteDraft::NoteDraft(const Note& note, std::optional<QUuid> editing, std::option
     this->editing = editing;
     this->anchor = anchor;
     // The editor keeps one kind of line break; stored "\r\n" and "\r" would never match it.
-    text_ = note.text;
-    text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    tint_ = note.tint;
-    remindAt_ = note.remindAt;
-    remindRule_ = note.remindRule;
-    remindFired_ = note.remindFired;
-    remindAcked_ = note.remindAcked;
-    recording_ = note.recording;
-    if (recording_)
-        originalRecording_ = recording_->name;
+    note_ = note;
+    note_.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (note_.recording)
+        originalRecording_ = note_.recording->name;
 }
 
 void NoteDraft::setText(const QString& text) {
-    if (text_ == text)
+    if (note_.text == text)
         return;
-    text_ = text;
+    note_.text = text;
     emit textChanged();
 }
 
 void NoteDraft::setTint(std::optional<NoteTint> tint) {
-    if (tint_ == tint)
+    if (note_.tint == tint)
         return;
-    tint_ = tint;
+    note_.tint = tint;
     emit tintChanged();
 }
 
 void NoteDraft::setRemindFired(bool fired) {
-    if (remindFired_ == fired)
+    if (note_.remindFired == fired)
         return;
-    remindFired_ = fired;
+    note_.remindFired = fired;
     emit reminderChanged();
 }
 
 void NoteDraft::setRecording(std::optional<Note::Recording> recording) {
-    if (recording_ == recording)
+    if (note_.recording == recording)
         return;
-    recording_ = std::move(recording);
+    note_.recording = std::move(recording);
     emit recordingChanged();
 }
 
 Note NoteDraft::note() const {
-    Note note;
-    note.text = text_;
-    note.tint = tint_;
-    note.remindAt = remindAt_;
-    note.remindRule = remindRule_;
-    note.remindFired = remindFired_;
-    note.remindAcked = remindAcked_;
-    note.recording = recording_;
-    return note;
+    return note_;
 }
 
 void NoteDraft::commit() {
@@ -116,20 +102,20 @@ void NoteDraft::followReminder(const QDateTime& at, std::optional<Note::RepeatRu
 
 void NoteDraft::changeReminder(const QDateTime& at, std::optional<Note::RepeatRule> rule, bool live) {
     const QDateTime floored = minuteOf(at);
-    if (remindAt_ == floored && remindRule_ == rule)
+    if (note_.remindAt == floored && note_.remindRule == rule)
         return;
     const QDateTime present = now();
     const bool passed = floored <= present;
-    remindRule_ = rule;
-    remindFired_ = !rule && passed && remindFired_;
-    remindAcked_.reset();
-    remindAt_ = floored;
+    note_.remindRule = rule;
+    note_.remindFired = !rule && passed && note_.remindFired;
+    note_.remindAcked.reset();
+    note_.remindAt = floored;
     if (rule && passed) {
         Note only;
         only.remindAt = floored;
         only.remindRule = rule;
         if (const std::optional<QDateTime> next = only.reminderOccurrence(present))
-            remindAt_ = *next;
+            note_.remindAt = *next;
     }
     emit reminderChanged();
     if (live)
@@ -144,18 +130,18 @@ void NoteDraft::setReminder(std::optional<Note::RepeatRule> rule) {
     const QDateTime present = now();
     // No rule on a time already passed, or on no time at all, would ring at once: a minute
     // from now instead.
-    if (!rule && (!remindAt_ || *remindAt_ <= present)) {
+    if (!rule && (!note_.remindAt || *note_.remindAt <= present)) {
         setReminder(present.addSecs(60), std::nullopt);
         return;
     }
-    setReminder(remindAt_.value_or(present), rule);
+    setReminder(note_.remindAt.value_or(present), rule);
 }
 
 void NoteDraft::clearReminder() {
-    remindAt_.reset();
-    remindRule_.reset();
-    remindAcked_.reset();
-    remindFired_ = false;
+    note_.remindAt.reset();
+    note_.remindRule.reset();
+    note_.remindAcked.reset();
+    note_.remindFired = false;
     emit reminderChanged();
     commit();
 }

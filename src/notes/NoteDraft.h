@@ -40,16 +40,16 @@ public:
     std::function<void(const Note&)> commitLive;
     QPointer<NoteTextView> view;
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return note_.text; }
     void setText(const QString& text);
-    const std::optional<NoteTint>& tint() const { return tint_; }
+    const std::optional<NoteTint>& tint() const { return note_.tint; }
     void setTint(std::optional<NoteTint> tint);
-    const std::optional<QDateTime>& remindAt() const { return remindAt_; }
-    const std::optional<Note::RepeatRule>& remindRule() const { return remindRule_; }
-    bool remindFired() const { return remindFired_; }
+    const std::optional<QDateTime>& remindAt() const { return note_.remindAt; }
+    const std::optional<Note::RepeatRule>& remindRule() const { return note_.remindRule; }
+    bool remindFired() const { return note_.remindFired; }
     void setRemindFired(bool fired);
-    const std::optional<QDateTime>& remindAcked() const { return remindAcked_; }
-    const std::optional<Note::Recording>& recording() const { return recording_; }
+    const std::optional<QDateTime>& remindAcked() const { return note_.remindAcked; }
+    const std::optional<Note::Recording>& recording() const { return note_.recording; }
     void setRecording(std::optional<Note::Recording> recording);
     const std::optional<QString>& pendingRecording() const { return pendingRecording_; }
     const std::optional<QString>& originalRecording() const { return originalRecording_; }
@@ -97,13 +97,7 @@ private:
     void commit();
     void changeReminder(const QDateTime& at, std::optional<Note::RepeatRule> rule, bool live);
 
-    QString text_;
-    std::optional<NoteTint> tint_;
-    std::optional<QDateTime> remindAt_;
-    std::optional<Note::RepeatRule> remindRule_;
-    bool remindFired_ = false;
-    std::optional<QDateTime> remindAcked_;
-    std::optional<Note::Recording> recording_;
+    Note note_;
     std::optional<QString> pendingRecording_;
     std::optional<QString> originalRecording_;
     bool liveOwed_ = false;

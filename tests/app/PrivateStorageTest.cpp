@@ -1,5 +1,6 @@
 #include "app/RunningApp.h"
 #include "support/X11Peer.h"
+#include "support/FileMode.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,13 +8,6 @@
 using namespace quillane::test;
 
 namespace {
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
 
 void setMode(const QString& path, int mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString(); }
 

@@ -2,6 +2,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AppleDate.h"
 #include "platform/Defaults.h"
+#include "support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,6 @@
 using namespace quillane;
 
 namespace {
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
 
 Attic::Entry textEntry(const QString& text, const QDateTime& at, std::optional<bool> pinned = false) {
     Attic::Entry entry;
@@ -313,7 +307,7 @@ TEST_F(AtticTest, AnUndecodableFileIsSetAsideBeforeAnythingReplacesIt) {
                     .hasMatch())
         << aside.first().toStdString();
     const QString asidePath = AppPaths::dataPath(aside.first());
-    EXPECT_EQ(modeOf(asidePath), 0600);
+    EXPECT_EQ(test::modeOf(asidePath), 0600);
     QFile kept(asidePath);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
@@ -335,8 +329,8 @@ TEST_F(AtticTest, SaveRoundTripsEveryFieldWithPrivatePermissions) {
     Attic attic;
     attic.save(entries);
     EXPECT_EQ(attic.entries(), entries);
-    EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0700);
-    EXPECT_EQ(modeOf(attic.url()), 0600);
+    EXPECT_EQ(test::modeOf(AppPaths::dataFolder()), 0700);
+    EXPECT_EQ(test::modeOf(attic.url()), 0600);
     EXPECT_EQ(Attic().load().kept, entries);
 }
 
@@ -353,7 +347,7 @@ TEST_F(AtticTest, SaveLeavesAnExistingFolderAloneAndKeepsTheListWhenTheWriteFail
     attic.save(entries);
     EXPECT_EQ(attic.entries(), entries);
     EXPECT_TRUE(QFileInfo(attic.url()).isDir());
-    EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0755);
+    EXPECT_EQ(test::modeOf(AppPaths::dataFolder()), 0755);
 }
 
 // Each save writes exactly the list it was given, also when most entries were saved before.

@@ -6,6 +6,7 @@
 #include "support/LogLines.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
+#include "support/FileMode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,13 +122,6 @@ inline LineServices servicesLoggingTo(const std::shared_ptr<ServiceLog>& log) {
         log->markupHook = std::move(hook);
     };
     return services;
-}
-
-inline int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
 }
 
 // A real PNG of the given size in the pictures folder.

@@ -2,6 +2,7 @@
 #include "core/DecodeError.h"
 #include "platform/AppPaths.h"
 #include "platform/AppleDate.h"
+#include "support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,6 @@
 using namespace quillane;
 
 namespace {
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
 
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
@@ -86,8 +80,8 @@ TEST_F(NoteStoreFiles, EmptyDeckIsAnEmptyArrayInPrivateFolderAndFile) {
     NoteStore(path).save({});
     ::umask(old);
     EXPECT_EQ(contentsOf(path), QByteArray("[]"));
-    EXPECT_EQ(modeOf(path), 0600);
-    EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0700);
+    EXPECT_EQ(test::modeOf(path), 0600);
+    EXPECT_EQ(test::modeOf(AppPaths::dataFolder()), 0700);
 }
 
 TEST_F(NoteStoreFiles, ExistingFolderKeepsItsPermissionsAndFileBecomes0600) {
@@ -98,8 +92,8 @@ TEST_F(NoteStoreFiles, ExistingFolderKeepsItsPermissionsAndFileBecomes0600) {
 
     NoteStore(path).save(sampleEntries());
 
-    EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0750);
-    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(test::modeOf(AppPaths::dataFolder()), 0750);
+    EXPECT_EQ(test::modeOf(path), 0600);
 }
 
 TEST_F(NoteStoreFiles, SavedEntriesReadBackEqualAndInOrder) {

@@ -1,5 +1,6 @@
 #include "core/RecordingStore.h"
 #include "platform/AppPaths.h"
+#include "support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +21,6 @@ void touch(const QString& path) {
     file.write("x");
 }
 
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
-
 } // namespace
 
 TEST(RecordingStore, FolderIsRecordingsInTheDataFolderMadePrivate) {
@@ -35,8 +29,8 @@ TEST(RecordingStore, FolderIsRecordingsInTheDataFolderMadePrivate) {
     const mode_t old = ::umask(0);
     EXPECT_TRUE(RecordingStore::prepare());
     ::umask(old);
-    EXPECT_EQ(modeOf(RecordingStore::folder()), 0700);
-    EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0700);
+    EXPECT_EQ(test::modeOf(RecordingStore::folder()), 0700);
+    EXPECT_EQ(test::modeOf(AppPaths::dataFolder()), 0700);
     EXPECT_TRUE(RecordingStore::prepare()) << "an existing folder is no error";
 }
 

@@ -10,6 +10,7 @@
 #include "support/LogLines.h"
 #include "core/RichText.h"
 #include "intake/Inbox.h"
+#include "support/FileMode.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -63,13 +64,6 @@ inline QByteArray pngOfSize(qint64 total) {
     const QByteArray chunk = bigEndian(quint32(data.size())) + type + data +
                              bigEndian(crc32(type + data));
     return base.left(iend) + chunk + base.mid(iend);
-}
-
-inline int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
 }
 
 inline QByteArray contentsOf(const QString& path) {

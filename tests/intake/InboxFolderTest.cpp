@@ -1,6 +1,7 @@
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
 #include "support/TempHome.h"
+#include "support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@
 using namespace quillane;
 
 namespace {
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
 
 void touch(const QString& path, const QByteArray& bytes = "x") {
     QFile file(path);
@@ -48,10 +42,10 @@ protected:
 
 TEST_F(PicturesFolder, LiesInTheDataFolderAndIsPrivate) {
     EXPECT_EQ(Inbox::folder(), test::TempHome::current().dataHome() + "/Quillane/Pictures");
-    EXPECT_EQ(modeOf(Inbox::folder()), 0700);
+    EXPECT_EQ(test::modeOf(Inbox::folder()), 0700);
     ::chmod(QFile::encodeName(Inbox::folder()).constData(), 0755);
     EXPECT_TRUE(Inbox::prepare());
-    EXPECT_EQ(modeOf(Inbox::folder()), 0700);
+    EXPECT_EQ(test::modeOf(Inbox::folder()), 0700);
 }
 
 TEST_F(PicturesFolder, PrepareMakesTheAppFolderPrivateToo) {
@@ -59,8 +53,8 @@ TEST_F(PicturesFolder, PrepareMakesTheAppFolderPrivateToo) {
     const mode_t old = ::umask(0);
     EXPECT_TRUE(Inbox::prepare());
     ::umask(old);
-    EXPECT_EQ(modeOf(Inbox::folder()), 0700);
-    EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0700);
+    EXPECT_EQ(test::modeOf(Inbox::folder()), 0700);
+    EXPECT_EQ(test::modeOf(AppPaths::dataFolder()), 0700);
 }
 
 TEST_F(PicturesFolder, PrepareFailsWhenTheFolderCannotBeMade) {
@@ -174,7 +168,7 @@ TEST_F(PicturesFolder, CaptureIsWrittenWholeNamedByItsTimeAndMarked) {
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, inFolder("Screenshot 2026-03-04 at 05.06.07.png"));
     EXPECT_TRUE(Inbox::isScreenCapture(*path));
-    EXPECT_EQ(modeOf(*path), 0600);
+    EXPECT_EQ(test::modeOf(*path), 0600);
     QImageReader reader(*path);
     EXPECT_EQ(reader.format(), QByteArray("png"));
     EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), picture);

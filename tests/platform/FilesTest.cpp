@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 #include "support/KilledWriter.h"
 #include "support/TempHome.h"
+#include "support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,6 @@
 #include <unistd.h>
 
 using namespace quillane;
-
-namespace {
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
-
-} // namespace
 
 TEST(AppPaths, FollowTheXdgVariables) {
     const QString home = test::TempHome::current().path();
@@ -44,7 +34,7 @@ TEST(AppPaths, PrivateFolderIs0700EvenUnderAPermissiveUmask) {
     const QString folder = AppPaths::dataPath("Pictures/deeper");
     EXPECT_TRUE(AppPaths::makePrivateFolder(folder));
     ::umask(old);
-    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(test::modeOf(folder), 0700);
 }
 
 TEST(AtomicFile, WritesWithOwnerOnlyPermissionsAndReplacesWhole) {
@@ -54,7 +44,7 @@ TEST(AtomicFile, WritesWithOwnerOnlyPermissionsAndReplacesWhole) {
     ASSERT_TRUE(AtomicFile::write(path, QByteArray(100000, 'a')));
     ASSERT_TRUE(AtomicFile::write(path, "short"));
     ::umask(old);
-    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(test::modeOf(path), 0600);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("short"));
