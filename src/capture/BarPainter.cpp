@@ -6,7 +6,7 @@
 #include "capture/CaptureSurface.h"
 #include "core/Localization.h"
 #include "editor/EditorInk.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "lineui/SoftShadow.h"
 #include "settings/TranslationCatalogue.h"
 

@@ -6,7 +6,7 @@
 #include "editor/EditorInk.h"
 #include "platform/Appearance.h"
 #include "editor/EditorSeparator.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "editor/ToolChip.h"
 
 #include <QGraphicsOpacityEffect>

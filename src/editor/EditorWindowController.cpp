@@ -7,7 +7,7 @@
 #include "editor/EditorStore.h"
 #include "editor/EditorToolbar.h"
 #include "editor/Markup.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "editor/StyleDrawer.h"
 #include "editor/ShapeMark.h"
 #include "editor/ToolChip.h"

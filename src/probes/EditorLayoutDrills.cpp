@@ -2,7 +2,7 @@
 
 #include "editor/EditorWindowController.h"
 #include "editor/ImageEditor.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "editor/StyleDrawer.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"

@@ -7,7 +7,7 @@
 #include "editor/ImageEditor.h"
 #include "editor/ShapeMark.h"
 #include "core/Localization.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "editor/SystemColour.h"
 #include "platform/Appearance.h"
 #include "platform/AppPaths.h"

@@ -2,7 +2,7 @@
 
 #include "core/Door.h"
 #include "core/QuillaneLog.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "intake/Inbox.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationBus.h"

@@ -2,7 +2,7 @@
 
 #include "editor/ColourDot.h"
 #include "editor/EditorToolbar.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 #include "editor/SystemColour.h"
 #include "editor/ToolChip.h"
 #include "editor/ValueSlider.h"

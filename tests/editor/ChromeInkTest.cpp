@@ -1,5 +1,5 @@
 #include "editor/EditorInk.h"
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 
 #include "core/VuxTokens.h"
 #include "platform/Defaults.h"

@@ -1,4 +1,4 @@
-#include "editor/ShortcutHints.h"
+#include "core/ShortcutHints.h"
 
 #include "platform/Defaults.h"
 
