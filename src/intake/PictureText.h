@@ -1,6 +1,6 @@
 #pragma once
 
-#include "intake/TextBlock.h"
+#include "core/TextBlock.h"
 
 #include <QImage>
 #include <QList>

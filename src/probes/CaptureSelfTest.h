@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/PickableWindow.h"
-#include "intake/TextBlock.h"
+#include "core/TextBlock.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/CaptureSurface.h"
-#include "intake/TextBlock.h"
+#include "core/TextBlock.h"
 
 #include <QImage>
 #include <QList>
