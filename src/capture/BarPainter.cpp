@@ -7,7 +7,7 @@
 #include "core/Localization.h"
 #include "editor/EditorInk.h"
 #include "core/ShortcutHints.h"
-#include "lineui/SoftShadow.h"
+#include "uikit/SoftShadow.h"
 #include "settings/TranslationCatalogue.h"
 
 #include <QFontMetricsF>

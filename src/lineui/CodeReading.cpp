@@ -1,8 +1,8 @@
 #include "lineui/CodeReading.h"
 
 #include "core/Localization.h"
-#include "lineui/LinePalette.h"
-#include "lineui/Symbol.h"
+#include "uikit/LinePalette.h"
+#include "uikit/Symbol.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/Appearance.h"
 

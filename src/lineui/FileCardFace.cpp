@@ -1,7 +1,7 @@
 #include "lineui/FileCardFace.h"
 
 #include "core/PayloadCard.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/TolpedView.h"
 #include "platform/OutsideText.h"
 

@@ -1,6 +1,6 @@
 #include "lineui/FilePreview.h"
 
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/PdfPages.h"
 #include "lineui/ReadingText.h"
 #include "lineui/ZoomFiles.h"

@@ -1,7 +1,7 @@
 #include "lineui/Hint.h"
 
 #include "core/Localization.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

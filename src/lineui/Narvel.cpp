@@ -1,6 +1,6 @@
 #include "lineui/Narvel.h"
 
-#include "lineui/SoftShadow.h"
+#include "uikit/SoftShadow.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,11 +2,11 @@
 
 #include "core/Localization.h"
 #include "core/PaperSheet.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/NoteFooter.h"
 #include "lineui/NoteInlineText.h"
 #include "lineui/NoteRecordingStrip.h"
-#include "lineui/Symbol.h"
+#include "uikit/Symbol.h"
 #include "core/VuxTokens.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "core/Localization.h"
 #include "core/VuxTokens.h"
-#include "lineui/Symbol.h"
+#include "uikit/Symbol.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "lineui/PagerButton.h"
 
 #include "core/VuxTokens.h"
-#include "lineui/LinePalette.h"
-#include "lineui/Symbol.h"
+#include "uikit/LinePalette.h"
+#include "uikit/Symbol.h"
 #include "platform/Appearance.h"
 
 #include <QPainter>

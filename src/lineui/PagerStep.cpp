@@ -1,6 +1,6 @@
 #include "lineui/PagerStep.h"
 
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "platform/Appearance.h"
 
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 
 #include "core/Localization.h"
 #include "core/VuxTokens.h"
-#include "lineui/LinePalette.h"
-#include "lineui/Symbol.h"
+#include "uikit/LinePalette.h"
+#include "uikit/Symbol.h"
 #include "platform/Appearance.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "lineui/PinMark.h"
 
 #include "core/VuxTokens.h"
-#include "lineui/SoftShadow.h"
-#include "lineui/Symbol.h"
+#include "uikit/SoftShadow.h"
+#include "uikit/Symbol.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "lineui/ReadingText.h"
 
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/Appearance.h"
 #include "platform/OutsideText.h"

@@ -1,8 +1,8 @@
 #include "lineui/Rope.h"
 
-#include "lineui/Edge.h"
+#include "uikit/Edge.h"
 #include "lineui/Layout.h"
-#include "lineui/SoftShadow.h"
+#include "uikit/SoftShadow.h"
 
 #include <QLinearGradient>
 #include <QPainter>

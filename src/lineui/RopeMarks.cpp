@@ -2,9 +2,9 @@
 
 #include "core/Localization.h"
 #include "core/VuxTokens.h"
-#include "lineui/Glass.h"
-#include "lineui/LinePalette.h"
-#include "lineui/Symbol.h"
+#include "uikit/Glass.h"
+#include "uikit/LinePalette.h"
+#include "uikit/Symbol.h"
 
 #include <QLineF>
 #include <QPainter>

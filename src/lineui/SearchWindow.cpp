@@ -1,7 +1,7 @@
 #include "lineui/SearchWindow.h"
 
 #include "core/Localization.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/SearchModel.h"
 #include "platform/Appearance.h"
 

@@ -1,6 +1,6 @@
 #include "lineui/SeveralFiles.h"
 
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/ZoomFiles.h"
 #include "platform/Appearance.h"
 #include "platform/OutsideText.h"

@@ -1,7 +1,7 @@
 #include "lineui/TextCardFace.h"
 
 #include "core/PayloadCard.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/TolpedView.h"
 #include "platform/OutsideText.h"
 

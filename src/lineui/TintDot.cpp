@@ -3,7 +3,7 @@
 #include "core/Localization.h"
 #include "core/NoteTint.h"
 #include "core/VuxTokens.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "platform/Appearance.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "core/PayloadCard.h"
 #include "lineui/FilePreview.h"
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 #include "lineui/LinkOpener.h"
 #include "lineui/ReadingText.h"
 #include "lineui/SeveralFiles.h"

@@ -1,6 +1,6 @@
 #include "notes/EditorButton.h"
 
-#include "lineui/Symbol.h"
+#include "uikit/Symbol.h"
 
 #include <QPainter>
 #include <QPainterPath>

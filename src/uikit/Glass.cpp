@@ -1,7 +1,7 @@
-#include "lineui/Glass.h"
+#include "uikit/Glass.h"
 
-#include "lineui/Edge.h"
-#include "lineui/LinePalette.h"
+#include "uikit/Edge.h"
+#include "uikit/LinePalette.h"
 
 #include <QLinearGradient>
 #include <QPainter>

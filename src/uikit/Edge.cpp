@@ -1,4 +1,4 @@
-#include "lineui/Edge.h"
+#include "uikit/Edge.h"
 
 namespace quillane {
 

@@ -1,4 +1,4 @@
-#include "lineui/Symbol.h"
+#include "uikit/Symbol.h"
 
 #include <QFile>
 #include <QIcon>

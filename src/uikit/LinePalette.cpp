@@ -1,4 +1,4 @@
-#include "lineui/LinePalette.h"
+#include "uikit/LinePalette.h"
 
 namespace quillane {
 
