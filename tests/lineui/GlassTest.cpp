@@ -1,9 +1,9 @@
 // The glass frame read back in pixels, light and dark: the material fills exactly the chosen
 // shape behind the content, the gradient rim and the outer hairline lie over the content, and
 // nothing the content paints beyond the frame is cut off.
-#include "lineui/Edge.h"
-#include "lineui/Glass.h"
-#include "lineui/LinePalette.h"
+#include "uikit/Edge.h"
+#include "uikit/Glass.h"
+#include "uikit/LinePalette.h"
 #include "support/ColourAssertions.h"
 
 #include <QImage>

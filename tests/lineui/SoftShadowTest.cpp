@@ -1,4 +1,4 @@
-#include "lineui/SoftShadow.h"
+#include "uikit/SoftShadow.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 #include "lineui/RopeMarks.h"
-#include "lineui/Symbol.h"
+#include "uikit/Symbol.h"
 #include "lineui/TolpedView.h"
 
 #include <QPainter>
