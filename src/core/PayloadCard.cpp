@@ -2,6 +2,7 @@
 
 #include "core/NoteCardLayout.h"
 #include "platform/Appearance.h"
+#include "core/VuxTokens.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -27,12 +28,6 @@ bool startsWithLinkScheme(const QString& text) {
     return std::any_of(linkSchemes.begin(), linkSchemes.end(), [&](QLatin1StringView scheme) {
         return text.startsWith(scheme, Qt::CaseInsensitive);
     });
-}
-
-QFont systemFont(double size) {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(qRound(size));
-    return font;
 }
 
 } // namespace
@@ -92,7 +87,7 @@ QFont PayloadCard::font(const Payload& payload) {
         mono.setPixelSize(12);
         return mono;
     }
-    return systemFont(13);
+    return Vux::systemFont(13);
 }
 
 bool PayloadCard::isImageFile(const QUrl& url) {

@@ -34,10 +34,7 @@ VuxPillButtonStyle::Look VuxPillButtonStyle::Look::blended(const Look& from, con
 }
 
 QFont VuxPillButtonStyle::font() {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
+    return Vux::systemFont(12, QFont::Medium);
 }
 
 QSizeF VuxPillButtonStyle::sizeHint(const QString& label) {

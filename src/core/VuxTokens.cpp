@@ -2,6 +2,7 @@
 
 #include "platform/Appearance.h"
 
+#include <QGuiApplication>
 #include <QPointF>
 #include <cmath>
 #include <numbers>
@@ -15,6 +16,13 @@ QColor Vux::faded(QColor colour, double opacity) {
 
 QColor Vux::black(double alpha) {
     return QColor::fromRgbF(0, 0, 0, float(alpha));
+}
+
+QFont Vux::systemFont(int pixels, QFont::Weight weight) {
+    QFont font(QGuiApplication::font().family());
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
 }
 
 namespace {

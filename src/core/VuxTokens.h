@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QFont>
 
 namespace quillane {
 
@@ -31,6 +32,8 @@ public:
     static QColor faded(QColor colour, double opacity);
     // Black at that alpha.
     static QColor black(double alpha);
+    // The application's typeface at a pixel size and weight, nothing else carried over.
+    static QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal);
 
     // The clay accent.
     static const QColor& clayInk();

@@ -4,6 +4,7 @@
 #include "uikit/LinePalette.h"
 #include "lineui/TolpedView.h"
 #include "platform/OutsideText.h"
+#include "core/VuxTokens.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -23,13 +24,6 @@ constexpr double fanTop = 12;
 constexpr double headlineTop = 5;
 constexpr double headlineInset = 7;
 constexpr double noteTop = 2;
-
-QFont systemFont(int pixels) {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(pixels);
-    font.setWeight(QFont::Medium);
-    return font;
-}
 
 // At most two centred lines, the second ending in an ellipsis when the name goes on.
 QStringList headlineLines(const QString& text, const QFont& font, double width) {
@@ -103,8 +97,8 @@ QString FileCardFace::noteLine(const Payload& payload, bool fileMissing) {
 
 void FileCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& outer, bool dark, bool fileMissing) {
     const QRectF content = outer.adjusted(4, 4, -4, -4);
-    const QFont headlineFont = systemFont(10);
-    const QFont noteFont = systemFont(9);
+    const QFont headlineFont = Vux::systemFont(10, QFont::Medium);
+    const QFont noteFont = Vux::systemFont(9, QFont::Medium);
     const QStringList headline = headlineLines(OutsideText::shown(card.payload.fileHeadline(), OutsideText::Breaks::mark), headlineFont, content.width() - 2 * headlineInset);
     const QString note = noteLine(card.payload, fileMissing);
     const QFontMetricsF headlineMetrics(headlineFont);

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "uikit/LinePalette.h"
+#include "core/VuxTokens.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,31 +11,20 @@
 
 namespace quillane {
 
-namespace {
-
-QFont hintFont() {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    return font;
-}
-
-} // namespace
-
 QString Hint::text(bool isNotes) {
     return Localization::string(isNotes ? QStringLiteral("Press the + above the rope to write a note")
                                         : QStringLiteral("Copy something and it will hang here"));
 }
 
 QRectF Hint::rect(QPointF centre, bool isNotes) {
-    const QFontMetricsF metrics(hintFont());
+    const QFontMetricsF metrics(Vux::systemFont(12, QFont::Medium));
     const QSizeF size(metrics.horizontalAdvance(text(isNotes)) + 24, metrics.height() + 12);
     return {centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()};
 }
 
 void Hint::paint(QPainter& painter, QPointF centre, bool isNotes, bool dark) {
     const QRectF capsule = rect(centre, isNotes);
-    const QFont font = hintFont();
+    const QFont font = Vux::systemFont(12, QFont::Medium);
     const QFontMetricsF metrics(font);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -22,13 +22,6 @@ constexpr double markerWidth = 20;
 constexpr double markerGap = 5;
 constexpr double cornerRadius = 16;
 
-QFont systemFont(int pixels, QFont::Weight weight) {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 QColor NoteCardFace::ink(std::optional<NoteTint> tint, bool dark) {
@@ -111,7 +104,7 @@ void NoteCardFace::paintRow(QPainter& painter, const NoteCardLayout::Row& row, c
             paintBox(painter, QRectF(marker.center() - QPointF(4.75, 4.75), QSizeF(9.5, 9.5)), item.isTodo() && item.done,
                      tint, dark);
         } else if (row.number) {
-            painter.setFont(systemFont(10, QFont::Medium));
+            painter.setFont(Vux::systemFont(10, QFont::Medium));
             painter.setPen(Vux::faded(noteInk, 0.7));
             const QString number = Localization::string(QStringLiteral("%lld."))
                                        .replace(QStringLiteral("%lld"), QString::number(*row.number));
@@ -126,7 +119,7 @@ void NoteCardFace::paintRow(QPainter& painter, const NoteCardLayout::Row& row, c
     const bool done = item.isTodo() && item.done;
     NoteInlineText::paint(painter, NoteInlineText::pieces(item.text),
                           QRectF(textLeft, box.top(), box.right() - textLeft, box.height()),
-                          systemFont(12, QFont::Normal), row.lines, done ? Vux::faded(noteInk, 0.45) : noteInk, done);
+                          Vux::systemFont(12, QFont::Normal), row.lines, done ? Vux::faded(noteInk, 0.45) : noteInk, done);
 }
 
 void NoteCardFace::paintBox(QPainter& painter, const QRectF& box, bool done, std::optional<NoteTint> tint, bool dark) {

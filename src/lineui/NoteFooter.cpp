@@ -13,13 +13,6 @@ namespace quillane {
 
 namespace {
 
-QFont captionFont() {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(9);
-    font.setWeight(QFont::Medium);
-    return font;
-}
-
 QPainterPath bell(const QRectF& box) {
     const double w = box.width();
     const double h = box.height();
@@ -63,7 +56,7 @@ void NoteFooter::paint(QPainter& painter, const QRectF& footer, bool dark) const
     painter.fillRect(QRectF(footer.left() + 9, footer.top(), footer.width() - 18, 0.5), Vux::faded(ink_, 0.12));
     const QRectF row(footer.left() + 10, footer.top() + 0.5, footer.width() - 20, footer.height() - 0.5);
 
-    const QFont font = captionFont();
+    const QFont font = Vux::systemFont(9, QFont::Medium);
     const QFontMetricsF metrics(font);
     const double captionWidth = metrics.horizontalAdvance(dateCaption_);
     double trailingLeft = row.right();
@@ -83,7 +76,7 @@ void NoteFooter::paint(QPainter& painter, const QRectF& footer, bool dark) const
 
 double NoteFooter::paintAnswer(QPainter& painter, const QRectF& row, bool dark) const {
     const QColor colour = dark ? Vux::onClayDark() : QColor(Qt::white);
-    const QFont font = captionFont();
+    const QFont font = Vux::systemFont(9, QFont::Medium);
     const QFontMetricsF metrics(font);
     const QString text = Localization::string(QStringLiteral("Got it"));
     const double mark = 6.5;
@@ -103,7 +96,7 @@ double NoteFooter::paintAnswer(QPainter& painter, const QRectF& row, bool dark) 
 }
 
 double NoteFooter::paintBell(QPainter& painter, const QRectF& row, double leftLimit) const {
-    const QFont font = captionFont();
+    const QFont font = Vux::systemFont(9, QFont::Medium);
     const QFontMetricsF metrics(font);
     const QString text = bellText();
     const double symbol = 7;

@@ -9,17 +9,6 @@
 
 namespace quillane {
 
-namespace {
-
-QFont labelFont() {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(9);
-    font.setWeight(QFont::Medium);
-    return font;
-}
-
-} // namespace
-
 NoteRecordingStrip::NoteRecordingStrip(const Note::Recording& recording, const QColor& ink,
                                        std::optional<QString> playingName, int playedBars)
     : recording_(recording), ink_(ink), playing_(playingName == recording.name), playedBars_(playedBars) {}
@@ -43,7 +32,7 @@ void NoteRecordingStrip::paint(QPainter& painter, const QRectF& strip, bool dark
     paintButton(painter, QRectF(strip.left() + 10, rowTop + 2, 18, 14), dark);
     paintWave(painter, QRectF(strip.left() + waveLeft, rowTop, waveWidth, 16));
 
-    painter.setFont(labelFont());
+    painter.setFont(Vux::systemFont(9, QFont::Medium));
     painter.setPen(Vux::faded(ink_, 0.5));
     const QRectF label(strip.left() + 170, rowTop + 1.5, 30, 16);
     painter.drawText(label, Qt::AlignRight | Qt::AlignBottom, lengthLabel(recording_.seconds));

@@ -4,6 +4,7 @@
 #include "uikit/LinePalette.h"
 #include "lineui/TolpedView.h"
 #include "platform/OutsideText.h"
+#include "core/VuxTokens.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -20,16 +21,9 @@ constexpr double textTop = 7;
 constexpr double captionFits = 132;
 constexpr double lineSpacing = 1;
 
-QFont captionFont() {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(9);
-    font.setWeight(QFont::Medium);
-    return font;
-}
-
 double captionBlockHeight() {
     // rule gap 5, rule 0.5, caption 4 above + line + 7 below
-    return 5 + 0.5 + 4 + QFontMetricsF(captionFont()).height() + 7;
+    return 5 + 0.5 + 4 + QFontMetricsF(Vux::systemFont(9, QFont::Medium)).height() + 7;
 }
 
 struct TextLines {
@@ -91,7 +85,7 @@ void paintText(QPainter& painter, const Tolped& card, const QString& shownText, 
 }
 
 void paintCaption(QPainter& painter, const QString& caption, const QRectF& content, const QColor& ink, bool dark) {
-    const QFont font = captionFont();
+    const QFont font = Vux::systemFont(9, QFont::Medium);
     const QFontMetricsF metrics(font);
     const double captionTop = content.bottom() - 7 - metrics.height();
     const double ruleTop = captionTop - 4 - 0.5;

@@ -56,13 +56,6 @@ double uniform(double low, double high) {
     return low + QRandomGenerator::system()->generateDouble() * (high - low);
 }
 
-QFont systemFont(int pixels, QFont::Weight weight) {
-    QFont font(QGuiApplication::font().family());
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 TolpedView::TolpedView(const Tolped& item, double now) {
@@ -511,7 +504,7 @@ void TolpedView::paintCopiedFlash(QPainter& painter, const QRectF& card, double 
     const double shown = std::clamp(copied_.value(now), 0.0, 1.0);
     if (shown <= 0.001)
         return;
-    const QFont font = systemFont(11, QFont::DemiBold);
+    const QFont font = Vux::systemFont(11, QFont::DemiBold);
     const QFontMetricsF metrics(font);
     const QString text = Localization::string(QStringLiteral("Copied"));
     const double glyph = 11;
