@@ -1,5 +1,6 @@
 #include "app/DoorKeys.h"
 
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "platform/GlobalKeys.h"
 #include "settings/SettingsShell.h"
@@ -47,8 +48,7 @@ void DoorKeys::registerHotkeys() {
                             deckAction(Door::clipboard, Line::Deck::clipboard));
     notesKey_ = makeKey(Door::notes, HotKey::notesID, deckAction(Door::notes, Line::Deck::notes));
     captureKey_ = makeKey(Door::capture, HotKey::captureID, captureAction());
-    if (actions_.updatePanelKeys)
-        actions_.updatePanelKeys();
+    callIfSet(actions_.updatePanelKeys);
 }
 
 std::unique_ptr<HotKey> DoorKeys::makeKey(const Door& door, quint32 id,
@@ -84,16 +84,14 @@ QString DoorKeys::registrationLine(const QString& name, const HotKey& key) {
 std::function<void()> DoorKeys::deckAction(const Door& door, Line::Deck deck) const {
     return [name = door.rawValue(), deck, showDeck = actions_.showDeck] {
         QuillaneLog::write(QStringLiteral("Hotkey fired: ") + name);
-        if (showDeck)
-            showDeck(deck);
+        callIfSet(showDeck, deck);
     };
 }
 
 std::function<void()> DoorKeys::captureAction() const {
     return [beginCapture = actions_.beginCapture] {
         QuillaneLog::write(QStringLiteral("Hotkey fired: capture"));
-        if (beginCapture)
-            beginCapture();
+        callIfSet(beginCapture);
     };
 }
 

@@ -8,6 +8,7 @@
 #include "app/MicrophoneRequest.h"
 #include "app/RecordingRequest.h"
 #include "app/RequestFile.h"
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
@@ -257,8 +258,7 @@ void print(const QString& text) {
         AtomicFile::write(*ending.reportPath, ending.printed->toUtf8());
     if (ending.printed)
         print(*ending.printed);
-    if (ending.afterwards)
-        ending.afterwards();
+    callIfSet(ending.afterwards);
     endNow();
 }
 

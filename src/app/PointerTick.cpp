@@ -2,6 +2,7 @@
 
 #include "app/FullScreen.h"
 #include "app/TriggerBand.h"
+#include "core/CallIfSet.h"
 #include "core/DropDeck.h"
 #include "core/NoteCardLayout.h"
 #include "core/PayloadCard.h"
@@ -238,8 +239,7 @@ PointerTickLogic::LineState PointerTick::lineState() const {
 }
 
 void PointerTick::tick(const QPoint& pointer) {
-    if (onEveryTick)
-        onEveryTick(pointer);
+    callIfSet(onEveryTick, pointer);
     const PointerTickLogic::LineState state = lineState();
     if (state.revealed)
         updateMousePassThrough(pointer);
@@ -262,13 +262,11 @@ void PointerTick::comeDown(const PointerTickLogic::ComeDown& comeDown) {
     if (screen && panel_.placedScreen() != screen)
         panel_.place(screen);
     if (comeDown.deck != line_.deck()) {
-        if (switchDeck)
-            switchDeck(comeDown.deck);
+        callIfSet(switchDeck, comeDown.deck);
         // The other deck hangs deeper or shallower.
         panel_.place(screen);
     }
-    if (bringDown)
-        bringDown();
+    callIfSet(bringDown);
 }
 
 void PointerTick::updateMousePassThrough(const QPoint& pointer) {

@@ -1,5 +1,6 @@
 #include "app/ShowHideStateMachine.h"
 
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
 
@@ -39,8 +40,7 @@ void ShowHideStateMachine::refresh() {
         if (isRevealed_)
             panel_.orderFront();
     }
-    if (hooks_.startPointerTick)
-        hooks_.startPointerTick();
+    callIfSet(hooks_.startPointerTick);
 }
 
 void ShowHideStateMachine::dismiss() {
@@ -61,14 +61,12 @@ void ShowHideStateMachine::setRevealed(bool revealed) {
     line_.setRevealed(revealed);
     updatePanelKeys();
     if (revealed) {
-        if (hooks_.lineDidShow)
-            hooks_.lineDidShow();
+        callIfSet(hooks_.lineDidShow);
         if (isPresent_)
             panel_.orderFront();
         return;
     }
-    if (hooks_.lineDidHide)
-        hooks_.lineDidHide();
+    callIfSet(hooks_.lineDidHide);
     clock_.after(orderOutAfterRaiseMs, this, [this] {
         if (!isRevealed_)
             panel_.orderOut();
@@ -210,8 +208,7 @@ void ShowHideStateMachine::letGoIfStillEmpty() {
 }
 
 void ShowHideStateMachine::updatePanelKeys() {
-    if (hooks_.updateSpaceKey)
-        hooks_.updateSpaceKey();
+    callIfSet(hooks_.updateSpaceKey);
 }
 
 } // namespace quillane

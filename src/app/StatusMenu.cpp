@@ -4,6 +4,7 @@
 #include "app/PointerTick.h"
 #include "app/ShowHideStateMachine.h"
 #include "app/TriggerBand.h"
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
@@ -72,8 +73,7 @@ QAction* StatusMenu::addItem(QMenu& menu, const QString& english, std::function<
     if (!tooltipEnglish.isEmpty())
         action->setToolTip(Localization::string(tooltipEnglish));
     QObject::connect(action, &QAction::triggered, action, [handler = std::move(handler)] {
-        if (handler)
-            handler();
+        callIfSet(handler);
     });
     return action;
 }
@@ -88,8 +88,7 @@ QAction* StatusMenu::addSwitch(QMenu& menu, const QString& english, bool on, std
 
 void StatusMenu::rebuild(QMenu& menu) {
     // The desktop's screenshot folder may have been changed elsewhere: the menu shows the truth.
-    if (actions_.settleInbox)
-        actions_.settleInbox();
+    callIfSet(actions_.settleInbox);
     menu.clear();
     menu.setToolTipsVisible(true);
     addDecksAndCapture(menu);
@@ -106,12 +105,10 @@ void StatusMenu::rebuild(QMenu& menu) {
 
 void StatusMenu::addDecksAndCapture(QMenu& menu) {
     addItem(menu, QStringLiteral("Open the clipboard"), [show = actions_.showDeck] {
-        if (show)
-            show(Line::Deck::clipboard);
+        callIfSet(show, Line::Deck::clipboard);
     })->setShortcut(shortcut(Door::clipboard));
     addItem(menu, QStringLiteral("Open the notes"), [show = actions_.showDeck] {
-        if (show)
-            show(Line::Deck::notes);
+        callIfSet(show, Line::Deck::notes);
     }, QStringLiteral("The notes hang on the same line as what you copy"))->setShortcut(shortcut(Door::notes));
     addItem(menu, QStringLiteral("Capture the screen"), actions_.capture,
             QStringLiteral("Takes a picture of a window, an area or the whole screen. It goes to the clipboard "
@@ -122,8 +119,7 @@ void StatusMenu::addDecksAndCapture(QMenu& menu) {
     const QString lockTitle = line_.deck() == Line::Deck::notes ? QStringLiteral("Lock the notes rope")
                                                                 : QStringLiteral("Lock the clipboard rope");
     addSwitch(menu, lockTitle, propped, [prop = actions_.prop, isPropped = actions_.propped] {
-        if (prop)
-            prop(!(isPropped && isPropped()));
+        callIfSet(prop, !(isPropped && isPropped()));
     }, QStringLiteral("Locks the rope the line is showing — the clipboard's or the notes' — and keeps it on "
                       "screen. Choose again to let it go"));
     addItem(menu, QStringLiteral("New note"), actions_.newNote);
@@ -133,14 +129,12 @@ void StatusMenu::addSwitches(QMenu& menu) {
     const Defaults& defaults = Defaults::shared();
     const bool watching = ClipboardWatcher::isEnabled();
     addSwitch(menu, QStringLiteral("Monitor the clipboard"), watching, [set = actions_.setClipboard, watching] {
-        if (set)
-            set(!watching);
+        callIfSet(set, !watching);
     }, QStringLiteral("Anything you copy hangs on the line"));
 
     const bool inbox = defaults.boolValue(QString::fromLatin1(Inbox::enabledKey), false);
     addSwitch(menu, QStringLiteral("Hang new screenshots"), inbox, [set = actions_.setScreenshotInbox, inbox] {
-        if (set)
-            set(!inbox);
+        callIfSet(set, !inbox);
     }, QStringLiteral("When on, screenshots hang at once instead of piling up on the Desktop (or the folder you "
                       "changed them to); the previous save location is put back when this is off or the app "
                       "quits"));
@@ -172,8 +166,7 @@ void StatusMenu::chooseFilter(Line::Filter filter) {
     updateFilterItems();
     if (line_.deck() == Line::Deck::notes || !line_.revealed()) {
         line_.setDeck(Line::Deck::clipboard);
-        if (actions_.openPinned)
-            actions_.openPinned();
+        callIfSet(actions_.openPinned);
     }
 }
 
@@ -213,8 +206,7 @@ void StatusMenu::addRevealMenu(QMenu& menu) {
     addSwitch(*reveal, QStringLiteral("Over full screen apps"), overFullScreen,
               [overFullScreen, refresh = actions_.refresh] {
                   Defaults::shared().set(ShowHideStateMachine::showOverFullScreenKey, !overFullScreen);
-                  if (refresh)
-                      refresh();
+                  callIfSet(refresh);
               });
     menu.addMenu(reveal);
 }

@@ -1,6 +1,7 @@
 #include "capture/LongBarPanel.h"
 
 #include "capture/CaptureSurface.h"
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "platform/ScreenSpace.h"
 #include "capture/WholeNumber.h"
@@ -54,8 +55,7 @@ void LongBarPanel::notePill(QPointF p) {
 
 void LongBarPanel::mouseMoveEvent(QMouseEvent* event) {
     notePill(event->position());
-    if (onPointer)
-        onPointer(ScreenSpace::fromQt(event->globalPosition()));
+    callIfSet(onPointer, ScreenSpace::fromQt(event->globalPosition()));
     update();
 }
 
@@ -64,8 +64,7 @@ void LongBarPanel::leaveEvent(QEvent*) {
         onPill_ = false;
         QuillaneLog::write(QStringLiteral("Capture long: pointer off the pill"));
     }
-    if (onPointer)
-        onPointer(std::nullopt);
+    callIfSet(onPointer, std::nullopt);
     update();
 }
 
@@ -75,11 +74,9 @@ void LongBarPanel::mousePressEvent(QMouseEvent* event) {
                            .arg(wholeNumber(p.x()), wholeNumber(p.y()), edges(pill_), edges(close_)));
     if (close_.contains(p)) {
         QuillaneLog::write(QStringLiteral("Capture long: ✕ pressed"));
-        if (onClose)
-            onClose();
+        callIfSet(onClose);
     } else if (pill_.contains(p)) {
-        if (onDone)
-            onDone();
+        callIfSet(onDone);
     }
 }
 

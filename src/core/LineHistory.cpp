@@ -1,5 +1,6 @@
 #include "core/LineHistory.h"
 
+#include "core/CallIfSet.h"
 #include "core/Line.h"
 
 #include "platform/SystemLog.h"
@@ -123,8 +124,7 @@ QList<Attic::Entry> LineHistory::sweepNow() {
     for (const Tolped& card : deck_)
         if (const Payload::Image* image = card.payload.asImage(); image && !card.falling)
             keeping.insert(image->url.toLocalFile());
-    if (services_.sweepPictures)
-        services_.sweepPictures(keeping);
+    callIfSet(services_.sweepPictures, keeping);
 
     if (!loaded.kept.isEmpty())
         retry_.saved(attic_.save(loaded.kept));

@@ -1,5 +1,6 @@
 #include "editor/CanvasTextEditing.h"
 
+#include "core/CallIfSet.h"
 #include "editor/EditorCanvasView.h"
 #include "editor/EditorTextView.h"
 #include "editor/TextLayout.h"
@@ -146,8 +147,7 @@ void CanvasTextEditing::end() {
     if (changed && canvas_.onChange)
         canvas_.onChange();
     canvas_.marksChanged();
-    if (canvas_.onSelect)
-        canvas_.onSelect(nullptr);
+    callIfSet(canvas_.onSelect, nullptr);
 }
 
 } // namespace quillane

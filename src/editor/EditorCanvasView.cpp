@@ -1,5 +1,6 @@
 #include "editor/EditorCanvasView.h"
 
+#include "core/CallIfSet.h"
 #include "editor/CanvasPaint.h"
 #include "editor/CanvasTextEditing.h"
 #include "editor/CanvasWheel.h"
@@ -66,8 +67,7 @@ void EditorCanvasView::setZoom(std::optional<double> zoom) {
     clampPan();
     text_->reposition();
     update();
-    if (onZoom)
-        onZoom(scale());
+    callIfSet(onZoom, scale());
 }
 
 void EditorCanvasView::stepZoom(double direction, int step) {
@@ -81,8 +81,7 @@ void EditorCanvasView::clampPan() {
 void EditorCanvasView::afterGeometryChange() {
     clampPan();
     text_->reposition();
-    if (onZoom)
-        onZoom(scale());
+    callIfSet(onZoom, scale());
 }
 
 void EditorCanvasView::resizeEvent(QResizeEvent*) {
@@ -103,8 +102,7 @@ void EditorCanvasView::clearCrop() {
     cropGrab_.reset();
     cropRect.reset();
     update();
-    if (onCrop)
-        onCrop(std::nullopt);
+    callIfSet(onCrop, std::nullopt);
 }
 
 void EditorCanvasView::reshapeCrop(std::optional<double> ratio) {
@@ -112,8 +110,7 @@ void EditorCanvasView::reshapeCrop(std::optional<double> ratio) {
         return;
     cropRect = CropFrame::reshaped(*cropRect, *ratio, document->source().size());
     update();
-    if (onCrop)
-        onCrop(cropRect);
+    callIfSet(onCrop, cropRect);
 }
 
 bool EditorCanvasView::beginCropGrab(QPointF point, QPointF view) {
@@ -180,8 +177,7 @@ void EditorCanvasView::setSelected(const MarkPtr& mark) {
         return;
     selected = mark;
     update();
-    if (onSelect)
-        onSelect(selected);
+    callIfSet(onSelect, selected);
 }
 
 void EditorCanvasView::pick(QPointF point) {
@@ -267,8 +263,7 @@ void EditorCanvasView::press(QPointF view, int clickCount) {
 
 bool EditorCanvasView::pressWithSelect(QPointF point, QPointF view, int clickCount) {
     if (clickCount == 2 && cropRect && geometry().viewRect(*cropRect).contains(view)) {
-        if (onCommand)
-            onCommand(Command::crop);
+        callIfSet(onCommand, Command::crop);
         return true;
     }
     if (beginCropGrab(point, view))
@@ -331,8 +326,7 @@ void EditorCanvasView::drag(QPointF view) {
     if (text_->isOpen())
         return;
     if (panning_) {
-        if (onDragActive)
-            onDragActive(true);
+        callIfSet(onDragActive, true);
         pan_ += view - panAnchor_;
         panAnchor_ = view;
         clampPan();
@@ -342,16 +336,14 @@ void EditorCanvasView::drag(QPointF view) {
     }
     if (!dragStart_ || !document)
         return;
-    if (onDragActive)
-        onDragActive(true);
+    callIfSet(onDragActive, true);
     const QPointF q = imagePoint(view);
     const QSizeF picture = document->source().size();
     if (cropGrab_) {
         cropRect = CropFrame::afterGrab(*cropGrab_, q, cropRatio, picture);
         dragged_ = true;
         update();
-        if (onCrop)
-            onCrop(cropRect);
+        callIfSet(onCrop, cropRect);
         return;
     }
     if (tool == EditorTool::select) {
@@ -398,20 +390,17 @@ void EditorCanvasView::release() {
     if (panning_) {
         panning_ = false;
         updateCursor();
-        if (onDragActive)
-            onDragActive(false);
+        callIfSet(onDragActive, false);
         return;
     }
     if (cropGrab_) {
         cropGrab_.reset();
         dragged_ = false;
-        if (onDragActive)
-            onDragActive(false);
+        callIfSet(onDragActive, false);
         update();
         return;
     }
-    if (onDragActive)
-        onDragActive(false);
+    callIfSet(onDragActive, false);
     if (tool == EditorTool::select) {
         const bool moved = dragged_;
         dragged_ = false;
@@ -426,8 +415,7 @@ void EditorCanvasView::release() {
             return;
         dragged_ = false;
         if (cropRect && cropRect->width() >= CropFrame::smallest && cropRect->height() >= CropFrame::smallest) {
-            if (onCrop)
-                onCrop(cropRect);
+            callIfSet(onCrop, cropRect);
         } else {
             clearCrop();
         }
@@ -436,8 +424,7 @@ void EditorCanvasView::release() {
     if (document && draft && isWorthKeeping(draft)) {
         document->add(draft);
         paint_->marksChanged();
-        if (onChange)
-            onChange();
+        callIfSet(onChange);
     }
     draft.reset();
     update();
@@ -499,13 +486,11 @@ void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
         return;
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cropRect) {
-        if (onCommand)
-            onCommand(Command::crop);
+        callIfSet(onCommand, Command::crop);
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & Qt::ControlModifier)) {
-        if (onCommand)
-            onCommand(Command::save);
+        callIfSet(onCommand, Command::save);
         return;
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && selected && document) {
@@ -513,8 +498,7 @@ void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
         paint_->marksChanged();
         setSelected(nullptr);
         update();
-        if (onChange)
-            onChange();
+        callIfSet(onChange);
         return;
     }
     if (key == Qt::Key_Escape && cropRect) {
@@ -527,8 +511,7 @@ void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
     }
     if (const std::optional<EditorTool> chosen = EditorTools::forKey(QKeySequence(key).toString().toLower());
         chosen && !(event->modifiers() & Qt::ControlModifier)) {
-        if (onTool)
-            onTool(*chosen);
+        callIfSet(onTool, *chosen);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -537,16 +520,13 @@ void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
 bool EditorCanvasView::handleCommandKey(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Z:
-        if (onCommand)
-            onCommand(event->modifiers() & Qt::ShiftModifier ? Command::redo : Command::undo);
+        callIfSet(onCommand, event->modifiers() & Qt::ShiftModifier ? Command::redo : Command::undo);
         return true;
     case Qt::Key_C:
-        if (onCommand)
-            onCommand(Command::copyImage);
+        callIfSet(onCommand, Command::copyImage);
         return true;
     case Qt::Key_S:
-        if (onCommand)
-            onCommand(Command::save);
+        callIfSet(onCommand, Command::save);
         return true;
     case Qt::Key_W:
         window()->close();
@@ -566,8 +546,7 @@ bool EditorCanvasView::handleCommandKey(QKeyEvent* event) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (onCommand)
-            onCommand(cropRect ? Command::crop : Command::save);
+        callIfSet(onCommand, cropRect ? Command::crop : Command::save);
         return true;
     default:
         return false;

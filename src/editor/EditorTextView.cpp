@@ -1,5 +1,7 @@
 #include "editor/EditorTextView.h"
 
+#include "core/CallIfSet.h"
+
 #include <QKeyEvent>
 
 namespace quillane {
@@ -19,8 +21,7 @@ EditorTextView::EditorTextView(QWidget* parent) : QPlainTextEdit(parent) {
 
 void EditorTextView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (onEscape)
-            onEscape();
+        callIfSet(onEscape);
         event->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #include "editor/EditorToolbar.h"
 
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "editor/EditorCanvasView.h"
 #include "editor/EditorGroup.h"
@@ -30,8 +31,7 @@ QString tr(const char* english) {
 ToolChip* chip(const QString& symbol, const QString& tip, std::function<void()> action, QWidget* parent) {
     auto* button = new ToolChip(symbol, tip, parent);
     QObject::connect(button, &QAbstractButton::clicked, button, [action] {
-        if (action)
-            action();
+        callIfSet(action);
     });
     return button;
 }

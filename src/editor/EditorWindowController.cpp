@@ -1,5 +1,6 @@
 #include "editor/EditorWindowController.h"
 
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "editor/EditorAlerts.h"
 #include "editor/EditorGroup.h"
@@ -125,8 +126,7 @@ bool EditorWindowController::load(const QString& file) {
     canvas_->draft.reset();
     canvas_->marksChanged();
     canvas_->clampPan();
-    if (canvas_->onZoom)
-        canvas_->onZoom(canvas_->scale());
+    callIfSet(canvas_->onZoom, canvas_->scale());
     canvas_->update();
     select(EditorTool::select);
     return true;
@@ -209,8 +209,7 @@ void EditorWindowController::perform(EditorCanvasView::Command command) {
             updateTitle();
             canvas_->marksChanged();
             canvas_->clampPan();
-            if (canvas_->onZoom)
-                canvas_->onZoom(canvas_->scale());
+            callIfSet(canvas_->onZoom, canvas_->scale());
             refreshButtons();
         }
         canvas_->clearCrop();
@@ -291,8 +290,7 @@ bool EditorWindowController::windowShouldClose() {
 
 void EditorWindowController::windowWillClose() {
     drawer_->releaseColourPanel();
-    if (onClose)
-        onClose();
+    callIfSet(onClose);
 }
 
 // --- Hooks of the developer preview ---

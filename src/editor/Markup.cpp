@@ -1,5 +1,6 @@
 #include "editor/Markup.h"
 
+#include "core/CallIfSet.h"
 #include "core/Line.h"
 #include "platform/SystemLog.h"
 
@@ -53,8 +54,7 @@ void Markup::folderChanged() {
         return;
     watchedDate_ = now;
     qCInfo(lineLog, "Default viewer wrote back: %s", qUtf8Printable(watched_->fileName()));
-    if (onSaved)
-        onSaved(*watched_);
+    callIfSet(onSaved, *watched_);
 }
 
 void Markup::stopWatching() {

@@ -1,5 +1,7 @@
 #include "editor/ValueSlider.h"
 
+#include "core/CallIfSet.h"
+
 #include <QMouseEvent>
 #include <cmath>
 
@@ -33,8 +35,7 @@ void ValueSlider::mouseReleaseEvent(QMouseEvent* event) {
     if (!isBeingDragged)
         return;
     isBeingDragged = false;
-    if (onCommit)
-        onCommit();
+    callIfSet(onCommit);
 }
 
 } // namespace quillane

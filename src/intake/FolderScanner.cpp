@@ -1,5 +1,7 @@
 #include "intake/FolderScanner.h"
 
+#include "core/CallIfSet.h"
+
 #include <QPromise>
 #include <QThreadPool>
 #include <memory>
@@ -30,11 +32,6 @@ template <typename T, typename Work> QFuture<T> onFolderQueue(Work work) {
         promise->finish();
     });
     return future;
-}
-
-template <typename F, typename... Args> void call(const F& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
 }
 
 } // namespace
@@ -75,15 +72,15 @@ void FolderScanner::opened() {
         return;
     }
     if (result.descriptor < 0) {
-        call(hooks_.openFailed, result.error);
+        callIfSet(hooks_.openFailed, result.error);
         return;
     }
     events_ = new FolderEvents(result.descriptor, this);
     connect(events_, &FolderEvents::changed, this, [this] {
-        call(hooks_.changeReported);
+        callIfSet(hooks_.changeReported);
         scheduleScan();
     });
-    call(hooks_.watching);
+    callIfSet(hooks_.watching);
     refresh();
 }
 
@@ -128,8 +125,7 @@ void FolderScanner::refresh() {
                 files.removeIf([&](const FolderEntry& entry) {
                     return !entry.regular || (known && known->contains(entry.path));
                 });
-                if (order)
-                    order(files);
+                callIfSet(order, files);
                 // Only the new files are read, and of each only a few bytes at either end; at
                 // the first listing, where every file is new, none (a file kept back then is
                 // read at the next).
@@ -151,7 +147,7 @@ void FolderScanner::listed(quint64 number) {
     if (listing.result)
         scan = Scan{number, std::move(listing.result->paths), std::move(listing.result->wanted),
                     std::move(listing.endings)};
-    call(hooks_.listed, std::move(scan));
+    callIfSet(hooks_.listed, std::move(scan));
     if (missed_ && !stopped_) {
         missed_ = false;
         refresh();

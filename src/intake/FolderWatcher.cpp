@@ -1,5 +1,6 @@
 #include "intake/FolderWatcher.h"
 
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "platform/SystemLog.h"
 
@@ -138,8 +139,7 @@ void FolderWatcher::reportNew(FolderScanner::Scan& scan) {
         log(QString::number(settled.size()) + QStringLiteral(" new picture(s) in ") + entry_.name +
             QStringLiteral(": ") + namesOf(settled).join(QStringLiteral(", ")));
     for (const FolderEntry& file : settled)
-        if (onNew_)
-            onNew_(file.path);
+        callIfSet(onNew_, file.path);
     if (settled_.wantsLookSoon())
         scanner_->lookAgainSoon();
 }

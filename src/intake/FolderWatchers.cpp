@@ -1,5 +1,6 @@
 #include "intake/FolderWatchers.h"
 
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "intake/FolderWatcher.h"
 #include "intake/Inbox.h"
@@ -72,8 +73,7 @@ void FolderWatchers::takeIn(const QString& path) {
                            QFileInfo(path).fileName());
         return;
     }
-    if (onPicture_)
-        onPicture_(*copy);
+    callIfSet(onPicture_, *copy);
 }
 
 } // namespace quillane

@@ -1,5 +1,6 @@
 #include "intake/ScreenshotWatcher.h"
 
+#include "core/CallIfSet.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -101,8 +102,7 @@ void ScreenshotWatcher::adopt(std::optional<FolderScanner::Scan> scan) {
         known_->remove(path);
 
     for (const FolderEntry& file : settled)
-        if (onNew_)
-            onNew_(file.path);
+        callIfSet(onNew_, file.path);
     if (!first && onChange_)
         onChange_();
     if (settled_.wantsLookSoon())

@@ -1,5 +1,6 @@
 #include "lineui/CardMenu.h"
 
+#include "core/CallIfSet.h"
 #include "core/Line.h"
 #include "core/Localization.h"
 #include "core/PayloadCard.h"
@@ -58,8 +59,7 @@ std::unique_ptr<QMenu> CardMenu::build(Line& line, const Tolped& card, const Hoo
     const QList<QUrl> urls = urlList(card);
     if (hooks.firstBlocked && hooks.firstBlocked(urls))
         addItem(*menu, QStringLiteral("File Access…"), [open = hooks.openFileAccess] {
-            if (open)
-                open();
+            callIfSet(open);
         });
     const bool inInbox = line.isInInbox(id);
     if (isText || isNote || inInbox) {

@@ -1,5 +1,7 @@
 #include "lineui/ClosureMenuItem.h"
 
+#include "core/CallIfSet.h"
+
 namespace quillane {
 
 ClosureMenuItem::ClosureMenuItem(const QString& title, const QKeySequence& key, std::function<void()> handler,
@@ -10,8 +12,7 @@ ClosureMenuItem::ClosureMenuItem(const QString& title, const QKeySequence& key, 
 }
 
 void ClosureMenuItem::fire() {
-    if (handler_)
-        handler_();
+    callIfSet(handler_);
 }
 
 } // namespace quillane

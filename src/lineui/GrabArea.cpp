@@ -1,5 +1,6 @@
 #include "lineui/GrabArea.h"
 
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "lineui/CardDrag.h"
 #include "lineui/DragRefusal.h"
@@ -57,8 +58,7 @@ void GrabArea::configure(GrabView& view, const Tolped& item, double noteScroll,
     };
     view.onZoom = [line, services, item, isNote] {
         if (isNote) {
-            if (services->editNote)
-                services->editNote(item);
+            callIfSet(services->editNote, item);
         } else if (services->toggleZoom) {
             services->toggleZoom(item.id, zoomAnchor(*line, item.id));
         }

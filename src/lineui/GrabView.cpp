@@ -1,5 +1,7 @@
 #include "lineui/GrabView.h"
 
+#include "core/CallIfSet.h"
+
 #include <QLineF>
 #include <algorithm>
 
@@ -89,8 +91,7 @@ void GrabView::mouseDown(QPointF card, QPointF window, int clickCount) {
 
 void GrabView::takePress(const std::function<void()>& action) {
     downPoint_.reset();
-    if (action)
-        action();
+    callIfSet(action);
 }
 
 void GrabView::pressRecordingStrip(QPointF card, int clickCount) {

@@ -1,5 +1,6 @@
 #include "lineui/PagerStep.h"
 
+#include "core/CallIfSet.h"
 #include "uikit/LinePalette.h"
 #include "platform/Appearance.h"
 
@@ -29,8 +30,7 @@ double PagerStep::nextInterval(double interval) {
 }
 
 void PagerStep::step() {
-    if (action_)
-        action_();
+    callIfSet(action_);
 }
 
 void PagerStep::press() {

@@ -1,5 +1,6 @@
 #include "lineui/PinButton.h"
 
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "core/VuxTokens.h"
 #include "uikit/LinePalette.h"
@@ -16,8 +17,7 @@ PinButton::PinButton() {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (onPress)
-            onPress();
+        callIfSet(onPress);
     });
     refresh();
 }

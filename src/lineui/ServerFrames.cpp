@@ -1,5 +1,6 @@
 #include "lineui/ServerFrames.h"
 
+#include "core/CallIfSet.h"
 #include "lineui/FramePainting.h"
 #include "platform/PictureRecorder.h"
 #include "platform/ServerCanvas.h"
@@ -233,8 +234,7 @@ bool ServerFrames::eventFilter(QObject* watched, QEvent* event) {
     const bool update = event->type() == QEvent::UpdateRequest && watched == window;
     if (expose || update) {
         carried_.reset();
-        if (beforeQtPaints)
-            beforeQtPaints();
+        callIfSet(beforeQtPaints);
     }
     if (expose && !stale_.isEmpty())
         window->update(std::exchange(stale_, QRegion()));

@@ -1,5 +1,6 @@
 #include "lineui/ZoomWindow.h"
 
+#include "core/CallIfSet.h"
 #include "lineui/UpwardCoordinates.h"
 #include "platform/Compositor.h"
 
@@ -154,8 +155,7 @@ bool ZoomWindow::release(QPointF point) {
     const std::optional<QPointF> pressed = std::exchange(pressedAt_, std::nullopt);
     if (pressed && std::hypot(point.x() - pressed->x(), point.y() - pressed->y()) < pressTravel)
         QTimer::singleShot(0, this, [this] {
-            if (onPress)
-                onPress();
+            callIfSet(onPress);
         });
     return false;
 }

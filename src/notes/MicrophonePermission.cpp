@@ -1,5 +1,6 @@
 #include "notes/MicrophonePermission.h"
 
+#include "core/CallIfSet.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
 
@@ -43,8 +44,7 @@ void MicrophonePermission::request(std::function<void(bool granted)> answer) {
                            .arg(double(waited.nsecsElapsed()) / 1e9, 0, 'f', 2));
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [answer = std::move(answer), granted] {
-                           if (answer)
-                               answer(granted);
+                           callIfSet(answer, granted);
                        });
 }
 

@@ -1,5 +1,6 @@
 #include "notes/NoteController.h"
 
+#include "core/CallIfSet.h"
 #include "core/Line.h"
 #include "core/Payload.h"
 #include "core/RecordingStore.h"
@@ -89,8 +90,7 @@ void NoteController::present(NoteDraft* draft) {
     editor_ = editor;
     draft_ = draft;
     window->onFocus = [this, window] {
-        if (keepAboveLine)
-            keepAboveLine(window->windowHandle());
+        callIfSet(keepAboveLine, window->windowHandle());
         if (draft_)
             draft_->focus();
     };

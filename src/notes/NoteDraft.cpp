@@ -1,5 +1,6 @@
 #include "notes/NoteDraft.h"
 
+#include "core/CallIfSet.h"
 #include "core/NoteMark.h"
 #include "core/RecordingStore.h"
 #include "notes/NoteTextView.h"
@@ -83,8 +84,7 @@ Note NoteDraft::note() const {
 
 void NoteDraft::commit() {
     liveOwed_ = false;
-    if (commitLive)
-        commitLive(note());
+    callIfSet(commitLive, note());
 }
 
 void NoteDraft::commitOwed() {
@@ -122,8 +122,7 @@ void NoteDraft::changeReminder(const QDateTime& at, std::optional<Note::RepeatRu
         commit();
     else
         liveOwed_ = true;
-    if (authorize)
-        authorize();
+    callIfSet(authorize);
 }
 
 void NoteDraft::setReminder(std::optional<Note::RepeatRule> rule) {

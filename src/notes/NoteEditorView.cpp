@@ -1,5 +1,6 @@
 #include "notes/NoteEditorView.h"
 
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "core/PaperSheet.h"
 #include "core/QuillaneLog.h"
@@ -211,8 +212,7 @@ void NoteEditorView::save() {
 }
 
 void NoteEditorView::cancel() {
-    if (finished_)
-        finished_(std::nullopt);
+    callIfSet(finished_, std::nullopt);
 }
 
 void NoteEditorView::pressRecording() {

@@ -1,5 +1,6 @@
 #include "probes/EditorPreviewHarness.h"
 
+#include "core/CallIfSet.h"
 #include "editor/EditorAlerts.h"
 #include "editor/EditorStyleStore.h"
 #include "editor/EditorToolbar.h"
@@ -147,8 +148,7 @@ void EditorPreviewHarness::run(const QString& picture, const QString& requestedS
     if (qEnvironmentVariableIsSet("QUILLANE_EDITOR_PREVIEW_CROPVISUAL")) {
         canvas.cropRect = QRectF(180, 140, 620, 420);
         canvas.update();
-        if (canvas.onCrop)
-            canvas.onCrop(canvas.cropRect);
+        callIfSet(canvas.onCrop, canvas.cropRect);
         controller.select(EditorTool::select);
     }
     window->resize(size.toSize());

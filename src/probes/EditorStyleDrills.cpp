@@ -1,5 +1,6 @@
 #include "probes/EditorStyleDrills.h"
 
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "editor/EditorStyleStore.h"
 #include "editor/EditorWindowController.h"
@@ -42,8 +43,7 @@ bool isSame(const std::optional<QColor>& a, const QColor& b) {
 void letGo(EditorWindowController& controller) {
     ValueSlider* slider = controller.drawer().primarySlider;
     slider->isBeingDragged = false;
-    if (slider->onCommit)
-        slider->onCommit();
+    callIfSet(slider->onCommit);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "probes/EditorTagDrills.h"
 
+#include "core/CallIfSet.h"
 #include "editor/ColourSampler.h"
 #include "editor/ColourTagMark.h"
 #include "editor/EditorStyleStore.h"
@@ -83,8 +84,7 @@ QStringList EditorTagDrills::sizePreset(EditorWindowController& controller) {
     const QString preset = controller.previewSlidePrimary(1.5);
     ValueSlider* slider = controller.drawer().primarySlider;
     slider->isBeingDragged = false;
-    if (slider->onCommit)
-        slider->onCommit();
+    callIfSet(slider->onCommit);
     const std::optional<QByteArray> data = Defaults::shared().data(EditorStyleStore::key);
     const QJsonDocument json = data ? QJsonDocument::fromJson(*data) : QJsonDocument();
     const bool remembered = json.isObject() && json.object().contains(QStringLiteral("eyedropper"));

@@ -3,6 +3,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/CaptureSurface.h"
 #include "capture/SurfaceControl.h"
+#include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "platform/ScreenSpace.h"
 #include "probes/HarnessKit.h"
@@ -93,8 +94,7 @@ bool pressEdit(CaptureSurface& surface, const std::function<void()>& before = {}
     if (!bar || bar->edit.isEmpty())
         return false;
     const QPointF centre = bar->edit.center();
-    if (before)
-        before();
+    callIfSet(before);
     surface.takeBarClick(SurfaceDriver::surfacePoint(surface, centre));
     SurfaceDriver::settle();
     return true;

@@ -1,5 +1,6 @@
 #include "settings/CapturePage.h"
 
+#include "core/CallIfSet.h"
 #include "core/Door.h"
 #include "core/QuillaneLog.h"
 #include "core/ShortcutHints.h"
@@ -257,8 +258,7 @@ void CapturePage::storeKey(std::function<void(bool taken)> then) {
             QuillaneLog::write(refusedLogLine);
         keyRefusal_->setVisible(!taken);
         emit keyStored(taken);
-        if (then)
-            then(taken);
+        callIfSet(then, taken);
     });
 }
 

@@ -1,17 +1,17 @@
 #include "settings/LimitField.h"
 
+#include "core/CallIfSet.h"
+
 namespace quillane {
 
 LimitField::LimitField(const QString& text, QWidget* parent) : ClickAwakeTextField(false, parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(text);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& now) {
-        if (edited)
-            edited(now);
+        callIfSet(edited, now);
     });
     connect(this, &QLineEdit::returnPressed, this, [this] {
-        if (submitted)
-            submitted();
+        callIfSet(submitted);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "settings/SleepyField.h"
 
+#include "core/CallIfSet.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -14,12 +16,10 @@ SleepyField::SleepyField(const QString& text, bool secure, const QString& prompt
     if (!prompt.isEmpty())
         setPlaceholderText(prompt);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& now) {
-        if (edited)
-            edited(now);
+        callIfSet(edited, now);
     });
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (commit)
-            commit();
+        callIfSet(commit);
     });
 }
 
