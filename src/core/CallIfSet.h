@@ -4,8 +4,9 @@
 
 namespace quillane {
 
-// Calls a hook of `LineServices` (or any empty-able function) when it is filled: an empty
-// hook is a service that is not there.
+// Calls a hook (a std::function, or anything else that can be empty) when it is filled: an
+// empty hook is a service that is not there. The arguments are made either way; where making
+// them costs, test the hook first.
 template <typename Hook, typename... Args>
 void callIfSet(const Hook& hook, Args&&... args) {
     if (hook)
