@@ -31,14 +31,10 @@ namespace {
 constexpr qint64 escapeKeysym = 0xff1b;
 constexpr quint32 escapeID = 90;
 
-QString localized(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
 void showAlert(const QString& message, const QString& informative) {
     QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
     box.setInformativeText(informative);
-    box.button(QMessageBox::Ok)->setText(localized("OK"));
+    box.button(QMessageBox::Ok)->setText(Localization::localized("OK"));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.activateWindow();
     box.exec();
@@ -134,7 +130,7 @@ void CaptureController::report(const ScreenGrabError& error) {
 
 void CaptureController::report(const QString& description) {
     QuillaneLog::write(QStringLiteral("Capture failed: ") + description);
-    alert()(localized("The screen could not be captured"), description);
+    alert()(Localization::localized("The screen could not be captured"), description);
 }
 
 // --- Starting ---

@@ -24,10 +24,6 @@ namespace quillane {
 
 namespace {
 
-QString tr(const char* english) {
-    return Localization::string(QString::fromUtf8(english));
-}
-
 ToolChip* chip(const QString& symbol, const QString& tip, std::function<void()> action, QWidget* parent) {
     auto* button = new ToolChip(symbol, tip, parent);
     QObject::connect(button, &QAbstractButton::clicked, button, [action] {
@@ -40,18 +36,18 @@ ToolChip* chip(const QString& symbol, const QString& tip, std::function<void()> 
 
 EditorToolbar::EditorToolbar(QWidget* content, EditorCanvasView* canvas, Actions actions)
     : content_(content), canvas_(canvas) {
-    undoButton = chip("arrow.uturn.backward", tr("Undo"), actions.undo, content);
-    redoButton = chip("arrow.uturn.forward", tr("Redo"), actions.redo, content);
+    undoButton = chip("arrow.uturn.backward", Localization::localized("Undo"), actions.undo, content);
+    redoButton = chip("arrow.uturn.forward", Localization::localized("Redo"), actions.redo, content);
     undoButton->setFixedSize(26, 24);
     redoButton->setFixedSize(26, 24);
-    copyButton = chip("doc.on.doc", tr("Copy this version"), actions.copy, content);
-    writebackButton = chip("square.and.arrow.down", tr("Replace the original file with this version"), actions.save, content);
-    zoomOutButton = chip("minus.magnifyingglass", tr("Zoom Out"), [canvas] { canvas->stepZoom(-1, 10); }, content);
-    zoomInButton = chip("plus.magnifyingglass", tr("Zoom In"), [canvas] { canvas->stepZoom(1, 10); }, content);
+    copyButton = chip("doc.on.doc", Localization::localized("Copy this version"), actions.copy, content);
+    writebackButton = chip("square.and.arrow.down", Localization::localized("Replace the original file with this version"), actions.save, content);
+    zoomOutButton = chip("minus.magnifyingglass", Localization::localized("Zoom Out"), [canvas] { canvas->stepZoom(-1, 10); }, content);
+    zoomInButton = chip("plus.magnifyingglass", Localization::localized("Zoom In"), [canvas] { canvas->stepZoom(1, 10); }, content);
     zoomLabel = new QPushButton(QStringLiteral("100%"), content);
     zoomLabel->setFlat(true);
     zoomLabel->setFixedSize(44, 24);
-    zoomLabel->setToolTip(tr("Zoom"));
+    zoomLabel->setToolTip(Localization::localized("Zoom"));
     zoomLabel->setFocusPolicy(Qt::NoFocus);
     QFont font = zoomLabel->font();
     font.setPixelSize(11);
@@ -163,14 +159,14 @@ QList<std::pair<QString, std::function<void()>>> EditorToolbar::zoomItems() cons
     EditorCanvasView* canvas = canvas_;
     const double s = screenScale();
     return {
-        {tr("Zoom to Fit"), [canvas] { canvas->setZoom(std::nullopt); }},
-        {tr("Zoom In"), [canvas] { canvas->stepZoom(1, 10); }},
-        {tr("Zoom Out"), [canvas] { canvas->stepZoom(-1, 10); }},
+        {Localization::localized("Zoom to Fit"), [canvas] { canvas->setZoom(std::nullopt); }},
+        {Localization::localized("Zoom In"), [canvas] { canvas->stepZoom(1, 10); }},
+        {Localization::localized("Zoom Out"), [canvas] { canvas->stepZoom(-1, 10); }},
         {QString(), nullptr},
-        {tr("Screen Actual Size") + QStringLiteral(" \u00B7 ") + QString::number(std::lround(100 / s)) + u'%',
+        {Localization::localized("Screen Actual Size") + QStringLiteral(" \u00B7 ") + QString::number(std::lround(100 / s)) + u'%',
          [this, canvas] { canvas->setZoom(1 / screenScale()); }},
         {QStringLiteral("50%"), [canvas] { canvas->setZoom(0.5); }},
-        {QStringLiteral("100% \u00B7 ") + tr("Pixel for pixel"), [canvas] { canvas->setZoom(1.0); }},
+        {QStringLiteral("100% \u00B7 ") + Localization::localized("Pixel for pixel"), [canvas] { canvas->setZoom(1.0); }},
         {QStringLiteral("200%"), [canvas] { canvas->setZoom(2.0); }},
         {QStringLiteral("400%"), [canvas] { canvas->setZoom(4.0); }},
     };

@@ -11,8 +11,6 @@ namespace quillane {
 
 namespace {
 
-QString tr(const char* english) { return Localization::string(QString::fromUtf8(english)); }
-
 // What the running line holds goes to the files before they are read or merged into.
 void writeLineOut() {
     if (Line* line = LineKeeper::line())
@@ -24,7 +22,7 @@ void writeLineOut() {
 TransferStore TransferActions::dataStore() { return TransferStore{AppPaths::dataFolder()}; }
 
 QString TransferActions::counts(const TransferReport& report) {
-    QString text = tr("Notes %@ · Cards %@ · Pictures %@ · Recordings %@");
+    QString text = Localization::localized("Notes %@ · Cards %@ · Pictures %@ · Recordings %@");
     for (const int count : {report.notes, report.cards, report.pictures, report.recordings}) {
         const qsizetype at = text.indexOf(QStringLiteral("%@"));
         if (at >= 0)
@@ -42,9 +40,9 @@ void TransferActions::exportData(const SyncScope& scope, const Prompts& prompts)
     writeLineOut();
     try {
         const Transfer::Exported exported = Transfer::exportFrom(dataStore(), *parent, scope);
-        prompts.announce(tr("Export complete"), counts(exported.report));
+        prompts.announce(Localization::localized("Export complete"), counts(exported.report));
     } catch (const TransferError& error) {
-        prompts.announce(tr("Export failed"), error.message());
+        prompts.announce(Localization::localized("Export failed"), error.message());
     }
 }
 
@@ -56,7 +54,7 @@ void TransferActions::importData(const SyncScope& scope, const Prompts& prompts)
         return;
     const std::optional<QString> bundle = Transfer::resolve(*chosen);
     if (!bundle) {
-        prompts.announce(tr("Import failed"), TransferError::badBundle().message());
+        prompts.announce(Localization::localized("Import failed"), TransferError::badBundle().message());
         return;
     }
     writeLineOut();
@@ -64,10 +62,10 @@ void TransferActions::importData(const SyncScope& scope, const Prompts& prompts)
         const TransferReport report = Transfer::importBundle(*bundle, dataStore(), scope);
         if (Line* line = LineKeeper::line())
             line->reloadStores();
-        prompts.announce(tr("Import complete"), counts(report) + QLatin1Char('\n') +
-                                                    tr("Restart Quillane to see the imported cards."));
+        prompts.announce(Localization::localized("Import complete"), counts(report) + QLatin1Char('\n') +
+                                                    Localization::localized("Restart Quillane to see the imported cards."));
     } catch (const TransferError& error) {
-        prompts.announce(tr("Import failed"), error.message());
+        prompts.announce(Localization::localized("Import failed"), error.message());
     }
 }
 

@@ -19,8 +19,6 @@ namespace quillane {
 
 namespace {
 
-QString localized(const char* english) { return Localization::string(QString::fromUtf8(english)); }
-
 QFont smallFont(QFont::Weight weight = QFont::Normal) {
     QFont font;
     font.setPixelSize(11);
@@ -164,7 +162,7 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(localized("Recording"), this);
+    auto* title = new QLabel(Localization::localized("Recording"), this);
     title->setFont(smallFont(QFont::Medium));
     clock_ = new QLabel(this);
     QFont clockFont = smallFont(QFont::Medium);
@@ -199,7 +197,7 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    warning_ = new QLabel(localized("Re-recording clears the old one"), this);
+    warning_ = new QLabel(Localization::localized("Re-recording clears the old one"), this);
     warning_->setFont(smallFont());
     // Beside "Cancel" and "Confirm" a wide font leaves it less than a line: it wraps there.
     warning_->setWordWrap(true);
@@ -218,7 +216,7 @@ RecordingPanel::RecordingPanel(NoteDraft* draft, QWidget* parent) : QWidget(pare
     buttons->addWidget(remove_);
     column->addLayout(buttons);
 
-    removedNote_ = new QLabel(localized("Recording removed"), this);
+    removedNote_ = new QLabel(Localization::localized("Recording removed"), this);
     removedNote_->setFont(smallFont());
     column->addWidget(removedNote_);
 
@@ -276,7 +274,7 @@ void RecordingPanel::refresh() {
     auto* pause = static_cast<ClayButton*>(pauseButton_);
     pause->setVisible(look.pause != RecordingPanelLook::Pause::hidden);
     pause->setGlyph(look.pause == RecordingPanelLook::Pause::play ? ClayButton::Glyph::play : ClayButton::Glyph::pause);
-    pause->setToolTip(localized(look.pause == RecordingPanelLook::Pause::play ? "Resume" : "Pause"));
+    pause->setToolTip(Localization::localized(look.pause == RecordingPanelLook::Pause::play ? "Resume" : "Pause"));
     static_cast<WaveStrip*>(wave_)->show(look);
     const std::optional<QString>& error = NoteRecorder::shared().lastError();
     error_->setVisible(error.has_value());

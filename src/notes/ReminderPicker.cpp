@@ -22,10 +22,8 @@ namespace quillane {
 
 namespace {
 
-QString localized(const char* english) { return Localization::string(QString::fromUtf8(english)); }
-
 QLabel* sectionLabel(const char* english, QWidget* parent) {
-    auto* label = new QLabel(localized(english), parent);
+    auto* label = new QLabel(Localization::localized(english), parent);
     QFont font = label->font();
     font.setPixelSize(10);
     label->setFont(font);
@@ -201,8 +199,8 @@ QPushButton* ReminderPicker::pill(const QString& english, const std::function<vo
 
 QString ReminderPicker::statusText() const {
     if (draft_->remindFired())
-        return localized("Reminder arrived");
-    return NoteReminder::reminderSummary(draft_->remindAt(), draft_->remindRule()).value_or(localized("Not set"));
+        return Localization::localized("Reminder arrived");
+    return NoteReminder::reminderSummary(draft_->remindAt(), draft_->remindRule()).value_or(Localization::localized("Not set"));
 }
 
 QString ReminderPicker::previewText() const {

@@ -1,6 +1,7 @@
 #include "platform/AudioFiles.h"
 
 #include "platform/FFmpegModule.h"
+#include "platform/LoadedModule.h"
 
 #include <QFile>
 
@@ -8,19 +9,14 @@ namespace quillane {
 
 namespace {
 
-using CreateAac = AacWriter* (*)(const QString& path, QString* error);
-using ReadAudio = bool (*)(const QString& path, bool mono44k, const AudioFiles::Take& take, AudioStreamInfo* info);
-using ProbeAudio = bool (*)(const QString& path, AudioStreamInfo* info);
-
-template <typename Function>
-Function ffmpegFunction(const char* name) {
-    return reinterpret_cast<Function>(FFmpegModule::resolve(name));
-}
+using CreateAac = AacWriter*(const QString& path, QString* error);
+using ReadAudio = bool(const QString& path, bool mono44k, const AudioFiles::Take& take, AudioStreamInfo* info);
+using ProbeAudio = bool(const QString& path, AudioStreamInfo* info);
 
 } // namespace
 
 std::unique_ptr<AacWriter> AudioFiles::createAac(const QString& path, QString* error) {
-    static const CreateAac create = ffmpegFunction<CreateAac>("quillane_create_aac");
+    static CreateAac* const create = FFmpegModule::module().function<CreateAac>("quillane_create_aac");
     if (!create) {
         if (error)
             *error = QStringLiteral("no audio encoder in this build");
@@ -37,12 +33,12 @@ std::unique_ptr<AacWriter> AudioFiles::createAac(const QString& path, QString* e
 }
 
 bool AudioFiles::read(const QString& path, bool mono44k, const Take& take, AudioStreamInfo* info) {
-    static const ReadAudio readAudio = ffmpegFunction<ReadAudio>("quillane_read_audio");
+    static ReadAudio* const readAudio = FFmpegModule::module().function<ReadAudio>("quillane_read_audio");
     return readAudio && readAudio(path, mono44k, take, info);
 }
 
 std::optional<AudioStreamInfo> AudioFiles::probe(const QString& path) {
-    static const ProbeAudio probeAudio = ffmpegFunction<ProbeAudio>("quillane_probe_audio");
+    static ProbeAudio* const probeAudio = FFmpegModule::module().function<ProbeAudio>("quillane_probe_audio");
     AudioStreamInfo info;
     if (!probeAudio || !probeAudio(path, &info))
         return std::nullopt;

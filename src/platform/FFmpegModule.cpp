@@ -4,9 +4,9 @@
 
 namespace quillane {
 
-void* FFmpegModule::resolve(const char* name) {
+LoadedModule& FFmpegModule::module() {
     static LoadedModule module(QStringLiteral("libquillane_ffmpeg.so"), QStringLiteral(QUILLANE_FFMPEG_MODULE));
-    return module.resolve(name);
+    return module;
 }
 
 } // namespace quillane

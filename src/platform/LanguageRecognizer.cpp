@@ -9,7 +9,7 @@ QList<LanguageRecognizer::Hypothesis> LanguageRecognizer::hypotheses(const QStri
     using Guess = QList<Hypothesis>(const QString& text, int maximum);
     static LoadedModule cld2(QStringLiteral("libquillane_cld2.so"),
                              QStringLiteral(QUILLANE_CLD2_MODULE));
-    auto* guess = reinterpret_cast<Guess*>(cld2.resolve("quillane_cld2_hypotheses"));
+    auto* guess = cld2.function<Guess>("quillane_cld2_hypotheses");
     return guess ? guess(text, maximum) : QList<Hypothesis>();
 }
 

@@ -12,7 +12,7 @@ using ReadFunction = QRReader::Reading(const QImage& grey);
 ReadFunction* zxingRead() {
     static LoadedModule zxing(QStringLiteral("libquillane_zxing.so"),
                               QStringLiteral(QUILLANE_ZXING_MODULE));
-    return reinterpret_cast<ReadFunction*>(zxing.resolve("quillane_zxing_read"));
+    return zxing.function<ReadFunction>("quillane_zxing_read");
 }
 
 } // namespace

@@ -1,18 +1,17 @@
 #include "platform/VideoFrame.h"
 
 #include "platform/FFmpegModule.h"
+#include "platform/LoadedModule.h"
 
 namespace quillane {
 
 namespace {
 
-using FirstFrame = bool (*)(const QString& path, int maxPixels, QImage* frame);
+using FirstFrame = bool(const QString& path, int maxPixels, QImage* frame);
 
 // Loaded once, by whichever thread asks first.
-FirstFrame firstFrameFunction() {
-    static const FirstFrame function = [] {
-        return reinterpret_cast<FirstFrame>(FFmpegModule::resolve("quillane_first_video_frame"));
-    }();
+FirstFrame* firstFrameFunction() {
+    static FirstFrame* const function = FFmpegModule::module().function<FirstFrame>("quillane_first_video_frame");
     return function;
 }
 
@@ -21,7 +20,7 @@ FirstFrame firstFrameFunction() {
 std::optional<QImage> VideoFrame::first(const QString& path, int maxPixels) {
     if (maxPixels <= 0)
         return std::nullopt;
-    const FirstFrame function = firstFrameFunction();
+    FirstFrame* const function = firstFrameFunction();
     QImage frame;
     if (!function || !function(path, maxPixels, &frame))
         return std::nullopt;

@@ -25,8 +25,6 @@ using Surface = std::unique_ptr<CaptureSurface>;
 constexpr int keyM = 46;
 const QRectF unitBox(0.1, 0.1, 0.6, 0.08);
 
-QString L(const char* english) { return Localization::string(QString::fromUtf8(english)); }
-
 QString lineText(const CaptureSurface& surface) { return CaptureBar::layout(surface).lineText; }
 
 LanguageTag tag(const char* code) { return LanguageTag(QString::fromLatin1(code)); }
@@ -138,8 +136,8 @@ QString answered(const QString& answer) {
 QString echoedBack() {
     const QString echo = answered(QStringLiteral("Screenshot Preview"));
     const QString good = answered(QStringLiteral("截图预览"));
-    const QString failed = L("Those words could not be translated");
-    if (echo == failed && good != failed && good != L("Those words are already in this language"))
+    const QString failed = Localization::localized("Those words could not be translated");
+    if (echo == failed && good != failed && good != Localization::localized("Those words are already in this language"))
         return QStringLiteral("echoed back is a failure ok");
     return QStringLiteral("echoed back is a failure WRONG (echo \"%1\", good \"%2\")").arg(echo, good);
 }
@@ -167,7 +165,7 @@ QString nothingToTranslate(TargetsSwap& targets) {
     s->inPlaceNothingToDo();
     const QString said = lineText(*s);
     SurfaceDriver::key(*s, keyM, QStringLiteral("m"));
-    if (said == L("Those words are already in this language") && asked == 2)
+    if (said == Localization::localized("Those words are already in this language") && asked == 2)
         return QStringLiteral("nothing to translate ok");
     return QStringLiteral("nothing to translate WRONG (said %1, asked %2)").arg(lineText(*s)).arg(asked);
 }
@@ -176,7 +174,7 @@ QString lostRequest() {
     Surface s = SurfaceDriver::testSurface();
     s->showTranslationForTesting(QString(), QStringLiteral("Hello"));
     s->showInPlaceTranslation(std::nullopt, QStringLiteral("Hello"), 3, std::nullopt, {unitBox});
-    const QString wanted = L("%d areas could not be translated").replace(QStringLiteral("%d"), QString::number(3));
+    const QString wanted = Localization::localized("%d areas could not be translated").replace(QStringLiteral("%d"), QString::number(3));
     const QString said = lineText(*s);
     if (said == wanted)
         return QStringLiteral("a lost request ok");
@@ -224,8 +222,8 @@ QString bothTexts() {
     const auto name = s->secondExitNameForTesting();
     const auto second = s->chipNameForTesting(QStringLiteral("second"));
     const auto close = s->chipNameForTesting(QStringLiteral("close"));
-    const bool tips = second == L("Both texts · the words and their translation") &&
-                      close == L("Leave without taking it");
+    const bool tips = second == Localization::localized("Both texts · the words and their translation") &&
+                      close == Localization::localized("Leave without taking it");
     s->takeBarClick(SurfaceDriver::surfacePoint(*s, bar->second.center()));
     SurfaceDriver::settle(0.15);
     if (placed && name == QStringLiteral("both") && tips && handed == QStringLiteral("one\n\n一"))
@@ -242,7 +240,7 @@ QString pictureWins() {
     s->showInPlaceTranslation(SurfaceDriver::blankImage(), QStringLiteral("一"), 0, std::nullopt, {unitBox});
     const auto name = s->secondExitNameForTesting();
     const auto tip = s->chipNameForTesting(QStringLiteral("second"));
-    if (name == QStringLiteral("picture") && tip == L("The translated picture"))
+    if (name == QStringLiteral("picture") && tip == Localization::localized("The translated picture"))
         return QStringLiteral("picture wins ok");
     return QStringLiteral("picture wins WRONG (got %1, tip %2)")
         .arg(name.value_or(QStringLiteral("none")), tip.value_or(QStringLiteral("none")));

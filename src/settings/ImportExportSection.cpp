@@ -18,24 +18,22 @@ namespace quillane {
 
 namespace {
 
-QString localized(const char* english) { return Localization::string(QString::fromUtf8(english)); }
-
 QString label(SyncOption option) {
     switch (option) {
     case SyncOption::clipboardText:
-        return localized("Clipboard text");
+        return Localization::localized("Clipboard text");
     case SyncOption::images:
-        return localized("Pictures in history");
+        return Localization::localized("Pictures in history");
     case SyncOption::notes:
-        return localized("Notes");
+        return Localization::localized("Notes");
     case SyncOption::noteRecordings:
-        return localized("Recordings in notes");
+        return Localization::localized("Recordings in notes");
     }
     return {};
 }
 
 QLabel* heading(QWidget* parent) {
-    auto* text = new QLabel(localized("Import and export"), parent);
+    auto* text = new QLabel(Localization::localized("Import and export"), parent);
     QFont font = text->font();
     font.setBold(true);
     font.setPointSizeF(QFontInfo(font).pointSizeF() * 1.15);
@@ -45,7 +43,7 @@ QLabel* heading(QWidget* parent) {
 }
 
 QLabel* caption(QWidget* parent) {
-    auto* text = new QLabel(localized("Import merges card by card, keeps the newer copy of a duplicate "
+    auto* text = new QLabel(Localization::localized("Import merges card by card, keeps the newer copy of a duplicate "
                                "and leaves your existing cards in place."),
                             parent);
     text->setWordWrap(true);
@@ -72,8 +70,8 @@ ImportExportSection::ImportExportSection(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    exportButton_ = new QPushButton(localized("Export…"), this);
-    importButton_ = new QPushButton(localized("Import…"), this);
+    exportButton_ = new QPushButton(Localization::localized("Export…"), this);
+    importButton_ = new QPushButton(Localization::localized("Import…"), this);
     buttons->addWidget(exportButton_);
     buttons->addWidget(importButton_);
     buttons->addStretch();

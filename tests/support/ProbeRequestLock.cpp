@@ -1,5 +1,6 @@
 #include "support/ProbeRequestLock.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,8 +27,9 @@ int turnstile() {
     return fd;
 }
 
+// Waits for the lock; a wait cut short by a signal is taken up again.
 void lock(int fd, int operation) {
-    while (fd >= 0 && ::flock(fd, operation) != 0) {
+    while (fd >= 0 && ::flock(fd, operation) != 0 && errno == EINTR) {
     }
 }
 
