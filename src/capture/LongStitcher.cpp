@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -113,18 +114,37 @@ std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
     // let any peak pass the band check.
     if (cutA == cutB)
         return 0;
-    // Lines alike but for a number (a terminal's) correlate about as well unmoved, or moved by
-    // the wrong number of lines, as moved by the right one, so the strongest shift is not
-    // trusted: of the shifts whose shared rows agree, the one closest pixel for pixel wins.
+    const std::optional<int> best = closestShift(cutA, cutB);
+    // Unmoved is right when something changed in place (a cursor, a highlight) or the page
+    // slid sideways, not when nearly every row changed otherwise: then the page went further
+    // than the frames can follow.
+    if (best != 0 || unchangedRowsShare(cutA, cutB) >= leastUnchangedWhenStill)
+        return best;
+    const QTransform turned = QTransform().rotate(90);
+    const std::optional<int> across = closestShift(cutA.transformed(turned), cutB.transformed(turned));
+    return across && *across != 0 ? std::optional<int>(0) : std::nullopt;
+}
+
+// Of the shifts down `a` and `b` (cut to one size) whose shared rows agree, the one closest
+// pixel for pixel. Lines alike but for a number (a terminal's) correlate about as well
+// unmoved, or moved by the wrong number of lines, as moved by the right one, so the strongest
+// shift is not trusted. Any two pages of text look alike from afar, so a shift is taken only
+// where it brings the frames far closer than they are unmoved: after a fling every shift is as
+// wrong as none.
+std::optional<int> LongStitcher::closestShift(const QImage& a, const QImage& b) {
+    const int h = a.height();
+    const double unmoved = sharedRowsDifference(a, b, 0);
     std::optional<int> best;
     double bestDifference = 0;
     const auto consider = [&](const QList<int>& shifts) {
         for (const int shift : shifts) {
             if (std::abs(shift) >= h || h - std::abs(shift) < h / 6)
                 continue;
-            if (shift != 0 && !bandMatches(cutA, cutB, shift))
+            if (shift != 0 && !bandMatches(a, b, shift))
                 continue;
-            const double difference = sharedRowsDifference(cutA, cutB, shift);
+            const double difference = sharedRowsDifference(a, b, shift);
+            if (shift != 0 && difference > unmoved * mostOfUnmoved)
+                continue;
             if (!best || difference < bestDifference) {
                 best = shift;
                 bestDifference = difference;
@@ -134,12 +154,33 @@ std::optional<int> LongStitcher::advance(const QImage& a, const QImage& b) {
         }
     };
     // Rows followed exactly settle it; else phase correlation adds the moves it sees past
-    // content that also changed or slid sideways.
-    consider(registration_.closestRowShifts(cutA, cutB, 4, h / 6));
+    // content that also changed.
+    consider(registration_.closestRowShifts(a, b, 4, h / 6));
     if (best && bestDifference == 0)
         return best;
-    consider(registration_.verticalShifts(cutA, cutB));
+    consider(registration_.verticalShifts(a, b));
     return best;
+}
+
+// Of the rows showing anything (not one colour across) in either picture, the share that are
+// the same in both; 1 when none show anything.
+double LongStitcher::unchangedRowsShare(const QImage& a, const QImage& b) {
+    const int width = a.width();
+    int written = 0;
+    int unchanged = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        const auto plain = [width, first = p[0]](const QRgb* row) {
+            return std::all_of(row, row + width, [first](QRgb pixel) { return pixel == first; });
+        };
+        if (plain(p) && plain(q))
+            continue;
+        ++written;
+        if (std::memcmp(p, q, size_t(width) * sizeof(QRgb)) == 0)
+            ++unchanged;
+    }
+    return written == 0 ? 1.0 : double(unchanged) / written;
 }
 
 bool LongStitcher::bandMatches(const QImage& a, const QImage& b, int shift) const {

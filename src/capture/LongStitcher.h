@@ -27,6 +27,13 @@ public:
 
     static constexpr int tallest = 20'000;
     static constexpr double bandLimit = 0.03;
+    // A shift's shared rows must differ at most this share of what the frames differ unmoved.
+    // At the right shift only what changed meanwhile differs (a scroll bar's thumb, a cursor);
+    // two pages of prose matched a wrong shift at over 0.4.
+    static constexpr double mostOfUnmoved = 0.25;
+    // A frame that differs from the last is still, not lost, only while at least this share of
+    // its rows showing anything is unchanged.
+    static constexpr double leastUnchangedWhenStill = 0.5;
 
     void start(const QImage& frame);
     Step append(const QImage& frame);
@@ -50,8 +57,10 @@ public:
     static const char* tooLong;
 
 private:
+    std::optional<int> closestShift(const QImage& a, const QImage& b);
     bool bandMatches(const QImage& a, const QImage& b, int shift) const;
     static double sharedRowsDifference(const QImage& a, const QImage& b, int shift);
+    static double unchangedRowsShare(const QImage& a, const QImage& b);
     void paintIn(const QImage& frame, int top);
 
     ImageRegistration registration_;

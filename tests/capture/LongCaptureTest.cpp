@@ -4,6 +4,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/CaptureController.h"
 #include "capture/LongCapture.h"
+#include "capture/LongStitcher.h"
 #include "capture/SurfaceControl.h"
 #include "platform/GlobalKeys.h"
 #include "platform/ScreenGrab.h"
@@ -14,6 +15,8 @@
 
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 
 namespace quillane {
@@ -182,6 +185,40 @@ TEST_F(LongCaptureTest, the_bar_on_screen_shows_the_stitched_height_and_the_note
     // Sampling has stopped for good: the test may read the screen again.
     ScreenGrab::setRefusalForTesting(std::nullopt);
     EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not show the note";
+}
+
+// A page that jumps further between two samples than the area is tall leaves nothing to match:
+// the bar says so, with the status it had, until a frame is kept again. The page's lines differ
+// in length, as a page of prose does: lines alike but for their digits would match at a wrong
+// shift, as they would for anyone comparing the two pictures.
+TEST_F(LongCaptureTest, a_scroll_too_fast_to_follow_is_said_on_the_bar_until_a_frame_is_kept_again) {
+    QStringList prose;
+    QRandomGenerator lengths(11);
+    for (int i = 1; i <= 300; ++i)
+        prose << QStringLiteral("%1 %2").arg(i).arg(QString(lengths.bounded(5, 50), QLatin1Char('w')));
+    page->setPlainText(prose.join('\n'));
+    QTest::qWait(150);
+    enterLongOverThePage();
+    CaptureSurface& surface = *controller().surface();
+    QTest::qWait(400);
+    ASSERT_EQ(surface.stitcher().frameCount(), 1);
+    QScrollBar& scroll = *page->verticalScrollBar();
+    const int first = scroll.value();
+    ASSERT_GE(scroll.maximum() - first, 100) << "the page has too few lines to fling";
+
+    scroll.setValue(first + 100); // about 1,700 px, over four times the area's height
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return CaptureBar::layout(surface).lineText == LongStitcher::tooFast; }, 3000));
+    EXPECT_EQ(surface.stitcher().frameCount(), 1);
+    EXPECT_EQ(staleBarPixels(surface), 0) << "the bar does not show the note";
+
+    scroll.setValue(first + 5); // a few lines on from the frame kept last
+    ASSERT_TRUE(test::waitUntil([&] { return surface.stitcher().frameCount() == 2; }, 3000));
+    QTest::qWait(LongCapture::samplingMs);
+    EXPECT_NE(CaptureBar::layout(surface).lineText, LongStitcher::tooFast);
+    EXPECT_EQ(CaptureBar::layout(surface).middleText,
+              QStringLiteral("%1 pt").arg(surface.stitcher().height()));
+    EXPECT_EQ(staleBarPixels(surface), 0) << "the bar still shows the note";
 }
 
 // The terminal is another X client: it redraws only on what the X server tells it, and the

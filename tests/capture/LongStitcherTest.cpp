@@ -166,6 +166,31 @@ TEST(LongStitcher, a_sixth_of_the_height_must_be_shared) {
     EXPECT_EQ(stitcher.frameCount(), 1);
 }
 
+// A fling moves the page further than the area is tall: the frames share no rows, and neither
+// a shift nor standing still may join them, however alike two pages of text look. (A terminal's
+// lines of one length, alike but for a digit, stay beyond telling apart.)
+TEST(LongStitcher, a_fling_past_the_area_is_lost_as_too_fast_not_joined) {
+    const QImage terminal = terminalPage(300, 200);
+    const QImage bars = barsPage(300, 2400);
+    const struct {
+        const char* page;
+        const QImage& picture;
+        int from, to;
+    } flings[] = {
+        {"text", source, 0, 700},
+        {"text, upwards", source, 800, 0},
+        {"terminal lines of other lengths", terminal, 100 * 13, 40 * 13},
+        {"bars", bars, 0, 1300},
+    };
+    for (const auto& fling : flings) {
+        LongStitcher stitcher;
+        stitcher.start(rowsOf(fling.picture, fling.from));
+        EXPECT_EQ(lostReason(stitcher.append(rowsOf(fling.picture, fling.to))), tr(LongStitcher::tooFast))
+            << fling.page;
+        EXPECT_EQ(stitcher.frameCount(), 1) << fling.page;
+    }
+}
+
 TEST(LongStitcher, a_changed_size_tiny_frames_and_the_height_cap_are_lost) {
     LongStitcher stitcher;
     stitcher.start(rowsOf(source, 0));
