@@ -147,9 +147,7 @@ TEST(CapturePageWithoutKeyring, ARefusedKeyIsSaidOnThePageAndTheTestDoesNotRun) 
         EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
         return;
     }
-    test::PrivateKeyring nobody(test::PrivateKeyring::Keeper::nobody);
-    ASSERT_EQ(nobody.failure(), QString());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", nobody.address().toUtf8());
+    ASSERT_EQ(test::PrivateKeyring::shared(test::PrivateKeyring::Keeper::nobody).failure(), QString());
     test::ChatServer server;
     CapturePage page;
     QSignalSpy read(&page, &CapturePage::keyRead);

@@ -32,15 +32,17 @@ void PrivateKeyring::Silence::end() {
     pid_ = 0;
 }
 
-PrivateKeyring& PrivateKeyring::shared() {
-    static PrivateKeyring keyring(Keeper::gnomeKeyring);
-    static const bool bound = [] {
-        if (keyring.failure().isEmpty())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().toUtf8());
-        return true;
+PrivateKeyring& PrivateKeyring::shared(Keeper keeper) {
+    // Never destroyed: once GLib's session connection is on this bus, the bus closing under it
+    // makes GLib raise SIGTERM in this process, which could land while the process ends and
+    // turn a passed test into a killed one. The bus ends after the process (PR_SET_PDEATHSIG).
+    static PrivateKeyring* const keyring = [keeper] {
+        auto* made = new PrivateKeyring(keeper);
+        if (made->failure().isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", made->address().toUtf8());
+        return made;
     }();
-    Q_UNUSED(bound);
-    return keyring;
+    return *keyring;
 }
 
 PrivateKeyring::PrivateKeyring(Keeper keeper) {

@@ -20,8 +20,9 @@ public:
         silent, // a process that takes the name and never answers
     };
 
-    // This process's own keyring; its bus becomes this process's session bus.
-    static PrivateKeyring& shared();
+    // This process's own keyring, kept by `keeper` on the first call; its bus becomes this
+    // process's session bus, and stays up until the process has ended.
+    static PrivateKeyring& shared(Keeper keeper = Keeper::gnomeKeyring);
 
     // A bus for another process to use (address()); this process's bus stays as it is.
     explicit PrivateKeyring(Keeper keeper);
