@@ -46,7 +46,6 @@
 #include "intake/TextScanner.h"
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 #include "platform/Pasteboard.h"
 #include "platform/SleepWatch.h"
 
@@ -248,9 +247,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     installInputMonitors();
     wireSettings();
     subscribeToLine();
-    NotificationBus::shared().observe(noteHung, this, [this](const QVariant&, const QVariantMap&) {
-        showHide_->comeDown();
-    });
+    connect(line_.get(), &Line::noteHung, this, [this] { showHide_->comeDown(); });
     // The editor's base copies and backups of a picture hold what it showed before any edit
     // (what a mosaic hid too): they leave the pictures folder with it.
     EditorStore::forgetTrashedPictures(this);
@@ -505,16 +502,12 @@ void AppDelegate::setUpReminders() {
     scheduler.noteProvider = [self = QPointer(this)] {
         return self ? self->notesWithReminders() : ReminderScheduler::NoteList{};
     };
-    NotificationBus::shared().observe(
-        ReminderScheduler::firedNotification, this, [this](const QVariant&, const QVariantMap& info) {
-            const QVariant id = info.value(QStringLiteral("id"));
-            if (id.typeId() != QMetaType::QUuid)
-                return;
-            line_->setDeck(Line::Deck::notes);
-            showHide_->openPinned();
-            line_->noteReminderArrived(id.toUuid());
-            showHide_->focusRinging();
-        });
+    connect(&scheduler, &ReminderScheduler::noteReminderFired, this, [this](const QUuid& id) {
+        line_->setDeck(Line::Deck::notes);
+        showHide_->openPinned();
+        line_->noteReminderArrived(id);
+        showHide_->focusRinging();
+    });
     scheduler.reconcile(scheduler.noteProvider());
     line_->refreshRinging(QDateTime::currentDateTimeUtc());
     scheduler.deliverMissed();

@@ -37,7 +37,6 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     static inline const QString welcomedKey = QStringLiteral("welcomed");
-    static inline const QString noteHung = QStringLiteral("app.quillane.noteHung");
     static constexpr int secondRefreshMs = 800;
     // How often the wall clock is compared with the steady one, to notice a wake from sleep
     // where logind does not say so.

@@ -4,7 +4,6 @@
 #include "app/TriggerBand.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 #include "platform/RawInput.h"
 
 #include <QCursor>
@@ -317,7 +316,7 @@ void InputMonitors::page(double delta, bool precise) {
     if (std::abs(panAccumulator_) > maxSteps * unit)
         panAccumulator_ = std::copysign(maxSteps * unit, panAccumulator_);
 
-    NotificationBus::shared().post(Line::filterCollapsed);
+    line_.collapseFilter();
     const int offsetBefore = line_.panOffset();
     line_.pan(forward ? steps : -steps, room);
     if (line_.panOffset() == offsetBefore)
@@ -332,7 +331,7 @@ void InputMonitors::sideButton(int button, const QPoint& pointer) {
     const int room = pagerRoom();
     if (!inBand || !pagerHasRoomToMove(room))
         return;
-    NotificationBus::shared().post(Line::filterCollapsed);
+    line_.collapseFilter();
     line_.pan(button == 8 ? -1 : 1, room);
 }
 

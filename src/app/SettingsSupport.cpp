@@ -1,7 +1,7 @@
 #include "app/SettingsSupport.h"
 
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 namespace quillane {
 
@@ -10,7 +10,7 @@ bool SettingsSupport::storeAnswer(const QString& key, bool value, bool missingMe
     if (defaults.boolValue(key, missingMeans) == value)
         return false;
     defaults.set(key, value);
-    NotificationBus::shared().post(settingsAnswerChanged, key);
+    emit SettingsAnswerNotifier::shared().settingsAnswerChanged(key);
     return true;
 }
 

@@ -5,12 +5,9 @@
 namespace quillane {
 
 // The rule every shared switch follows: store the new value, and tell the settings pages
-// through "app.quillane.settingsAnswerChanged" (object: the key) only when it changed.
+// through SettingsAnswerNotifier (with the key) only when it changed.
 class SettingsSupport {
 public:
-    static inline const QString settingsAnswerChanged =
-        QStringLiteral("app.quillane.settingsAnswerChanged");
-
     // Stores `value` under `key` unless the stored value (a missing key reading as
     // `missingMeans`) is already that; posts only then. True when it changed.
     static bool storeAnswer(const QString& key, bool value, bool missingMeans = false);

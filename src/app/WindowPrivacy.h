@@ -19,8 +19,8 @@ public:
     static inline const QString hideFromScreenCaptureKey = QStringLiteral("hideFromScreenCapture");
 
     static bool isHidden();
-    // Stores the choice and posts "app.quillane.settingsAnswerChanged" with the key, only when
-    // it differs from the stored one.
+    // Stores the choice and tells the settings pages (SettingsAnswerNotifier) with the key, only
+    // when it differs from the stored one.
     static void set(bool hidden);
 
     // What a window gets when nothing hides it: on X11 every window can be read.

@@ -4,7 +4,6 @@
 #include "core/LineFilters.h"
 #include "core/QuillaneLog.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 #include "platform/SystemLog.h"
 #include "platform/Trash.h"
 
@@ -204,7 +203,7 @@ QUuid Line::hang(const Payload& payload, const Origin& origin, bool quietly, boo
     items_.prepend(std::move(card));
     emit itemsChanged();
 
-    NotificationBus::shared().post(filterCollapsed);
+    emit filterCollapsed();
     if (!activeQuery().isEmpty())
         closeSearch();
     setPanOffset(0);
@@ -473,7 +472,7 @@ void Line::setDeck(Deck deck) {
     emit deckChanged();
     setPanOffset(0);
     Defaults::shared().set(LineFilters::deckKey, rawValue(deck));
-    NotificationBus::shared().post(filterCollapsed);
+    emit filterCollapsed();
     if (isSearching_)
         closeSearch();
 }

@@ -69,8 +69,6 @@ public:
     static constexpr auto gustMaximum = std::chrono::milliseconds(16000);
     static constexpr auto copiedMarkDuration = std::chrono::milliseconds(1200);
     static constexpr double maxTilt = 2.5;
-    static inline const QString filterCollapsed = QStringLiteral("app.quillane.filterCollapsed");
-    static inline const QString noteHung = QStringLiteral("app.quillane.noteHung");
     static inline const QString copyWithFormattingKey = QStringLiteral("copyWithFormatting");
     static inline const QString soundOffKey = QStringLiteral("soundOff");
     static inline const QString reminderAnswersSettledKey = QStringLiteral("reminderAnswersSettled");
@@ -273,6 +271,9 @@ public:
     // Pages so that the card can be seen; true when the offset changed.
     bool centre(const QUuid& id, int fits);
     void pan(int by, int fits);
+    // Folds the pager's filter row, as hanging a card or changing the deck does: the line is
+    // about to be paged by the wheel or a side button.
+    void collapseFilter() { emit filterCollapsed(); }
 
     // --- Thumbnails ---
 
@@ -283,6 +284,10 @@ public:
     bool waitForThumbnails(int msecs = -1) { return thumbnails_.waitForDone(msecs); }
 
 signals:
+    // The pager's filter row folds: a card was hung, the deck changed or the line is paged.
+    void filterCollapsed();
+    // A note was hung (after the notes were saved); the shell brings the line down.
+    void noteHung();
     void itemsChanged();
     void notesChanged();
     void gustChanged();

@@ -7,7 +7,6 @@
 #include "core/QuillaneLog.h"
 #include "core/RecordingStore.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 
 #include <QTimer>
 
@@ -123,7 +122,7 @@ void LineNotes::hang(const Note& note) {
     line_.setDeck(Line::Deck::notes);
     line_.setPanOffset(0);
     saveNotes();
-    NotificationBus::shared().post(Line::noteHung);
+    emit line_.noteHung();
 }
 
 bool LineNotes::rewrite(const QUuid& id, const Note& note) {

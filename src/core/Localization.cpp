@@ -1,7 +1,7 @@
 #include "core/Localization.h"
 
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/LanguageNotifier.h"
 
 #include <QLocale>
 #include <QTranslator>
@@ -80,7 +80,7 @@ Localization::Language Localization::language() {
 
 void Localization::setLanguage(Language language) {
     Defaults::shared().set(settingKey, rawName(language));
-    NotificationBus::shared().post(changedNotification);
+    emit LanguageNotifier::shared().languageChanged();
 }
 
 std::optional<Localization::Language> Localization::tableForSystem(const QStringList& uiLanguages) {

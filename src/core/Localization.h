@@ -14,7 +14,6 @@ class Localization {
 public:
     enum class Language { system, zhHans, english };
 
-    static inline const QString changedNotification = QStringLiteral("appLanguageChanged");
     static inline const QString settingKey = QStringLiteral("appLanguage");
     // The translation context of every table entry.
     static constexpr const char* context = "Quillane";
@@ -26,7 +25,7 @@ public:
 
     // Read afresh from the settings at every call; anything unknown is `system`.
     static Language language();
-    // Stores the choice and posts "appLanguageChanged", even when it did not change.
+    // Stores the choice and says so through LanguageNotifier, even when it did not change.
     static void setLanguage(Language language);
 
     static QString string(const QString& english);

@@ -1,7 +1,7 @@
 #include "core/QtOwnTexts.h"
 
 #include "core/Localization.h"
-#include "platform/NotificationBus.h"
+#include "core/LanguageNotifier.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -36,8 +36,8 @@ QString QtOwnTexts::tableName() {
 
 void QtOwnTexts::follow() {
     installTable();
-    NotificationBus::shared().observe(Localization::changedNotification, QCoreApplication::instance(),
-                                      [](const QVariant&, const QVariantMap&) { installTable(); });
+    QObject::connect(&LanguageNotifier::shared(), &LanguageNotifier::languageChanged,
+                     QCoreApplication::instance(), [] { installTable(); });
 }
 
 } // namespace quillane

@@ -8,11 +8,10 @@ namespace quillane {
 class ShortcutHints {
 public:
     static inline const QString key = QStringLiteral("editorShortcutHints");
-    // Posted on the notification bus, without an object, when the setting changes.
-    static inline const QString didChange = QStringLiteral("editorShortcutHintsDidChange");
-
     // The stored Boolean, read afresh on every call; on when absent or not a Boolean.
     static bool isEnabled();
+    // Stores the choice and, when it changed, says so through ShortcutHintsNotifier.
+    static void setEnabled(bool on);
 };
 
 } // namespace quillane

@@ -4,7 +4,7 @@
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
-#include "platform/NotificationBus.h"
+#include "platform/TrashNotifier.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -194,9 +194,9 @@ void EditorStore::forget(const QString& path) {
 }
 
 void EditorStore::forgetTrashedPictures(QObject* context) {
-    NotificationBus::shared().observe(Trash::trashedNotification, context, [](const QVariant& path, const QVariantMap&) {
-        if (Inbox::contains(path.toString()))
-            forget(path.toString());
+    QObject::connect(&TrashNotifier::shared(), &TrashNotifier::fileTrashed, context, [](const QString& path) {
+        if (Inbox::contains(path))
+            forget(path);
     });
 }
 

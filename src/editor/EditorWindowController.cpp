@@ -13,7 +13,8 @@
 #include "editor/ShapeMark.h"
 #include "editor/ToolChip.h"
 #include "editor/ValueSlider.h"
-#include "platform/NotificationBus.h"
+#include "core/LanguageNotifier.h"
+#include "core/ShortcutHintsNotifier.h"
 #include "platform/Pasteboard.h"
 
 #include <QCloseEvent>
@@ -79,10 +80,10 @@ EditorWindowController::EditorWindowController() {
     wireCanvas();
     select(EditorTool::select);
     toolbar_->applyShortcutHints();
-    NotificationBus::shared().observe(ShortcutHints::didChange, this,
-                                      [this](const QVariant&, const QVariantMap&) { toolbar_->applyShortcutHints(); });
-    NotificationBus::shared().observe(Localization::changedNotification, this,
-                                      [this](const QVariant&, const QVariantMap&) { drawer_->refreshControls(); });
+    connect(&ShortcutHintsNotifier::shared(), &ShortcutHintsNotifier::didChange, this,
+            [this] { toolbar_->applyShortcutHints(); });
+    connect(&LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
+            [this] { drawer_->refreshControls(); });
     placeIslands();
 }
 

@@ -1,7 +1,7 @@
 #include "intake/FormatCopy.h"
 
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 namespace quillane {
 
@@ -11,7 +11,7 @@ void FormatCopy::setEnabled(bool enabled) {
     if (enabled == isEnabled())
         return;
     Defaults::shared().set(key, enabled);
-    NotificationBus::shared().post(QStringLiteral("app.quillane.settingsAnswerChanged"), key);
+    emit SettingsAnswerNotifier::shared().settingsAnswerChanged(key);
 }
 
 } // namespace quillane

@@ -11,8 +11,8 @@ public:
     static inline const QString key = QStringLiteral("copyWithFormatting");
 
     static bool isEnabled();
-    // Stores the value and posts "app.quillane.settingsAnswerChanged" with the key, but only
-    // when it differs from what is stored.
+    // Stores the value and tells the settings pages (SettingsAnswerNotifier) with the key, but
+    // only when it differs from what is stored.
     static void setEnabled(bool enabled);
 };
 

@@ -4,7 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "platform/FileMarks.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "platform/ScreenshotSettings.h"
 #include "platform/SystemLog.h"
 #include "platform/Trash.h"
@@ -327,8 +327,7 @@ bool Inbox::setScreenshotInboxEnabled(bool enabled) {
     if (screenshotInboxEnabled() == enabled)
         return true;
     Defaults::shared().set(QString::fromLatin1(enabledKey), enabled);
-    NotificationBus::shared().post(QString::fromLatin1(settingsAnswerChanged),
-                                   QString::fromLatin1(enabledKey));
+    emit SettingsAnswerNotifier::shared().settingsAnswerChanged(QString::fromLatin1(enabledKey));
     return true;
 }
 

@@ -16,7 +16,6 @@ class Inbox {
 public:
     static constexpr const char* enabledKey = "screenshotInboxEnabled";
     static constexpr const char* savedSettingsKey = "screenshotInboxSavedSettings";
-    static constexpr const char* settingsAnswerChanged = "app.quillane.settingsAnswerChanged";
     static constexpr const char* screenCaptureAttribute = "user.quillane.isScreenCapture";
 
     // --- The pictures folder ---
@@ -77,7 +76,7 @@ public:
     // --- The screenshot inbox ---
 
     static bool screenshotInboxEnabled();
-    // Stores the setting and, when it changed, posts settingsAnswerChanged with the key. It
+    // Stores the setting and, when it changed, emits settingsAnswerChanged with the key. It
     // cannot be switched on where the screenshot tool cannot be redirected: false then.
     static bool setScreenshotInboxEnabled(bool enabled);
 

@@ -2,7 +2,7 @@
 
 #include "intake/SyncRules.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 namespace quillane {
 
@@ -27,8 +27,7 @@ void SyncOptions::set(SyncOption option, bool on) {
     defaults.set(key(option), on);
     if (option == SyncOption::notes && !on)
         defaults.set(key(SyncOption::noteRecordings), false);
-    NotificationBus::shared().post(QStringLiteral("app.quillane.settingsAnswerChanged"),
-                                   key(option));
+    emit SettingsAnswerNotifier::shared().settingsAnswerChanged(key(option));
 }
 
 } // namespace quillane

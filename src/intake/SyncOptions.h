@@ -15,8 +15,8 @@ public:
     static QString key(SyncOption option);
     // Every option counts as on unless a Boolean false is stored; the rule is applied.
     static SyncScope enabled();
-    // Stores the switch (notes off also stores recordings off) and posts
-    // "app.quillane.settingsAnswerChanged" with the option's key once, changed or not.
+    // Stores the switch (notes off also stores recordings off) and tells the settings pages
+    // (SettingsAnswerNotifier) with the option's key once, changed or not.
     static void set(SyncOption option, bool on);
 };
 

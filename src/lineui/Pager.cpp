@@ -10,7 +10,6 @@
 #include "lineui/SearchController.h"
 #include "lineui/TintDot.h"
 #include "platform/Appearance.h"
-#include "platform/NotificationBus.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -89,8 +88,7 @@ Pager::Pager(Line& line, QWidget* parent) : QWidget(parent), line_(line) {
     };
     connect(&search, &SearchModel::isOpenChanged, this, followSearch);
     connect(&search, &SearchModel::textChanged, this, followSearch);
-    NotificationBus::shared().observe(Line::filterCollapsed, this,
-                                      [this](const QVariant&, const QVariantMap&) { collapseFilters(); });
+    connect(&line_, &Line::filterCollapsed, this, &Pager::collapseFilters);
     rebuildTools();
     updateCount();
 }

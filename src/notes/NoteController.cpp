@@ -12,7 +12,6 @@
 #include "notes/NoteWindow.h"
 #include "notes/ReminderScheduler.h"
 #include "platform/DesktopWindows.h"
-#include "platform/NotificationBus.h"
 #include "platform/WindowStates.h"
 
 #include <QCursor>
@@ -173,16 +172,11 @@ void NoteController::watchRings() {
     if (watchingRings_)
         return;
     watchingRings_ = true;
-    NotificationBus::shared().observe(ReminderScheduler::firedNotification, this,
-                                      [this](const QVariant&, const QVariantMap& info) {
-                                          const QVariant value = info.value(QStringLiteral("id"));
-                                          const QUuid id = value.metaType() == QMetaType::fromType<QUuid>()
-                                                               ? value.value<QUuid>()
-                                                               : QUuid(value.toString());
-                                          if (id.isNull() || !draft_ || draft_->editing != id || draft_->remindRule())
-                                              return;
-                                          draft_->setRemindFired(true);
-                                      });
+    connect(&ReminderScheduler::shared(), &ReminderScheduler::noteReminderFired, this, [this](const QUuid& id) {
+        if (id.isNull() || !draft_ || draft_->editing != id || draft_->remindRule())
+            return;
+        draft_->setRemindFired(true);
+    });
 }
 
 QPoint NoteController::originFor(const std::optional<QRectF>& anchor) const {

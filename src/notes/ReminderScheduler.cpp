@@ -5,7 +5,6 @@
 #include "notes/ReminderRequest.h"
 #include "platform/AppPaths.h"
 #include "platform/DesktopNotifications.h"
-#include "platform/NotificationBus.h"
 #include "platform/SystemLog.h"
 
 #include <QTimer>
@@ -63,9 +62,9 @@ ReminderScheduler::ReminderScheduler(ReminderCenter& center, QObject* parent)
     connect(&center_, &ReminderCenter::presented, this, [](const QString& identifier) {
         QuillaneLog::write(QStringLiteral("Reminder delivered: ") + identifier);
     });
-    connect(&center_, &ReminderCenter::answered, this, [](const QString& identifier) {
+    connect(&center_, &ReminderCenter::answered, this, [this](const QString& identifier) {
         if (const auto id = ReminderRequest::noteID(identifier))
-            post(*id);
+            announce(*id);
     });
 }
 
@@ -74,9 +73,8 @@ ReminderScheduler::~ReminderScheduler() {
         delete armed.timer;
 }
 
-void ReminderScheduler::post(const QUuid& id) {
-    NotificationBus::shared().post(firedNotification, {},
-                                   {{QStringLiteral("id"), QVariant::fromValue(id)}});
+void ReminderScheduler::announce(const QUuid& id) {
+    emit noteReminderFired(id);
 }
 
 void ReminderScheduler::activate() {
@@ -133,7 +131,7 @@ void ReminderScheduler::reconcile(const NoteList& notes) {
             continue;
         deliveredMissed_.insert(id, *find(notes, id)->note.remindAt);
         QuillaneLog::write(QStringLiteral("Reminder overdue, ringing now: ") + uuidText(id));
-        post(id);
+        announce(id);
         // An observer that saved the notes has reconciled them already, with newer notes.
         if (pass != pass_)
             return;
@@ -244,7 +242,7 @@ void ReminderScheduler::ring(const QUuid& id, const QDateTime& occurrence) {
     QuillaneLog::write(QStringLiteral("Reminder ringing in-app for ") + described(occurrence) +
                        QStringLiteral(": ") + uuidText(id));
     deliveredMissed_.insert(id, occurrence);
-    post(id);
+    announce(id);
 }
 
 bool ReminderScheduler::alreadyRang(const QUuid& id, const QDateTime& turn) const {
@@ -270,7 +268,7 @@ void ReminderScheduler::deliverMissed() {
         deliveredMissed_.insert(ref.id, *last);
         QuillaneLog::write(QStringLiteral("Reminder delivered (missed turn ") + described(*last) +
                            QStringLiteral("): ") + uuidText(ref.id));
-        post(ref.id);
+        announce(ref.id);
     }
     deliverLateRequests(notes);
 }
@@ -292,7 +290,7 @@ void ReminderScheduler::deliverLateRequests(const NoteList& notes) {
             continue;
         deliveredMissed_.insert(ref->id, *ref->note.remindAt);
         QuillaneLog::write(QStringLiteral("Reminder overdue, ringing now: ") + uuidText(ref->id));
-        post(ref->id);
+        announce(ref->id);
     }
 }
 

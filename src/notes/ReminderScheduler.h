@@ -31,8 +31,6 @@ public:
     };
     using NoteList = QList<NoteRef>;
 
-    static inline const QString firedNotification =
-        QStringLiteral("app.quillane.noteReminderFired");
     // A turn reached later than this by its timer is left to the catch-up on wake.
     static constexpr qint64 staleAfterSeconds = 120;
     static constexpr qint64 minimumDelayMs = 100;
@@ -61,6 +59,10 @@ public:
     // The turn the note's in-app timer waits for.
     std::optional<QDateTime> timerTurn(const QUuid& id) const;
 
+signals:
+    // A note's reminder rang (on time, late or on a wake); the shell shows the note ringing.
+    void noteReminderFired(const QUuid& id);
+
 private:
     struct Armed {
         QTimer* timer = nullptr;
@@ -75,7 +77,7 @@ private:
     void deliverLateRequests(const NoteList& notes);
     bool alreadyRang(const QUuid& id, const QDateTime& turn) const;
     void dropTimer(const QUuid& id);
-    static void post(const QUuid& id);
+    void announce(const QUuid& id);
 
     ReminderCenter& center_;
     QHash<QUuid, Armed> timers_;

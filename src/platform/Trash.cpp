@@ -1,7 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/AppPaths.h"
-#include "platform/NotificationBus.h"
+#include "platform/TrashNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ bool Trash::moveToTrash(const QString& path, QString* error) {
             *error = file.errorString();
         return false;
     }
-    NotificationBus::shared().post(trashedNotification, path);
+    emit TrashNotifier::shared().fileTrashed(path);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "core/ShortcutHints.h"
 #include "editor/StyleDrawer.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 #include "probes/HarnessKit.h"
 
 #include <QGuiApplication>
@@ -79,15 +78,9 @@ QStringList EditorLayoutDrills::hints(EditorWindowController& controller) {
               << QStringLiteral("hints: FAILED \u2014 a corner is carrying the wrong letter, or none");
         return lines;
     }
-    const auto setHints = [](bool on) {
-        if (ShortcutHints::isEnabled() == on)
-            return;
-        Defaults::shared().set(ShortcutHints::key, on);
-        NotificationBus::shared().post(ShortcutHints::didChange);
-    };
-    setHints(false);
+    ShortcutHints::setEnabled(false);
     const QStringList off = controller.previewShortcutHints();
-    setHints(true);
+    ShortcutHints::setEnabled(true);
     const QStringList on = controller.previewShortcutHints();
     lines << QStringLiteral("hints: switch off \u2192 %1 corners, back on \u2192 %2").arg(off.size()).arg(on.size());
     lines << (off.isEmpty() && on == expected ? QStringLiteral("hints: the switch reaches a window that is already open")

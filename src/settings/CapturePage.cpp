@@ -6,7 +6,7 @@
 #include "core/ShortcutHints.h"
 #include "intake/Inbox.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "platform/OutsideText.h"
 #include "settings/HotkeyRecorder.h"
 #include "settings/PillButton.h"
@@ -55,8 +55,8 @@ CapturePage::CapturePage(QWidget* parent) : QWidget(parent), targetCodes_(Transl
     addLanguages(form->addSection());
     addTranslationAPI(form->addSection());
     form->finish();
-    NotificationBus::shared().observe(QStringLiteral("app.quillane.settingsAnswerChanged"), this,
-                                      [this](const QVariant&, const QVariantMap&) { rereadSharedSwitches(); });
+    connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, this,
+            [this] { rereadSharedSwitches(); });
 }
 
 void CapturePage::addShortcut(QVBoxLayout* section) {
@@ -100,12 +100,7 @@ void CapturePage::addEditorHints(QVBoxLayout* section) {
     section->addWidget(hints_);
     section->addWidget(F::note(F::localized("Each tool shows its letter key in the corner. Copy, Overwrite and the zoom keys "
                                      "use the usual Ctrl combinations and are left plain.")));
-    connect(hints_, &QCheckBox::toggled, this, [](bool on) {
-        if (on == ShortcutHints::isEnabled())
-            return;
-        Defaults::shared().set(ShortcutHints::key, on);
-        NotificationBus::shared().post(ShortcutHints::didChange);
-    });
+    connect(hints_, &QCheckBox::toggled, this, [](bool on) { ShortcutHints::setEnabled(on); });
 }
 
 void CapturePage::addLanguages(QVBoxLayout* section) {

@@ -4,7 +4,7 @@
 #include "intake/FormatCopy.h"
 #include "intake/ImageFileHanging.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "settings/LimitField.h"
 #include "settings/PillButton.h"
 #include "settings/SettingsForm.h"
@@ -27,7 +27,6 @@ namespace {
 
 using F = SettingsForm;
 
-const QString settingsAnswerChanged = QStringLiteral("app.quillane.settingsAnswerChanged");
 
 QString ownFolderText() {
     return F::localized("The app's own folder, and everything around or inside it, is already covered: pictures landing "
@@ -72,7 +71,7 @@ ClipboardPage::ClipboardPage(Line*, QWidget* parent) : QWidget(parent) {
     addPictureFiles(form->addSection());
     addFolders(form->addSection());
     form->finish();
-    NotificationBus::shared().observe(settingsAnswerChanged, this, [this](const QVariant&, const QVariantMap&) {
+    connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, this, [this] {
         // Only moves the switch: the setter writes nothing for a value already stored.
         copyFormatted_->setChecked(FormatCopy::isEnabled());
     });

@@ -3,7 +3,7 @@
 #include "core/Localization.h"
 #include "intake/SyncOptions.h"
 #include "intake/TransferActions.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "settings/TransferPrompts.h"
 
 #include <QCheckBox>
@@ -82,13 +82,11 @@ ImportExportSection::ImportExportSection(QWidget* parent)
             [this] { TransferActions::exportData(scope_, TransferPrompts::over(this)); });
     connect(importButton_, &QPushButton::clicked, this,
             [this] { TransferActions::importData(scope_, TransferPrompts::over(this)); });
-    NotificationBus::shared().observe(
-        QStringLiteral("app.quillane.settingsAnswerChanged"), this,
-        [this](const QVariant& object, const QVariantMap&) {
-            if (object.typeId() == QMetaType::QString &&
-                object.toString().startsWith(SyncOptions::keyPrefix))
-                reread();
-        });
+    connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, this,
+            [this](const QString& key) {
+                if (key.startsWith(SyncOptions::keyPrefix))
+                    reread();
+            });
     refresh();
 }
 

@@ -1,6 +1,6 @@
 #include "settings/PrivacyTransferPage.h"
 
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "settings/ImportExportSection.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsShell.h"
@@ -45,11 +45,11 @@ PrivacyTransferPage::PrivacyTransferPage(QWidget* parent) : QWidget(parent) {
     transfer->addWidget(transfer_);
     form->finish();
 
-    NotificationBus::shared().observe(QStringLiteral("app.quillane.settingsAnswerChanged"), this,
-                                      [this](const QVariant& object, const QVariantMap&) {
-                                          if (object.toString() == hideKey)
-                                              hidden_->setChecked(storedHidden());
-                                      });
+    connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, this,
+            [this](const QString& key) {
+                if (key == hideKey)
+                    hidden_->setChecked(storedHidden());
+            });
 }
 
 } // namespace quillane

@@ -4,7 +4,7 @@
 #include "core/Localization.h"
 #include "core/VuxTokens.h"
 #include "platform/Appearance.h"
-#include "platform/NotificationBus.h"
+#include "core/LanguageNotifier.h"
 #include "settings/AboutPage.h"
 #include "settings/CapturePage.h"
 #include "settings/ClipboardPage.h"
@@ -85,7 +85,7 @@ SettingsView::SettingsView(Line* line, Section section, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     build();
-    NotificationBus::shared().observe(Localization::changedNotification, this, [this](const QVariant&, const QVariantMap&) {
+    connect(&LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this, [this] {
         ++languageToken_;
         build();
         emit languageChanged();

@@ -2,7 +2,6 @@
 #include "app/PointerTickLogic.h"
 #include "app/ShowHideRig.h"
 #include "core/Note.h"
-#include "platform/NotificationBus.h"
 #include "support/X11Peer.h"
 
 #include <QCursor>
@@ -41,8 +40,7 @@ public:
         rig.panel.place(QGuiApplication::primaryScreen());
         monitors = std::make_unique<InputMonitors>(*rig.line, *rig.showHide, rig.panel,
                                                    std::move(hooks));
-        NotificationBus::shared().observe(Line::filterCollapsed, &context,
-                                          [this](const QVariant&, const QVariantMap&) { ++collapses; });
+        QObject::connect(rig.line.get(), &Line::filterCollapsed, &context, [this] { ++collapses; });
     }
     ~MonitorRig() {
         Defaults::shared().remove(InputMonitors::panReversedKey);

@@ -5,7 +5,7 @@
 #include "intake/Inbox.h"
 #include "intake/ScreenshotWatcher.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "platform/ScreenshotSettings.h"
 #include "support/TempHome.h"
 #include "support/X11Peer.h"
@@ -34,10 +34,8 @@ protected:
         userChooses("/srv/shots");
         Defaults::shared().remove(Inbox::savedSettingsKey);
         Defaults::shared().remove(Inbox::enabledKey);
-        NotificationBus::shared().observe(Inbox::settingsAnswerChanged, &context,
-                                          [this](const QVariant& key, const QVariantMap&) {
-                                              posted.append(key.toString());
-                                          });
+        QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged,
+                         &context, [this](const QString& key) { posted.append(key); });
     }
 
     static void userChooses(const QString& folder) {

@@ -7,7 +7,7 @@
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +19,12 @@ using namespace quillane;
 
 namespace {
 
-// Every settingsAnswerChanged posted while it lives, by its key.
+// Every settingsAnswerChanged told while it lives, by its key.
 class AnswerRecorder {
 public:
     AnswerRecorder() {
-        NotificationBus::shared().observe(SettingsSupport::settingsAnswerChanged, &context_,
-                                          [this](const QVariant& object, const QVariantMap&) {
-                                              keys.append(object.toString());
-                                          });
+        QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged,
+                         &context_, [this](const QString& key) { keys.append(key); });
     }
     QStringList keys;
 

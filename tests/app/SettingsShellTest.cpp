@@ -3,7 +3,7 @@
 #include "app/LoginItem.h"
 #include "app/WindowPrivacy.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "settings/CapturePage.h"
 #include "settings/GeneralPage.h"
 #include "settings/PrivacyTransferPage.h"
@@ -85,7 +85,7 @@ TEST_F(SettingsShellTest, PeekingAndHidingGoThroughTheirOwnersAndFollowChangesMa
     PrivacyTransferPage privacy;
     EXPECT_TRUE(capture.peekSwitch()->isChecked());
     EXPECT_FALSE(privacy.hideSwitch()->isChecked());
-    QSignalSpy posts(&NotificationBus::shared(), &NotificationBus::posted);
+    QSignalSpy posts(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged);
 
     capture.peekSwitch()->setChecked(false);
     EXPECT_EQ(Defaults::shared().value("quietHang"), QVariant(true));

@@ -2,7 +2,7 @@
 #include "app/SettingsSupport.h"
 #include "app/WindowPrivacy.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -17,10 +17,8 @@ class WindowPrivacyWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         Defaults::shared().remove(WindowPrivacy::hideFromScreenCaptureKey);
-        NotificationBus::shared().observe(SettingsSupport::settingsAnswerChanged, &context,
-                                          [this](const QVariant& object, const QVariantMap&) {
-                                              posts.append(object.toString());
-                                          });
+        QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged,
+                         &context, [this](const QString& key) { posts.append(key); });
     }
     void TearDown() override { Defaults::shared().remove(WindowPrivacy::hideFromScreenCaptureKey); }
 

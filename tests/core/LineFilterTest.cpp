@@ -3,7 +3,6 @@
 #include "core/LineTest.h"
 #include "core/LineFilters.h"
 #include "core/NoteStore.h"
-#include "platform/NotificationBus.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -278,8 +277,7 @@ TEST_F(LineFilterTest, EachChangeReturnsToTheFirstPageAndAnEqualValueStoresNothi
 TEST_F(LineFilterTest, SwitchingDeckCollapsesTheFilterBarAndClosesAnOpenSearch) {
     int collapsed = 0;
     QObject context;
-    NotificationBus::shared().observe(Line::filterCollapsed, &context,
-                                      [&](const QVariant&, const QVariantMap&) { ++collapsed; });
+    QObject::connect(line.get(), &Line::filterCollapsed, &context, [&] { ++collapsed; });
     line->setIsSearching(true);
     line->setQuery(QStringLiteral("plain"));
 

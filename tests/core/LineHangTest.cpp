@@ -1,5 +1,4 @@
 #include "core/LineTest.h"
-#include "platform/NotificationBus.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +133,7 @@ TEST_F(LineHangTest, HangingCollapsesTheFilterBarAndReturnsToTheFirstPage) {
     ASSERT_EQ(line->panOffset(), 5);
     int collapsed = 0;
     QObject context;
-    NotificationBus::shared().observe(Line::filterCollapsed, &context,
-                                      [&](const QVariant&, const QVariantMap&) { ++collapsed; });
+    QObject::connect(line.get(), &Line::filterCollapsed, &context, [&] { ++collapsed; });
     line->hang(Payload::text("new"), Origin(), true);
     EXPECT_EQ(collapsed, 1);
     EXPECT_EQ(line->panOffset(), 0);

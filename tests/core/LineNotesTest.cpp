@@ -3,7 +3,6 @@
 #include "core/LineTest.h"
 #include "core/NoteStore.h"
 #include "core/RecordingStore.h"
-#include "platform/NotificationBus.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -145,8 +144,7 @@ TEST_F(LineNotesTest, ABlankNoteIsNotHung) {
     auto line = makeLine();
     int posted = 0;
     QObject context;
-    NotificationBus::shared().observe(Line::noteHung, &context,
-                                      [&](const QVariant&, const QVariantMap&) { ++posted; });
+    QObject::connect(line.get(), &Line::noteHung, &context, [&] { ++posted; });
     line->hang(noteSaying(QStringLiteral("- [ ] \n-  \n1. ")));
     EXPECT_TRUE(line->notes().isEmpty());
     EXPECT_EQ(posted, 0);
@@ -161,10 +159,8 @@ TEST_F(LineNotesTest, HangingANoteShowsTheNotesDeckAndTellsTheShellAfterSaving) 
     line->pan(3, 2);
     QList<NoteStore::Entry> storedWhenPosted;
     QObject context;
-    NotificationBus::shared().observe(Line::noteHung, &context,
-                                      [&](const QVariant&, const QVariantMap&) {
-                                          storedWhenPosted = NoteStore::read(NoteStore::shared().url());
-                                      });
+    QObject::connect(line.get(), &Line::noteHung, &context,
+                     [&] { storedWhenPosted = NoteStore::read(NoteStore::shared().url()); });
 
     line->hang(noteSaying(QStringLiteral("first thought")));
     EXPECT_EQ(line->deck(), Line::Deck::notes);

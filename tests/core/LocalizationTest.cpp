@@ -1,6 +1,6 @@
 #include "core/Localization.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/LanguageNotifier.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -40,12 +40,8 @@ TEST(Localization, ReadsTheStoredChoiceAndTreatsAnythingElseAsSystem) {
 TEST(Localization, EveryWriteStoresTheRawNameAndAnnounces) {
     QObject context;
     int posts = 0;
-    NotificationBus::shared().observe("appLanguageChanged", &context,
-                                      [&](const QVariant& object, const QVariantMap& info) {
-                                          EXPECT_FALSE(object.isValid());
-                                          EXPECT_TRUE(info.isEmpty());
-                                          ++posts;
-                                      });
+    QObject::connect(&LanguageNotifier::shared(), &LanguageNotifier::languageChanged, &context,
+                     [&] { ++posts; });
 
     Localization::setLanguage(Language::zhHans);
     EXPECT_EQ(Defaults::shared().stringValue("appLanguage"), "zh-Hans");

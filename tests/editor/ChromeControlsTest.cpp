@@ -7,7 +7,6 @@
 #include "editor/ToolChip.h"
 #include "editor/ValueSlider.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 #include "core/Localization.h"
 
 #include <QPushButton>
@@ -53,14 +52,11 @@ TEST(ValueSliders, every_press_ends_in_exactly_one_commit_a_click_on_the_groove_
 
 TEST_F(EditorWindowTest, switching_shortcut_hints_off_reaches_every_open_window) {
     const ToolChip* chip = controller->toolbar().toolButtons[EditorTool::pen];
-    Defaults::shared().remove(ShortcutHints::key);
-    NotificationBus::shared().post(ShortcutHints::didChange);
+    ShortcutHints::setEnabled(true);
     EXPECT_EQ(chip->hint, std::optional<QString>("P"));
-    Defaults::shared().set(ShortcutHints::key, false);
-    NotificationBus::shared().post(ShortcutHints::didChange);
+    ShortcutHints::setEnabled(false);
     EXPECT_FALSE(chip->hint.has_value());
-    Defaults::shared().remove(ShortcutHints::key);
-    NotificationBus::shared().post(ShortcutHints::didChange);
+    ShortcutHints::setEnabled(true);
     EXPECT_EQ(chip->hint, std::optional<QString>("P"));
 }
 

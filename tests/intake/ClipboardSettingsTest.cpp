@@ -2,7 +2,7 @@
 #include "intake/FormatCopy.h"
 #include "intake/ImageFileHanging.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -78,10 +78,8 @@ TEST_F(ClipboardSettings, LimitIsAWholeNumberBroughtInto1To1024Or16) {
 TEST_F(ClipboardSettings, FormattingSetterPostsOnlyOnChange) {
     QObject context;
     QStringList posted;
-    NotificationBus::shared().observe("app.quillane.settingsAnswerChanged", &context,
-                                      [&](const QVariant& object, const QVariantMap&) {
-                                          posted.append(object.toString());
-                                      });
+QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, &context,
+                     [&](const QString& key) { posted.append(key); });
     FormatCopy::setEnabled(false); // already off
     EXPECT_TRUE(posted.isEmpty());
     FormatCopy::setEnabled(true);

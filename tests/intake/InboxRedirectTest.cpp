@@ -1,7 +1,7 @@
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "platform/ScreenshotSettings.h"
 #include "support/TempHome.h"
 
@@ -136,8 +136,8 @@ TEST_F(ScreenshotInbox, RecognisesThePicturesFolderInEveryForm) {
 TEST_F(ScreenshotInbox, SwitchPostsOnlyWhenItsValueChanges) {
     QObject context;
     QVariantList posted;
-    NotificationBus::shared().observe(Inbox::settingsAnswerChanged, &context,
-                                      [&](const QVariant& object, const QVariantMap&) { posted << object; });
+QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, &context,
+                     [&](const QString& key) { posted << key; });
     EXPECT_TRUE(Inbox::setScreenshotInboxEnabled(false)); // absent already reads as off
     EXPECT_TRUE(posted.isEmpty());
     EXPECT_TRUE(Inbox::setScreenshotInboxEnabled(true));
@@ -174,8 +174,8 @@ TEST(ScreenshotInboxWithoutSchema, DISABLED_Child) {
     ASSERT_FALSE(ScreenshotSettings::isAvailable()) << "the schema was found after all";
     QObject context;
     int posts = 0;
-    NotificationBus::shared().observe(Inbox::settingsAnswerChanged, &context,
-                                      [&](const QVariant&, const QVariantMap&) { ++posts; });
+QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, &context,
+                     [&] { ++posts; });
 
     EXPECT_FALSE(Inbox::canRedirect());
     EXPECT_FALSE(Inbox::cannotRedirectReason().isEmpty());

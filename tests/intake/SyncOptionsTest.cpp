@@ -1,7 +1,7 @@
 #include "intake/SyncOptions.h"
 #include "intake/SyncRules.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -59,10 +59,8 @@ TEST(SyncOptions, NotesOffTakesRecordingsWithItAndNotesOnDoesNotBringThemBack) {
 TEST(SyncOptions, EveryStorePostsItsOwnKeyOnceChangedOrNot) {
     QObject context;
     QStringList posted;
-    NotificationBus::shared().observe("app.quillane.settingsAnswerChanged", &context,
-                                      [&](const QVariant& object, const QVariantMap&) {
-                                          posted.append(object.toString());
-                                      });
+QObject::connect(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged, &context,
+                     [&](const QString& key) { posted.append(key); });
     SyncOptions::set(SyncOption::images, true);
     SyncOptions::set(SyncOption::images, true);
     SyncOptions::set(SyncOption::notes, false);

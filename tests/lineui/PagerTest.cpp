@@ -6,7 +6,6 @@
 #include "lineui/PagerStep.h"
 #include "lineui/TintDot.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -234,7 +233,7 @@ TEST_F(PagerTest, OpeningTheFilterRowFoldsTheDatesAndACollapseClosesBoth) {
     EXPECT_EQ(pager->dateButton().level(), 0);
     EXPECT_TRUE(pager->isExpanded());
     pager->dateButton().setLevel(1);
-    NotificationBus::shared().post(Line::filterCollapsed);
+    line->collapseFilter();
     settle();
     EXPECT_FALSE(pager->isExpanded());
     EXPECT_EQ(pager->dateButton().level(), 0);

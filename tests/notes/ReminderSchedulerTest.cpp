@@ -7,7 +7,6 @@
 #include "notes/ReminderRequest.h"
 #include "platform/AppPaths.h"
 #include "platform/DesktopNotifications.h"
-#include "platform/NotificationBus.h"
 
 #include <QDBusVariant>
 #include <QDir>
@@ -57,13 +56,12 @@ protected:
         QFile::remove(requestsPath());
         notifications = std::make_unique<DesktopNotifications>(bus.connect());
         launch();
-        NotificationBus::shared().observe(ReminderScheduler::firedNotification, &observer,
-                                          [this](const QVariant&, const QVariantMap& info) {
-                                              fired.append(
-                                                  info.value(QStringLiteral("id")).value<QUuid>());
-                                              if (onRing)
-                                                  onRing();
-                                          });
+        QObject::connect(scheduler.get(), &ReminderScheduler::noteReminderFired, &observer,
+                         [this](const QUuid& id) {
+                             fired.append(id);
+                             if (onRing)
+                                 onRing();
+                         });
         QuillaneLog::flush();
         logMark = logText().size();
     }

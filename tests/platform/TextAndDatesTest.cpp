@@ -1,6 +1,5 @@
 #include "platform/AppleDate.h"
 #include "platform/Graphemes.h"
-#include "platform/NotificationBus.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -43,22 +42,4 @@ TEST(Graphemes, PrefixAndSuffixNeverSplitACharacter) {
     EXPECT_EQ(Graphemes::left(text, 99), text);
     EXPECT_EQ(Graphemes::right(text, 0), QString());
     EXPECT_EQ(Graphemes::split(text).size(), 4);
-}
-
-TEST(NotificationBus, DeliversOnlyTheObservedNameWhileTheContextLives) {
-    int hits = 0;
-    QVariantMap seen;
-    auto* context = new QObject;
-    NotificationBus::shared().observe("app.quillane.noteHung", context,
-                                      [&](const QVariant&, const QVariantMap& info) {
-                                          ++hits;
-                                          seen = info;
-                                      });
-    NotificationBus::shared().post("app.quillane.noteHung", {}, {{"id", "A"}});
-    NotificationBus::shared().post("app.quillane.filterCollapsed");
-    EXPECT_EQ(hits, 1);
-    EXPECT_EQ(seen.value("id").toString(), "A");
-    delete context;
-    NotificationBus::shared().post("app.quillane.noteHung");
-    EXPECT_EQ(hits, 1);
 }

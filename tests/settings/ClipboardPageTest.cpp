@@ -5,7 +5,7 @@
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "settings/LimitField.h"
 #include "settings/PillButton.h"
 
@@ -108,7 +108,7 @@ TEST_F(ClipboardPageTest, TypingTheLimitStoresWhatTheRuleTakesAndReturnShowsTheS
 TEST_F(ClipboardPageTest, CopyWithFormattingFollowsAChangeMadeElsewhereWithoutWritingAgain) {
     auto shown = page();
     EXPECT_FALSE(shown->formattingSwitch()->isChecked());
-    QSignalSpy posts(&NotificationBus::shared(), &NotificationBus::posted);
+    QSignalSpy posts(&SettingsAnswerNotifier::shared(), &SettingsAnswerNotifier::settingsAnswerChanged);
     FormatCopy::setEnabled(true);
     EXPECT_TRUE(shown->formattingSwitch()->isChecked());
     EXPECT_TRUE(shown->formattingNote()->text().startsWith("Single click copies and double click pastes with"));

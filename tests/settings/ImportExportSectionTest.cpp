@@ -6,7 +6,7 @@
 #include "intake/Transfer.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
+#include "core/SettingsAnswerNotifier.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -114,9 +114,9 @@ TEST_F(ImportExportSectionTest, NotesOffTakesRecordingsAlongAndEveryOptionOffDis
 
 TEST_F(ImportExportSectionTest, TheSwitchesFollowAnotherWriterOfATransferKeyOnly) {
     Defaults::shared().set("Transfer.images", false);
-    NotificationBus::shared().post("app.quillane.settingsAnswerChanged", QString("copyWithFormatting"));
+    emit SettingsAnswerNotifier::shared().settingsAnswerChanged("copyWithFormatting");
     EXPECT_EQ(switches(), "on on on on");
-    NotificationBus::shared().post("app.quillane.settingsAnswerChanged", QString("Transfer.images"));
+    emit SettingsAnswerNotifier::shared().settingsAnswerChanged("Transfer.images");
     EXPECT_EQ(switches(), "on off on on");
     EXPECT_FALSE(section->scope().contains(SyncOption::images));
 }

@@ -20,7 +20,6 @@
 #include "core/Localization.h"
 #include "platform/Appearance.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationBus.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -129,6 +128,19 @@ TEST_F(SettingsPagesTest, APageIsMadeAfreshOnEachChoiceAndALanguageChangeKeepsTh
     EXPECT_EQ(SettingsView::label(Section::general), Localization::string("General"));
     EXPECT_NE(SettingsView::label(Section::general), "General");
     Localization::setLanguage(Localization::Language::english);
+}
+
+// A view follows the language while it lives and not a moment longer: a change after it
+// closed reaches only the views still open.
+TEST_F(SettingsPagesTest, OnlyTheViewsStillOpenFollowALanguageChange) {
+    SettingsView kept(nullptr);
+    auto closed = std::make_unique<SettingsView>(nullptr);
+    Localization::setLanguage(Localization::Language::zhHans);
+    EXPECT_EQ(kept.languageToken(), 1);
+    EXPECT_EQ(closed->languageToken(), 1);
+    closed.reset();
+    Localization::setLanguage(Localization::Language::english);
+    EXPECT_EQ(kept.languageToken(), 2);
 }
 
 TEST_F(SettingsPagesTest, OpeningTwiceKeepsOneWindowOnTheTabItLastShowed) {

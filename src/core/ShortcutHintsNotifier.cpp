@@ -1,0 +1,10 @@
+#include "core/ShortcutHintsNotifier.h"
+
+namespace quillane {
+
+ShortcutHintsNotifier& ShortcutHintsNotifier::shared() {
+    static ShortcutHintsNotifier notifier;
+    return notifier;
+}
+
+} // namespace quillane
