@@ -89,8 +89,6 @@ private:
     QPointer<LongBarPanel> doneBar_;
     std::optional<QRectF> pendingRestore_;
     QList<QPointer<QWidget>> keptOut_;
-
-    friend class CaptureResults;
 };
 
 } // namespace quillane
