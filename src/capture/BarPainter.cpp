@@ -3,7 +3,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/CaptureInk.h"
 #include "capture/CapturePainter.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
 #include "core/Localization.h"
 #include "editor/EditorInk.h"
 #include "core/ShortcutHints.h"
@@ -33,11 +33,11 @@ void drawCentred(QPainter& painter, const QString& text, const QFont& font, cons
     painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
 }
 
-QColor glyphInk(const CaptureSurface& surface, bool picked) {
+QColor glyphInk(const OverlayView& surface, bool picked) {
     return picked ? CaptureInk::onClay() : CaptureInk::ink(surface.isDark(), 0.92);
 }
 
-void chipGround(const CaptureSurface& surface, QPainter& painter, const QRectF& local, bool picked) {
+void chipGround(const OverlayView& surface, QPainter& painter, const QRectF& local, bool picked) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(picked ? CaptureInk::clay() : CaptureInk::ink(surface.isDark(), 0.1));
     painter.drawRoundedRect(local, 7, 7);
@@ -47,7 +47,7 @@ QRectF withoutMenu(const QRectF& chip, const QRectF& menu) {
     return QRectF(chip.x(), chip.y(), chip.width() - menu.width(), chip.height());
 }
 
-void drawCollapsed(const CaptureSurface& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawCollapsed(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(s);
@@ -69,7 +69,7 @@ void drawCollapsed(const CaptureSurface& surface, QPainter& painter, const Captu
     CapturePainter::drawClose(surface, painter, bar.close, s.closeHover);
 }
 
-void drawShot(const CaptureSurface& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawShot(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     BarPainter::drawRatioChip(surface, painter, bar.button);
     BarPainter::drawLanguageChip(surface, painter, bar.language, bar.languageMenu);
@@ -89,7 +89,7 @@ void drawShot(const CaptureSurface& surface, QPainter& painter, const CaptureBar
         BarPainter::drawConfirmChip(surface, painter, bar.confirm, false);
 }
 
-void drawMenu(const CaptureSurface& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawMenu(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
     const QRectF local = surface.toWidget(bar.panel);
@@ -125,7 +125,7 @@ void drawMenu(const CaptureSurface& surface, QPainter& painter, const CaptureBar
 
 } // namespace
 
-void BarPainter::draw(const CaptureSurface& surface, QPainter& painter) {
+void BarPainter::draw(const OverlayView& surface, QPainter& painter) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     const bool dark = surface.isDark();
@@ -151,7 +151,7 @@ void BarPainter::draw(const CaptureSurface& surface, QPainter& painter) {
     painter.restore();
 }
 
-void BarPainter::drawChip(const CaptureSurface& surface, QPainter& painter, const QRectF& chip,
+void BarPainter::drawChip(const OverlayView& surface, QPainter& painter, const QRectF& chip,
                           const QString& symbol, const QString& key, bool picked) {
     const QRectF local = surface.toWidget(chip);
     chipGround(surface, painter, local, picked);
@@ -160,7 +160,7 @@ void BarPainter::drawChip(const CaptureSurface& surface, QPainter& painter, cons
         drawHint(surface, painter, key, chip, picked);
 }
 
-void BarPainter::drawRatioChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawRatioChip(const OverlayView& surface, QPainter& painter,
                                const QRectF& chip) {
     const bool picked = !(surface.state().aspect == CropAspect::free);
     const QRectF local = surface.toWidget(chip);
@@ -177,7 +177,7 @@ void BarPainter::drawRatioChip(const CaptureSurface& surface, QPainter& painter,
         drawHint(surface, painter, QStringLiteral("R"), chip, picked);
 }
 
-void BarPainter::drawLanguageChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawLanguageChip(const OverlayView& surface, QPainter& painter,
                                   const QRectF& chip, const QRectF& menu) {
     const QRectF local = surface.toWidget(chip);
     const QColor ink = CaptureInk::ink(surface.isDark(), 0.92);
@@ -189,7 +189,7 @@ void BarPainter::drawLanguageChip(const CaptureSurface& surface, QPainter& paint
         drawHint(surface, painter, QStringLiteral("T"), withoutMenu(chip, menu), false);
 }
 
-void BarPainter::drawPresentationChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawPresentationChip(const OverlayView& surface, QPainter& painter,
                                       const QRectF& chip, const QRectF& menu) {
     const State& s = surface.state();
     const bool picked = s.translateArmed;
@@ -207,7 +207,7 @@ void BarPainter::drawPresentationChip(const CaptureSurface& surface, QPainter& p
         drawHint(surface, painter, QStringLiteral("M"), withoutMenu(chip, menu), picked);
 }
 
-void BarPainter::drawConfirmChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawConfirmChip(const OverlayView& surface, QPainter& painter,
                                  const QRectF& chip, bool hover) {
     const QRectF local = surface.toWidget(chip);
     chipGround(surface, painter, local, true);
@@ -233,7 +233,7 @@ void BarPainter::drawChevron(QPainter& painter, QPointF c, const QColor& ink) {
     painter.restore();
 }
 
-void BarPainter::drawMenuRows(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawMenuRows(const OverlayView& surface, QPainter& painter,
                               const QList<MenuRow>& rows) {
     const bool dark = surface.isDark();
     for (const MenuRow& row : rows) {
@@ -250,7 +250,7 @@ void BarPainter::drawMenuRows(const CaptureSurface& surface, QPainter& painter,
     }
 }
 
-void BarPainter::drawHint(const CaptureSurface& surface, QPainter& painter, const QString& letter,
+void BarPainter::drawHint(const OverlayView& surface, QPainter& painter, const QString& letter,
                           const QRectF& chip, bool onClay) {
     QColor colour = onClay ? CaptureInk::onClay() : CaptureInk::ink(surface.isDark(), 0.5);
     if (onClay)

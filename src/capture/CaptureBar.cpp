@@ -1,7 +1,8 @@
 #include "capture/CaptureBar.h"
 
 #include "capture/CaptureInk.h"
-#include "capture/CaptureSurface.h"
+#include "capture/LongStitcher.h"
+#include "capture/OverlayView.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -56,7 +57,7 @@ QRectF panelAt(const QRectF& capsule, double viewWidth, double wantedX, double w
     return QRectF(x, topOf(capsule) + 8, width, height);
 }
 
-void layOutMenus(const CaptureSurface& surface, CaptureBar::Bar& bar) {
+void layOutMenus(const OverlayView& surface, CaptureBar::Bar& bar) {
     const State& s = surface.state();
     if (s.panel == State::Panel::none || s.mode != State::Mode::shot)
         return;
@@ -113,7 +114,7 @@ QString CaptureBar::lineTranslated() {
     return name ? filled("The words, in %@", *name) : Localization::localized("The words, in the other language");
 }
 
-QString CaptureBar::lineText(const CaptureSurface& surface) {
+QString CaptureBar::lineText(const OverlayView& surface) {
     const State& s = surface.state();
     if (s.longNote)
         return *s.longNote;
@@ -158,7 +159,7 @@ QString CaptureBar::lineText(const CaptureSurface& surface) {
     return Localization::localized("Drag out an area · click a window · Space for the whole screen");
 }
 
-QStringList CaptureBar::measuredLines(const CaptureSurface& surface) {
+QStringList CaptureBar::measuredLines(const OverlayView& surface) {
     const State& s = surface.state();
     QStringList lines{
         Localization::localized("Drag an edge to adjust · Return to capture"),
@@ -193,7 +194,7 @@ bool CaptureBar::collapsed(const State& s) {
     return s.mode == State::Mode::long_ || s.isReading() || s.colourResult || s.previewLong;
 }
 
-QString CaptureBar::middleLabel(const CaptureSurface& surface) {
+QString CaptureBar::middleLabel(const OverlayView& surface) {
     const State& s = surface.state();
     if (s.colourResult)
         return ColourSampler::hex(s.colourResult->colour);
@@ -235,7 +236,7 @@ bool CaptureBar::pillLive(const State& s) {
     return !(s.readingPurpose == State::ReadingPurpose::translate && s.translating);
 }
 
-CaptureBar::Bar CaptureBar::layout(const CaptureSurface& surface) {
+CaptureBar::Bar CaptureBar::layout(const OverlayView& surface) {
     const State& s = surface.state();
     Bar bar;
     double lineWidth = 0;

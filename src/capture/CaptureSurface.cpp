@@ -8,7 +8,6 @@
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
-#include "platform/Defaults.h"
 #include "platform/Graphemes.h"
 #include "platform/ScreenSpace.h"
 #include "settings/TranslationTargets.h"
@@ -37,41 +36,9 @@ constexpr int saidMs = 2000;
 
 } // namespace
 
-// --- The presentation setting ---
-
-std::function<std::optional<QString>()> CaptureSurface::PresentationSetting::readSetting;
-std::function<void(const std::optional<QString>&)>
-    CaptureSurface::PresentationSetting::writeSetting;
 // The overlay's own rule, also where no controller runs (a harness's surface).
 std::function<bool(const QString&, const QString&)> CaptureSurface::untranslated =
     CaptureTranslation::untranslated;
-
-void CaptureSurface::PresentationSetting::restoreRealStorage() {
-    readSetting = []() -> std::optional<QString> {
-        const QVariant value = Defaults::shared().value(key);
-        if (value.typeId() != QMetaType::QString)
-            return std::nullopt;
-        return value.toString();
-    };
-    writeSetting = [](const std::optional<QString>& value) {
-        if (value)
-            Defaults::shared().set(key, *value);
-        else
-            Defaults::shared().remove(key);
-    };
-}
-
-CaptureState::Presentation CaptureSurface::PresentationSetting::read() {
-    if (!readSetting)
-        restoreRealStorage();
-    return readSetting() == QStringLiteral("inPlace") ? CaptureState::Presentation::inPlace
-                                                      : CaptureState::Presentation::card;
-}
-
-QString CaptureSurface::PresentationSetting::rawValue(CaptureState::Presentation presentation) {
-    return presentation == CaptureState::Presentation::inPlace ? QStringLiteral("inPlace")
-                                                               : QStringLiteral("card");
-}
 
 // --- Construction ---
 
