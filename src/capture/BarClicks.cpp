@@ -24,9 +24,8 @@ QString flag(bool value) {
 }
 
 bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
-    const State& s = surface.state();
     QuillaneLog::write(BarClicks::pressLine(surface, p));
-    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(s);
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p)) {
         surface.post([&surface, exit = *second] {
             if (exit.isPicture())
@@ -37,7 +36,7 @@ bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p
         });
     } else if (bar.close.contains(p)) {
         surface.post([&surface] { surface.requests.onCancel(); });
-    } else if (CaptureBar::pillLive(s) && bar.capsule.contains(p)) {
+    } else if (CaptureBar::pillLive(surface) && bar.capsule.contains(p)) {
         surface.post([&surface] {
             const State& now = surface.state();
             if (now.colourResult)
@@ -119,7 +118,7 @@ bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
 
 std::optional<QString> collapsedTip(const OverlayView& surface, const CaptureBar::Bar& bar,
                                     QPointF p) {
-    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface.state());
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p))
         return second->isPicture() ? Localization::localized("The translated picture")
                                    : Localization::localized("Both texts · the words and their translation");
@@ -173,13 +172,13 @@ QString BarClicks::pressLine(const OverlayView& surface, QPointF p) {
     return QStringLiteral("Capture text: bar press at %1,%2 — pill %3…%4×%5…%6, live %7, translating %8")
         .arg(wholeNumber(p.x()), wholeNumber(p.y()), wholeNumber(bar.done.left()), wholeNumber(bar.done.right()),
              wholeNumber(bar.done.y()), wholeNumber(bar.done.y() + bar.done.height()),
-             flag(CaptureBar::pillLive(s)), flag(s.translating));
+             flag(CaptureBar::pillLive(surface)), flag(s.translating));
 }
 
 bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
-    if (s.isReading() || s.colourResult)
+    if (surface.isReading() || s.colourResult)
         return takeResultClick(surface, bar, p);
     if (s.panel != State::Panel::none) {
         takeMenuClick(surface, bar, p);
@@ -190,7 +189,7 @@ bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
 
 std::optional<QString> BarClicks::chipName(const OverlayView& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
-    if (CaptureBar::collapsed(surface.state()))
+    if (CaptureBar::collapsed(surface))
         return collapsedTip(surface, bar, p);
     return shotTip(surface, bar, p);
 }

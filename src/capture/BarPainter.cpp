@@ -2,7 +2,6 @@
 
 #include "capture/CaptureBar.h"
 #include "capture/CaptureInk.h"
-#include "capture/CapturePainter.h"
 #include "capture/OverlayView.h"
 #include "core/Localization.h"
 #include "editor/EditorInk.h"
@@ -50,13 +49,13 @@ QRectF withoutMenu(const QRectF& chip, const QRectF& menu) {
 void drawCollapsed(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
-    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(s);
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     const double end = (second ? bar.second.x() : bar.close.x()) - 10;
     const QRectF status(bar.button.x(), bar.middle.y(), std::max(0.0, end - bar.button.x()),
                         bar.middle.height());
     drawCentred(painter, bar.middleText, CaptureInk::buttonFont(), CaptureInk::ink(dark, 0.88),
                 surface.toWidget(status));
-    if (CaptureBar::pillLive(s))
+    if (CaptureBar::pillLive(surface))
         BarPainter::drawConfirmChip(surface, painter, bar.done, s.doneHover);
     if (second) {
         const QRectF local = surface.toWidget(bar.second);
@@ -66,7 +65,7 @@ void drawCollapsed(const OverlayView& surface, QPainter& painter, const CaptureB
                                                   : QStringLiteral("rectangle.split.1x2"),
                               13, CaptureInk::ink(dark, 0.92), local.center());
     }
-    CapturePainter::drawClose(surface, painter, bar.close, s.closeHover);
+    BarPainter::drawClose(surface, painter, bar.close, s.closeHover);
 }
 
 void drawShot(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
@@ -142,7 +141,7 @@ void BarPainter::draw(const OverlayView& surface, QPainter& painter) {
     drawCentred(painter, bar.lineText, CaptureInk::lineFont(), CaptureInk::ink(dark, 0.86),
                 surface.toWidget(bar.line));
     painter.fillRect(surface.toWidget(bar.divider), CaptureInk::ink(dark, 0.16));
-    if (CaptureBar::collapsed(s))
+    if (CaptureBar::collapsed(surface))
         drawCollapsed(surface, painter, bar);
     else
         drawShot(surface, painter, bar);
@@ -262,6 +261,17 @@ void BarPainter::drawHint(const OverlayView& surface, QPainter& painter, const Q
     painter.drawText(QPointF(local.right() - metrics.horizontalAdvance(letter) - 3,
                              local.bottom() - 2 - metrics.descent()),
                      letter);
+}
+
+void BarPainter::drawClose(const OverlayView& surface, QPainter& painter, const QRectF& view,
+                           bool lit) {
+    const bool dark = surface.isDark();
+    const QRectF local = surface.toWidget(view);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(CaptureInk::ink(dark, lit ? 0.18 : 0.10));
+    painter.drawRoundedRect(local, 7, 7);
+    CaptureInk::drawGlyph(painter, QStringLiteral("xmark"), 13,
+                          CaptureInk::ink(dark, lit ? 0.95 : 0.7), local.center());
 }
 
 } // namespace quillane

@@ -33,6 +33,9 @@ public:
                                      const QRectF& chip, const QRectF& menu);
     static void drawConfirmChip(const OverlayView& surface, QPainter& painter,
                                 const QRectF& chip, bool hover);
+    // The ✕ of a collapsed toolbar, lit under the pointer.
+    static void drawClose(const OverlayView& surface, QPainter& painter, const QRectF& view,
+                          bool lit);
     static void drawChevron(QPainter& painter, QPointF widgetCentre, const QColor& ink);
     static void drawMenuRows(const OverlayView& surface, QPainter& painter,
                              const QList<MenuRow>& rows);

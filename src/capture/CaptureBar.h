@@ -46,10 +46,10 @@ public:
     static Bar layout(const OverlayView& surface);
     static QString lineText(const OverlayView& surface);
     static QStringList measuredLines(const OverlayView& surface);
-    static bool collapsed(const CaptureState& state);
+    static bool collapsed(const OverlayView& surface);
     static QString middleLabel(const OverlayView& surface);
-    static std::optional<SecondExit> secondExit(const CaptureState& state);
-    static bool pillLive(const CaptureState& state);
+    static std::optional<SecondExit> secondExit(const OverlayView& surface);
+    static bool pillLive(const OverlayView& surface);
     // "Translating into %@…" / "The words, in %@" for the current target.
     static QString lineTranslating();
     static QString lineTranslated();

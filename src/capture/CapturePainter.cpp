@@ -47,10 +47,10 @@ void paintChoosing(const OverlayView& surface, QPainter& painter, const QRectF& 
     const State& s = surface.state();
     const QRectF local = surface.toView(global);
     CapturePainter::drawBackdrop(surface, painter, local);
-    const bool strong = s.selection.has_value() || s.previewSelection.has_value();
+    const bool strong = s.selection.has_value() || surface.preview().previewSelection.has_value();
     CapturePainter::drawBorder(surface, painter, local, strong);
     CapturePainter::drawSize(surface, painter, global, local);
-    if ((s.frameIsResizable() || s.previewSelection) && !s.isDrawing() && !s.previewLong)
+    if ((s.frameIsResizable() || surface.preview().previewSelection) && !s.isDrawing() && !surface.preview().previewLong)
         CapturePainter::drawHandles(surface, painter, local);
 }
 
@@ -58,12 +58,12 @@ void paintChoosing(const OverlayView& surface, QPainter& painter, const QRectF& 
 
 std::optional<QRectF> CapturePainter::highlightedRect(const OverlayView& surface) {
     const State& s = surface.state();
-    if (s.previewSelection)
-        return s.previewSelection;
+    if (surface.preview().previewSelection)
+        return surface.preview().previewSelection;
     if (s.selection && s.selection->width() >= 1 && s.selection->height() >= 1)
         return s.selection;
-    if (s.previewHighlight)
-        return s.previewHighlight;
+    if (surface.preview().previewHighlight)
+        return surface.preview().previewHighlight;
     if (s.hovered)
         return s.hovered->frame;
     return std::nullopt;
@@ -96,7 +96,7 @@ void CapturePainter::paint(const OverlayView& surface, QPainter& painter) {
     } else if (s.colourResult) {
         ColourPainter::drawCard(surface, painter);
     } else if (const std::optional<QRectF> global = highlightedRect(surface)) {
-        if (s.isReading())
+        if (surface.isReading())
             ResultCard::draw(surface, painter, surface.toView(*global));
         else
             paintChoosing(surface, painter, *global);
@@ -155,17 +155,6 @@ void CapturePainter::drawSize(const OverlayView& surface, QPainter& painter,
     painter.setFont(font);
     painter.setPen(CaptureInk::onClay());
     painter.drawText(local.adjusted(7, 3, -7, -3), Qt::AlignLeft | Qt::AlignVCenter, text);
-}
-
-void CapturePainter::drawClose(const OverlayView& surface, QPainter& painter,
-                               const QRectF& view, bool lit) {
-    const bool dark = surface.isDark();
-    const QRectF local = surface.toWidget(view);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(CaptureInk::ink(dark, lit ? 0.18 : 0.10));
-    painter.drawRoundedRect(local, 7, 7);
-    CaptureInk::drawGlyph(painter, QStringLiteral("xmark"), 13,
-                          CaptureInk::ink(dark, lit ? 0.95 : 0.7), local.center());
 }
 
 } // namespace quillane

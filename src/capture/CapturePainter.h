@@ -31,8 +31,6 @@ public:
     static void drawHandles(const OverlayView& surface, QPainter& painter, const QRectF& view);
     static void drawSize(const OverlayView& surface, QPainter& painter, const QRectF& global,
                          const QRectF& view);
-    static void drawClose(const OverlayView& surface, QPainter& painter, const QRectF& view,
-                          bool lit);
     static void drawBackdrop(const OverlayView& surface, QPainter& painter,
                              const QRectF& view, bool dimmed = false);
 };

@@ -35,6 +35,8 @@ public:
 
     CaptureState& state() override { return state_; }
     const CaptureState& state() const override { return state_; }
+    CapturePreview& preview() override { return preview_; }
+    const CapturePreview& preview() const override { return preview_; }
 
     const QImage& backdrop() const override { return backdrop_; }
     // The backdrop under the overlay's dimming, made once on first use.
@@ -172,6 +174,7 @@ private:
     QScreen* screen_;
     QRectF frame_;
     CaptureState state_;
+    CapturePreview preview_;
     bool inWindow_ = false;
     std::optional<bool> forcedDark_;
     QTimer pointerWatch_;

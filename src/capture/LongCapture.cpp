@@ -1,10 +1,10 @@
 #include "capture/LongCapture.h"
 
 #include "capture/CaptureBar.h"
-#include "capture/CaptureController.h"
-#include "capture/CaptureResults.h"
+#include "capture/GrabFailure.h"
 #include "capture/LongStitcher.h"
 #include "capture/OverlayView.h"
+#include "capture/PictureCut.h"
 #include "core/QuillaneLog.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
@@ -30,7 +30,7 @@ const char* decisionName(LongCapture::Decision decision) {
 
 // The area as the frozen picture had it, for a first frame when no grab can be had.
 std::optional<QImage> frozenArea(const OverlayView& surface, const QRectF& rect) {
-    return CaptureResults::crop(surface.backdrop(), rect, surface.screenFrame());
+    return PictureCut::crop(surface.backdrop(), rect, surface.screenFrame());
 }
 
 void noteStep(State& s, const LongStitcher::Step& step) {
@@ -86,7 +86,7 @@ void LongCapture::sample(OverlayView& surface) {
         if (surface.stitcher().frameCount() == 0)
             if (const auto frozen = frozenArea(surface, *s.selection))
                 surface.stitcher().start(*frozen);
-        s.longNote = CaptureController::describe(std::get<ScreenGrabError>(answer));
+        s.longNote = GrabFailure::describe(std::get<ScreenGrabError>(answer));
     }
     surface.redraw();
     s.busy = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CapturePreview.h"
 #include "capture/CaptureRequests.h"
 #include "capture/CaptureState.h"
 
@@ -9,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QScreen;
 class QTimer;
@@ -28,6 +30,15 @@ public:
 
     virtual CaptureState& state() = 0;
     virtual const CaptureState& state() const = 0;
+    virtual CapturePreview& preview() = 0;
+    virtual const CapturePreview& preview() const = 0;
+
+    // The words being read: found words, or the preview's words when nothing is read.
+    std::optional<QString> words() const;
+    // The translation, or the preview's.
+    std::optional<QString> shownTranslation() const;
+    // Words are read, being read, or stood in for by the preview's.
+    bool isReading() const;
 
     // --- Pictures, frames and coordinates ---
     virtual const QImage& backdrop() const = 0;

@@ -72,8 +72,8 @@ QList<ResultCard::Item> ResultCard::items(const OverlayView& surface) {
         return {{Localization::localized("No text found"), 13, 0.93, 19}};
     if (s.isGoing())
         return {{Localization::localized("Reading…"), 13, 0.93, 19}};
-    const QString words = s.words().value_or(QString());
-    if (const std::optional<QString> translation = s.shownTranslation())
+    const QString words = surface.words().value_or(QString());
+    if (const std::optional<QString> translation = surface.shownTranslation())
         return {{words, 12, 0.5, 17}, {*translation, 14, 0.95, 19}};
     return {{words, 13, 0.93, 19}};
 }
@@ -163,7 +163,7 @@ QRectF ResultCard::placed(const QList<Item>& items, double w, const QRectF& s, c
 
 void ResultCard::draw(const OverlayView& surface, QPainter& painter, const QRectF& selection) {
     CaptureState& s = const_cast<OverlayView&>(surface).state();
-    if (!s.reading && !s.previewReading)
+    if (!s.reading && !surface.preview().previewReading)
         return;
     if (s.inPlaceImage) {
         s.resultCard = selection;
@@ -183,7 +183,7 @@ void ResultCard::draw(const OverlayView& surface, QPainter& painter, const QRect
         if (measured.heights[i] > 0)
             rows += std::max(1, int(std::ceil(measured.heights[i] / list[i].line)));
     }
-    const bool animated = s.words().has_value() && !s.translating;
+    const bool animated = surface.words().has_value() && !s.translating;
     const_cast<OverlayView&>(surface).noteReveal(texts.join(QChar(0x0001)), rows, animated);
 
     const bool dark = surface.isDark();

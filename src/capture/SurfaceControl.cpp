@@ -62,7 +62,7 @@ void finishTaken(OverlayView& surface) {
 
 void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick) {
     State& s = surface.state();
-    if (s.isReading() || s.colourResult) {
+    if (surface.isReading() || s.colourResult) {
         BarClicks::takeClick(surface, p);
         return;
     }
@@ -224,7 +224,7 @@ bool SurfaceControl::keyDown(OverlayView& surface, int key) {
     case Qt::Key_Enter:
         if (s.colourAiming)
             return true;
-        if (s.isReading() || s.colourResult)
+        if (surface.isReading() || s.colourResult)
             finishTaken(surface);
         else if (s.mode == State::Mode::long_)
             LongCapture::finish(surface);
@@ -397,7 +397,7 @@ void SurfaceControl::askTranslation(OverlayView& surface, const QString& words) 
 
 void SurfaceControl::finishReading(OverlayView& surface) {
     State& s = surface.state();
-    const std::optional<QString> words = s.words();
+    const std::optional<QString> words = surface.words();
     if (!words)
         return;
     if (s.readingPurpose == State::ReadingPurpose::hang) {
@@ -406,7 +406,7 @@ void SurfaceControl::finishReading(OverlayView& surface) {
     }
     if (s.translating)
         return;
-    surface.requests.onFinishTranslation(s.shownTranslation().value_or(*words));
+    surface.requests.onFinishTranslation(surface.shownTranslation().value_or(*words));
 }
 
 void SurfaceControl::cycleLanguage(OverlayView& surface) {
@@ -475,7 +475,7 @@ void SurfaceControl::tick(OverlayView& surface) {
 void SurfaceControl::moveAim(OverlayView& surface, QPointF view) {
     State& s = surface.state();
     s.colourHover = view;
-    s.lastDirtyForTesting = {surface.viewBounds()};
+    surface.preview().lastDirtyForTesting = {surface.viewBounds()};
     surface.redraw();
     const bool onBar = CaptureBar::layout(surface).capsule.contains(view);
     surface.setPointerShape(onBar ? Qt::ArrowCursor : Qt::CrossCursor);
