@@ -136,7 +136,8 @@ QString CaptureBar::lineText(const OverlayView& surface) {
     if (s.translateNote)
         return *s.translateNote;
     if (surface.isReading())
-        return surface.shownTranslation() ? lineTranslated() : Localization::localized("The words in this area");
+        return surface.shownTranslation() ? lineTranslated()
+                                          : Localization::localized("The words in this area");
     if (s.colourResult)
         return Localization::localized("The colour at that pixel");
     if (s.colourAiming)
@@ -191,7 +192,8 @@ QStringList CaptureBar::measuredLines(const OverlayView& surface) {
 
 bool CaptureBar::collapsed(const OverlayView& surface) {
     const State& s = surface.state();
-    return s.mode == State::Mode::long_ || surface.isReading() || s.colourResult || surface.preview().previewLong;
+    return s.mode == State::Mode::long_ || surface.isReading() || s.colourResult ||
+           surface.preview().previewLong;
 }
 
 QString CaptureBar::middleLabel(const OverlayView& surface) {

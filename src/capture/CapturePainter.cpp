@@ -50,7 +50,9 @@ void paintChoosing(const OverlayView& surface, QPainter& painter, const QRectF& 
     const bool strong = s.selection.has_value() || surface.preview().previewSelection.has_value();
     CapturePainter::drawBorder(surface, painter, local, strong);
     CapturePainter::drawSize(surface, painter, global, local);
-    if ((s.frameIsResizable() || surface.preview().previewSelection) && !s.isDrawing() && !surface.preview().previewLong)
+    const CapturePreview& preview = surface.preview();
+    const bool framed = s.frameIsResizable() || preview.previewSelection;
+    if (framed && !s.isDrawing() && !preview.previewLong)
         CapturePainter::drawHandles(surface, painter, local);
 }
 

@@ -16,7 +16,7 @@
 
 namespace quillane {
 
-// Everything one capture overlay knows (what a preview stands in with is CapturePreview's). Rectangles and points named global are y-up global
+// Everything one capture overlay knows. Rectangles and points named global are y-up global
 // points; those named view are y-up points from the screen's bottom-left corner.
 struct CaptureState {
     enum class Mode { shot, long_ };
