@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/HotKey.h"
 #include "app/WindowPrivacy.h"
+#include "capture/AnswerCheck.h"
 #include "capture/CaptureController.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSurface.h"
@@ -39,7 +40,7 @@ void CaptureSupport::install(AppDelegate& app) {
         return WindowPrivacy::windowsLeftOutOfCapture(excludingThisApp);
     };
     if (!CaptureSurface::untranslated)
-        CaptureSurface::untranslated = CaptureTranslation::untranslated;
+        CaptureSurface::untranslated = AnswerCheck::untranslated;
 }
 
 void CaptureSupport::begin() {

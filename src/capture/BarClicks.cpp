@@ -1,7 +1,8 @@
 #include "capture/BarClicks.h"
 
 #include "capture/CaptureBar.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
+#include "capture/PresentationSetting.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -22,10 +23,9 @@ QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool takeResultClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF p) {
-    const State& s = surface.state();
+bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
     QuillaneLog::write(BarClicks::pressLine(surface, p));
-    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(s);
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p)) {
         surface.post([&surface, exit = *second] {
             if (exit.isPicture())
@@ -36,7 +36,7 @@ bool takeResultClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPoint
         });
     } else if (bar.close.contains(p)) {
         surface.post([&surface] { surface.requests.onCancel(); });
-    } else if (CaptureBar::pillLive(s) && bar.capsule.contains(p)) {
+    } else if (CaptureBar::pillLive(surface) && bar.capsule.contains(p)) {
         surface.post([&surface] {
             const State& now = surface.state();
             if (now.colourResult)
@@ -48,7 +48,7 @@ bool takeResultClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPoint
     return true;
 }
 
-void takeMenuClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF p) {
+void takeMenuClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
     State& s = surface.state();
     const State::Panel panel = s.panel;
     s.panel = State::Panel::none;
@@ -70,8 +70,8 @@ void takeMenuClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF 
         for (const auto& [way, row] : bar.presentationRows)
             if (row.contains(p)) {
                 s.presentation = way;
-                CaptureSurface::PresentationSetting::writeSetting(
-                    CaptureSurface::PresentationSetting::rawValue(way));
+                PresentationSetting::writeSetting(
+                    PresentationSetting::rawValue(way));
                 QuillaneLog::write(QStringLiteral("Capture text: translation goes %1")
                                        .arg(way == State::Presentation::inPlace
                                                 ? QStringLiteral("in place")
@@ -82,7 +82,7 @@ void takeMenuClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF 
     surface.redraw();
 }
 
-bool takeShotClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF p) {
+bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
     State& s = surface.state();
     if (bar.languageMenu.contains(p) || bar.language.contains(p)) {
         if (s.mode != State::Mode::long_) {
@@ -116,9 +116,9 @@ bool takeShotClick(CaptureSurface& surface, const CaptureBar::Bar& bar, QPointF 
     return true;
 }
 
-std::optional<QString> collapsedTip(const CaptureSurface& surface, const CaptureBar::Bar& bar,
+std::optional<QString> collapsedTip(const OverlayView& surface, const CaptureBar::Bar& bar,
                                     QPointF p) {
-    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface.state());
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p))
         return second->isPicture() ? Localization::localized("The translated picture")
                                    : Localization::localized("Both texts · the words and their translation");
@@ -131,7 +131,7 @@ QString presentationName(State::Presentation presentation) {
     return presentation == State::Presentation::inPlace ? Localization::localized("In place") : Localization::localized("Side by side");
 }
 
-std::optional<QString> shotTip(const CaptureSurface& surface, const CaptureBar::Bar& bar,
+std::optional<QString> shotTip(const OverlayView& surface, const CaptureBar::Bar& bar,
                                QPointF p) {
     const State& s = surface.state();
     const QString joint = QStringLiteral(" · ");
@@ -166,19 +166,19 @@ std::optional<QString> shotTip(const CaptureSurface& surface, const CaptureBar::
 
 } // namespace
 
-QString BarClicks::pressLine(const CaptureSurface& surface, QPointF p) {
+QString BarClicks::pressLine(const OverlayView& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     return QStringLiteral("Capture text: bar press at %1,%2 — pill %3…%4×%5…%6, live %7, translating %8")
         .arg(wholeNumber(p.x()), wholeNumber(p.y()), wholeNumber(bar.done.left()), wholeNumber(bar.done.right()),
              wholeNumber(bar.done.y()), wholeNumber(bar.done.y() + bar.done.height()),
-             flag(CaptureBar::pillLive(s)), flag(s.translating));
+             flag(CaptureBar::pillLive(surface)), flag(s.translating));
 }
 
-bool BarClicks::takeClick(CaptureSurface& surface, QPointF p) {
+bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
-    if (s.isReading() || s.colourResult)
+    if (surface.isReading() || s.colourResult)
         return takeResultClick(surface, bar, p);
     if (s.panel != State::Panel::none) {
         takeMenuClick(surface, bar, p);
@@ -187,9 +187,9 @@ bool BarClicks::takeClick(CaptureSurface& surface, QPointF p) {
     return takeShotClick(surface, bar, p);
 }
 
-std::optional<QString> BarClicks::chipName(const CaptureSurface& surface, QPointF p) {
+std::optional<QString> BarClicks::chipName(const OverlayView& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
-    if (CaptureBar::collapsed(surface.state()))
+    if (CaptureBar::collapsed(surface))
         return collapsedTip(surface, bar, p);
     return shotTip(surface, bar, p);
 }

@@ -2,8 +2,7 @@
 
 #include "capture/CaptureBar.h"
 #include "capture/CaptureInk.h"
-#include "capture/CapturePainter.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
 #include "core/Localization.h"
 #include "editor/EditorInk.h"
 #include "core/ShortcutHints.h"
@@ -33,11 +32,11 @@ void drawCentred(QPainter& painter, const QString& text, const QFont& font, cons
     painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
 }
 
-QColor glyphInk(const CaptureSurface& surface, bool picked) {
+QColor glyphInk(const OverlayView& surface, bool picked) {
     return picked ? CaptureInk::onClay() : CaptureInk::ink(surface.isDark(), 0.92);
 }
 
-void chipGround(const CaptureSurface& surface, QPainter& painter, const QRectF& local, bool picked) {
+void chipGround(const OverlayView& surface, QPainter& painter, const QRectF& local, bool picked) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(picked ? CaptureInk::clay() : CaptureInk::ink(surface.isDark(), 0.1));
     painter.drawRoundedRect(local, 7, 7);
@@ -47,16 +46,16 @@ QRectF withoutMenu(const QRectF& chip, const QRectF& menu) {
     return QRectF(chip.x(), chip.y(), chip.width() - menu.width(), chip.height());
 }
 
-void drawCollapsed(const CaptureSurface& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawCollapsed(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
-    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(s);
+    const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     const double end = (second ? bar.second.x() : bar.close.x()) - 10;
     const QRectF status(bar.button.x(), bar.middle.y(), std::max(0.0, end - bar.button.x()),
                         bar.middle.height());
     drawCentred(painter, bar.middleText, CaptureInk::buttonFont(), CaptureInk::ink(dark, 0.88),
                 surface.toWidget(status));
-    if (CaptureBar::pillLive(s))
+    if (CaptureBar::pillLive(surface))
         BarPainter::drawConfirmChip(surface, painter, bar.done, s.doneHover);
     if (second) {
         const QRectF local = surface.toWidget(bar.second);
@@ -66,10 +65,10 @@ void drawCollapsed(const CaptureSurface& surface, QPainter& painter, const Captu
                                                   : QStringLiteral("rectangle.split.1x2"),
                               13, CaptureInk::ink(dark, 0.92), local.center());
     }
-    CapturePainter::drawClose(surface, painter, bar.close, s.closeHover);
+    BarPainter::drawClose(surface, painter, bar.close, s.closeHover);
 }
 
-void drawShot(const CaptureSurface& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawShot(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     BarPainter::drawRatioChip(surface, painter, bar.button);
     BarPainter::drawLanguageChip(surface, painter, bar.language, bar.languageMenu);
@@ -89,7 +88,7 @@ void drawShot(const CaptureSurface& surface, QPainter& painter, const CaptureBar
         BarPainter::drawConfirmChip(surface, painter, bar.confirm, false);
 }
 
-void drawMenu(const CaptureSurface& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawMenu(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
     const QRectF local = surface.toWidget(bar.panel);
@@ -125,7 +124,7 @@ void drawMenu(const CaptureSurface& surface, QPainter& painter, const CaptureBar
 
 } // namespace
 
-void BarPainter::draw(const CaptureSurface& surface, QPainter& painter) {
+void BarPainter::draw(const OverlayView& surface, QPainter& painter) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     const bool dark = surface.isDark();
@@ -142,7 +141,7 @@ void BarPainter::draw(const CaptureSurface& surface, QPainter& painter) {
     drawCentred(painter, bar.lineText, CaptureInk::lineFont(), CaptureInk::ink(dark, 0.86),
                 surface.toWidget(bar.line));
     painter.fillRect(surface.toWidget(bar.divider), CaptureInk::ink(dark, 0.16));
-    if (CaptureBar::collapsed(s))
+    if (CaptureBar::collapsed(surface))
         drawCollapsed(surface, painter, bar);
     else
         drawShot(surface, painter, bar);
@@ -151,7 +150,7 @@ void BarPainter::draw(const CaptureSurface& surface, QPainter& painter) {
     painter.restore();
 }
 
-void BarPainter::drawChip(const CaptureSurface& surface, QPainter& painter, const QRectF& chip,
+void BarPainter::drawChip(const OverlayView& surface, QPainter& painter, const QRectF& chip,
                           const QString& symbol, const QString& key, bool picked) {
     const QRectF local = surface.toWidget(chip);
     chipGround(surface, painter, local, picked);
@@ -160,7 +159,7 @@ void BarPainter::drawChip(const CaptureSurface& surface, QPainter& painter, cons
         drawHint(surface, painter, key, chip, picked);
 }
 
-void BarPainter::drawRatioChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawRatioChip(const OverlayView& surface, QPainter& painter,
                                const QRectF& chip) {
     const bool picked = !(surface.state().aspect == CropAspect::free);
     const QRectF local = surface.toWidget(chip);
@@ -177,7 +176,7 @@ void BarPainter::drawRatioChip(const CaptureSurface& surface, QPainter& painter,
         drawHint(surface, painter, QStringLiteral("R"), chip, picked);
 }
 
-void BarPainter::drawLanguageChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawLanguageChip(const OverlayView& surface, QPainter& painter,
                                   const QRectF& chip, const QRectF& menu) {
     const QRectF local = surface.toWidget(chip);
     const QColor ink = CaptureInk::ink(surface.isDark(), 0.92);
@@ -189,7 +188,7 @@ void BarPainter::drawLanguageChip(const CaptureSurface& surface, QPainter& paint
         drawHint(surface, painter, QStringLiteral("T"), withoutMenu(chip, menu), false);
 }
 
-void BarPainter::drawPresentationChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawPresentationChip(const OverlayView& surface, QPainter& painter,
                                       const QRectF& chip, const QRectF& menu) {
     const State& s = surface.state();
     const bool picked = s.translateArmed;
@@ -207,7 +206,7 @@ void BarPainter::drawPresentationChip(const CaptureSurface& surface, QPainter& p
         drawHint(surface, painter, QStringLiteral("M"), withoutMenu(chip, menu), picked);
 }
 
-void BarPainter::drawConfirmChip(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawConfirmChip(const OverlayView& surface, QPainter& painter,
                                  const QRectF& chip, bool hover) {
     const QRectF local = surface.toWidget(chip);
     chipGround(surface, painter, local, true);
@@ -233,7 +232,7 @@ void BarPainter::drawChevron(QPainter& painter, QPointF c, const QColor& ink) {
     painter.restore();
 }
 
-void BarPainter::drawMenuRows(const CaptureSurface& surface, QPainter& painter,
+void BarPainter::drawMenuRows(const OverlayView& surface, QPainter& painter,
                               const QList<MenuRow>& rows) {
     const bool dark = surface.isDark();
     for (const MenuRow& row : rows) {
@@ -250,7 +249,7 @@ void BarPainter::drawMenuRows(const CaptureSurface& surface, QPainter& painter,
     }
 }
 
-void BarPainter::drawHint(const CaptureSurface& surface, QPainter& painter, const QString& letter,
+void BarPainter::drawHint(const OverlayView& surface, QPainter& painter, const QString& letter,
                           const QRectF& chip, bool onClay) {
     QColor colour = onClay ? CaptureInk::onClay() : CaptureInk::ink(surface.isDark(), 0.5);
     if (onClay)
@@ -262,6 +261,17 @@ void BarPainter::drawHint(const CaptureSurface& surface, QPainter& painter, cons
     painter.drawText(QPointF(local.right() - metrics.horizontalAdvance(letter) - 3,
                              local.bottom() - 2 - metrics.descent()),
                      letter);
+}
+
+void BarPainter::drawClose(const OverlayView& surface, QPainter& painter, const QRectF& view,
+                           bool lit) {
+    const bool dark = surface.isDark();
+    const QRectF local = surface.toWidget(view);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(CaptureInk::ink(dark, lit ? 0.18 : 0.10));
+    painter.drawRoundedRect(local, 7, 7);
+    CaptureInk::drawGlyph(painter, QStringLiteral("xmark"), 13,
+                          CaptureInk::ink(dark, lit ? 0.95 : 0.7), local.center());
 }
 
 } // namespace quillane

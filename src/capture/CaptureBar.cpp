@@ -1,8 +1,8 @@
 #include "capture/CaptureBar.h"
 
 #include "capture/CaptureInk.h"
-#include "capture/CaptureSurface.h"
-#include "capture/SurfaceControl.h"
+#include "capture/LongStitcher.h"
+#include "capture/OverlayView.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "editor/ColourSampler.h"
@@ -56,7 +56,7 @@ QRectF panelAt(const QRectF& capsule, double viewWidth, double wantedX, double w
     return QRectF(x, topOf(capsule) + 8, width, height);
 }
 
-void layOutMenus(const CaptureSurface& surface, CaptureBar::Bar& bar) {
+void layOutMenus(const OverlayView& surface, CaptureBar::Bar& bar) {
     const State& s = surface.state();
     if (s.panel == State::Panel::none || s.mode != State::Mode::shot)
         return;
@@ -113,12 +113,12 @@ QString CaptureBar::lineTranslated() {
     return name ? filled("The words, in %@", *name) : Localization::localized("The words, in the other language");
 }
 
-QString CaptureBar::lineText(const CaptureSurface& surface) {
+QString CaptureBar::lineText(const OverlayView& surface) {
     const State& s = surface.state();
     if (s.longNote)
         return *s.longNote;
-    if (s.previewNote)
-        return *s.previewNote;
+    if (surface.preview().previewNote)
+        return *surface.preview().previewNote;
     if (s.saidNote)
         return *s.saidNote;
     if (s.translating)
@@ -135,13 +135,14 @@ QString CaptureBar::lineText(const CaptureSurface& surface) {
         return Localization::localized("Those words are already in this language");
     if (s.translateNote)
         return *s.translateNote;
-    if (s.isReading())
-        return s.shownTranslation() ? lineTranslated() : Localization::localized("The words in this area");
+    if (surface.isReading())
+        return surface.shownTranslation() ? lineTranslated()
+                                          : Localization::localized("The words in this area");
     if (s.colourResult)
         return Localization::localized("The colour at that pixel");
     if (s.colourAiming)
         return QString();
-    if (s.mode == State::Mode::long_ || s.previewLong)
+    if (s.mode == State::Mode::long_ || surface.preview().previewLong)
         return Localization::localized("Scroll up or down · Return when done");
     if (s.readArmed)
         return Localization::localized("Drag the area whose words you want");
@@ -153,12 +154,12 @@ QString CaptureBar::lineText(const CaptureSurface& surface) {
         return Localization::localized("Window · Return to capture");
     if (s.selection && *s.selection == surface.screenFrame() && s.mode == State::Mode::shot)
         return Localization::localized("Whole screen · Return to capture");
-    if (s.selection || s.previewSelection)
+    if (s.selection || surface.preview().previewSelection)
         return Localization::localized("Drag an edge to adjust · Return to capture");
     return Localization::localized("Drag out an area · click a window · Space for the whole screen");
 }
 
-QStringList CaptureBar::measuredLines(const CaptureSurface& surface) {
+QStringList CaptureBar::measuredLines(const OverlayView& surface) {
     const State& s = surface.state();
     QStringList lines{
         Localization::localized("Drag an edge to adjust · Return to capture"),
@@ -178,7 +179,7 @@ QStringList CaptureBar::measuredLines(const CaptureSurface& surface) {
         Localization::localized("Cannot tell which language these words are in"),
         Localization::localized("This computer cannot translate between those two languages"),
         s.longNote.value_or(QString()),
-        s.previewNote.value_or(QString()),
+        surface.preview().previewNote.value_or(QString()),
         s.translateNote.value_or(QString()),
         Localization::localized("The area changed size while it was being captured."),
         Localization::localized("That scroll was too fast to follow — go a little slower."),
@@ -189,26 +190,28 @@ QStringList CaptureBar::measuredLines(const CaptureSurface& surface) {
     return lines;
 }
 
-bool CaptureBar::collapsed(const State& s) {
-    return s.mode == State::Mode::long_ || s.isReading() || s.colourResult || s.previewLong;
+bool CaptureBar::collapsed(const OverlayView& surface) {
+    const State& s = surface.state();
+    return s.mode == State::Mode::long_ || surface.isReading() || s.colourResult ||
+           surface.preview().previewLong;
 }
 
-QString CaptureBar::middleLabel(const CaptureSurface& surface) {
+QString CaptureBar::middleLabel(const OverlayView& surface) {
     const State& s = surface.state();
     if (s.colourResult)
         return ColourSampler::hex(s.colourResult->colour);
     if (s.translating)
         return QString();
-    if (const std::optional<QString> translation = s.shownTranslation())
+    if (const std::optional<QString> translation = surface.shownTranslation())
         return ResultCount::label(*translation);
     if (s.isGoing())
         return Localization::localized("Reading…");
     if (s.isNothing())
         return Localization::localized("No text found");
-    if (const std::optional<QString> words = s.words())
+    if (const std::optional<QString> words = surface.words())
         return ResultCount::label(*words);
-    if (s.previewLong)
-        return QStringLiteral("%1 pt").arg(*s.previewLong);
+    if (surface.preview().previewLong)
+        return QStringLiteral("%1 pt").arg(*surface.preview().previewLong);
     if (s.mode == State::Mode::long_ && surface.stitcher().frameCount() >= 1) {
         const double scale = surface.captureScreen() ? surface.captureScreen()->devicePixelRatio() : 1.0;
         return QStringLiteral("%1 pt").arg(qint64(std::round(surface.stitcher().height() / scale)));
@@ -216,26 +219,28 @@ QString CaptureBar::middleLabel(const CaptureSurface& surface) {
     return QString();
 }
 
-std::optional<CaptureBar::SecondExit> CaptureBar::secondExit(const State& s) {
+std::optional<CaptureBar::SecondExit> CaptureBar::secondExit(const OverlayView& surface) {
+    const State& s = surface.state();
     if (s.inPlaceImage)
         return SecondExit{s.inPlaceImage, {}, {}};
-    const std::optional<QString> words = s.words();
-    const std::optional<QString> translation = s.shownTranslation();
+    const std::optional<QString> words = surface.words();
+    const std::optional<QString> translation = surface.shownTranslation();
     if (words && translation && !words->isEmpty() && !translation->isEmpty() &&
         *words != *translation)
         return SecondExit{std::nullopt, *words, *translation};
     return std::nullopt;
 }
 
-bool CaptureBar::pillLive(const State& s) {
-    if (s.mode == State::Mode::long_ || s.previewLong || s.colourResult)
+bool CaptureBar::pillLive(const OverlayView& surface) {
+    const State& s = surface.state();
+    if (s.mode == State::Mode::long_ || surface.preview().previewLong || s.colourResult)
         return true;
-    if (!s.words())
+    if (!surface.words())
         return false;
     return !(s.readingPurpose == State::ReadingPurpose::translate && s.translating);
 }
 
-CaptureBar::Bar CaptureBar::layout(const CaptureSurface& surface) {
+CaptureBar::Bar CaptureBar::layout(const OverlayView& surface) {
     const State& s = surface.state();
     Bar bar;
     double lineWidth = 0;

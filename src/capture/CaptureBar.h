@@ -11,7 +11,7 @@
 
 namespace quillane {
 
-class CaptureSurface;
+class OverlayView;
 
 // The capture overlay's toolbar: a capsule near the bottom of the screen, computed afresh
 // from the overlay's state whenever drawing, presses, tool tips or hover need it, never
@@ -43,13 +43,13 @@ public:
 
     static constexpr double capsuleHeight = 34;
 
-    static Bar layout(const CaptureSurface& surface);
-    static QString lineText(const CaptureSurface& surface);
-    static QStringList measuredLines(const CaptureSurface& surface);
-    static bool collapsed(const CaptureState& state);
-    static QString middleLabel(const CaptureSurface& surface);
-    static std::optional<SecondExit> secondExit(const CaptureState& state);
-    static bool pillLive(const CaptureState& state);
+    static Bar layout(const OverlayView& surface);
+    static QString lineText(const OverlayView& surface);
+    static QStringList measuredLines(const OverlayView& surface);
+    static bool collapsed(const OverlayView& surface);
+    static QString middleLabel(const OverlayView& surface);
+    static std::optional<SecondExit> secondExit(const OverlayView& surface);
+    static bool pillLive(const OverlayView& surface);
     // "Translating into %@…" / "The words, in %@" for the current target.
     static QString lineTranslating();
     static QString lineTranslated();

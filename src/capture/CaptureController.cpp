@@ -6,6 +6,7 @@
 #include "capture/LongCapture.h"
 #include "capture/CaptureSurface.h"
 #include "capture/CaptureTranslation.h"
+#include "capture/GrabFailure.h"
 #include "capture/InPlaceTranslation.h"
 #include "capture/WindowPick.h"
 #include "core/Localization.h"
@@ -118,14 +119,8 @@ QString CaptureController::topmost(QPointF global) {
     return QStringLiteral("nothing at that point");
 }
 
-QString CaptureController::describe(const ScreenGrabError& error) {
-    if (error.kind() == ScreenGrabError::Kind::failed)
-        return error.text();
-    return Localization::string(error.text());
-}
-
 void CaptureController::report(const ScreenGrabError& error) {
-    report(describe(error));
+    report(GrabFailure::describe(error));
 }
 
 void CaptureController::report(const QString& description) {
@@ -354,7 +349,7 @@ void CaptureController::showDoneBar() {
     if (doneBar_ || !window_ || !surface_)
         return;
     const CaptureState& s = surface_->state();
-    if (s.mode != CaptureState::Mode::long_ && !s.previewLong)
+    if (s.mode != CaptureState::Mode::long_ && !surface_->preview().previewLong)
         return;
     const CaptureBar::Bar bar = CaptureBar::layout(*surface_);
     if (bar.done.isEmpty())

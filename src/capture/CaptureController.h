@@ -38,7 +38,6 @@ public:
     // "Capture failed: …" and the alert "The screen could not be captured".
     void report(const QString& description);
     void report(const ScreenGrabError& error);
-    static QString describe(const ScreenGrabError& error);
 
     static QScreen* screenUnderPointer();
     // The first screen whose frame holds the rectangle's centre, else the pointer's.
@@ -89,8 +88,6 @@ private:
     QPointer<LongBarPanel> doneBar_;
     std::optional<QRectF> pendingRestore_;
     QList<QPointer<QWidget>> keptOut_;
-
-    friend class CaptureResults;
 };
 
 } // namespace quillane

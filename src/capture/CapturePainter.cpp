@@ -2,7 +2,7 @@
 
 #include "capture/BarPainter.h"
 #include "capture/CaptureInk.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
 #include "capture/ColourPainter.h"
 #include "capture/ResultCard.h"
 #include "capture/SelectionGeometry.h"
@@ -22,16 +22,16 @@ QString rounded(double value) {
     return QString::number(qint64(std::round(value)));
 }
 
-void paintLong(const CaptureSurface& surface, QPainter& painter, const QRectF& selection) {
+void paintLong(const OverlayView& surface, QPainter& painter, const QRectF& selection) {
     const QRectF local = surface.toWidget(surface.toView(selection));
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    path.addRect(surface.rect());
+    path.addRect(surface.widgetRect());
     path.addRect(local);
     if (surface.showsLiveScreen()) {
         painter.save();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(surface.rect(), Qt::transparent);
+        painter.fillRect(surface.widgetRect(), Qt::transparent);
         painter.restore();
         painter.fillPath(path, QColor::fromRgbF(0, 0, 0, CapturePainter::dimAlpha));
     } else {
@@ -43,33 +43,35 @@ void paintLong(const CaptureSurface& surface, QPainter& painter, const QRectF& s
     BarPainter::draw(surface, painter);
 }
 
-void paintChoosing(const CaptureSurface& surface, QPainter& painter, const QRectF& global) {
+void paintChoosing(const OverlayView& surface, QPainter& painter, const QRectF& global) {
     const State& s = surface.state();
     const QRectF local = surface.toView(global);
     CapturePainter::drawBackdrop(surface, painter, local);
-    const bool strong = s.selection.has_value() || s.previewSelection.has_value();
+    const bool strong = s.selection.has_value() || surface.preview().previewSelection.has_value();
     CapturePainter::drawBorder(surface, painter, local, strong);
     CapturePainter::drawSize(surface, painter, global, local);
-    if ((s.frameIsResizable() || s.previewSelection) && !s.isDrawing() && !s.previewLong)
+    const CapturePreview& preview = surface.preview();
+    const bool framed = s.frameIsResizable() || preview.previewSelection;
+    if (framed && !s.isDrawing() && !preview.previewLong)
         CapturePainter::drawHandles(surface, painter, local);
 }
 
 } // namespace
 
-std::optional<QRectF> CapturePainter::highlightedRect(const CaptureSurface& surface) {
+std::optional<QRectF> CapturePainter::highlightedRect(const OverlayView& surface) {
     const State& s = surface.state();
-    if (s.previewSelection)
-        return s.previewSelection;
+    if (surface.preview().previewSelection)
+        return surface.preview().previewSelection;
     if (s.selection && s.selection->width() >= 1 && s.selection->height() >= 1)
         return s.selection;
-    if (s.previewHighlight)
-        return s.previewHighlight;
+    if (surface.preview().previewHighlight)
+        return surface.preview().previewHighlight;
     if (s.hovered)
         return s.hovered->frame;
     return std::nullopt;
 }
 
-void CapturePainter::drawBackdrop(const CaptureSurface& surface, QPainter& painter,
+void CapturePainter::drawBackdrop(const OverlayView& surface, QPainter& painter,
                                   const QRectF& view, bool dimmed) {
     const QImage& backdrop = dimmed ? surface.dimmedBackdrop() : surface.backdrop();
     const double scale = double(backdrop.width()) / std::max(1.0, surface.viewBounds().width());
@@ -82,7 +84,7 @@ void CapturePainter::drawBackdrop(const CaptureSurface& surface, QPainter& paint
     painter.restore();
 }
 
-void CapturePainter::paint(const CaptureSurface& surface, QPainter& painter) {
+void CapturePainter::paint(const OverlayView& surface, QPainter& painter) {
     const State& s = surface.state();
     painter.setRenderHint(QPainter::Antialiasing);
     if (s.mode == State::Mode::long_ && s.selection) {
@@ -96,7 +98,7 @@ void CapturePainter::paint(const CaptureSurface& surface, QPainter& painter) {
     } else if (s.colourResult) {
         ColourPainter::drawCard(surface, painter);
     } else if (const std::optional<QRectF> global = highlightedRect(surface)) {
-        if (s.isReading())
+        if (surface.isReading())
             ResultCard::draw(surface, painter, surface.toView(*global));
         else
             paintChoosing(surface, painter, *global);
@@ -104,7 +106,7 @@ void CapturePainter::paint(const CaptureSurface& surface, QPainter& painter) {
     BarPainter::draw(surface, painter);
 }
 
-void CapturePainter::drawBorder(const CaptureSurface& surface, QPainter& painter,
+void CapturePainter::drawBorder(const OverlayView& surface, QPainter& painter,
                                 const QRectF& view, bool strong) {
     const QRectF local = surface.toWidget(view);
     QColor clay = CaptureInk::claySoft();
@@ -116,7 +118,7 @@ void CapturePainter::drawBorder(const CaptureSurface& surface, QPainter& painter
     painter.drawRect(local.adjusted(-1, -1, 1, 1));
 }
 
-void CapturePainter::drawHandles(const CaptureSurface& surface, QPainter& painter,
+void CapturePainter::drawHandles(const OverlayView& surface, QPainter& painter,
                                  const QRectF& view) {
     painter.setBrush(CaptureInk::claySoft());
     painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.5f), 1));
@@ -127,7 +129,7 @@ void CapturePainter::drawHandles(const CaptureSurface& surface, QPainter& painte
     }
 }
 
-QString CapturePainter::sizeText(const CaptureSurface& surface, const QRectF& rect) {
+QString CapturePainter::sizeText(const OverlayView& surface, const QRectF& rect) {
     const QString size = rounded(rect.width()) + QStringLiteral(" × ") + rounded(rect.height());
     const CropAspect aspect = surface.state().aspect;
     return aspect == CropAspect::free ? size : aspect.title() + QStringLiteral("  ") + size;
@@ -141,7 +143,7 @@ QRectF CapturePainter::sizeLabelBox(const QRectF& local, const QSizeF& box, doub
     return QRectF(QPointF(local.x(), bottom), box);
 }
 
-void CapturePainter::drawSize(const CaptureSurface& surface, QPainter& painter,
+void CapturePainter::drawSize(const OverlayView& surface, QPainter& painter,
                               const QRectF& global, const QRectF& view) {
     const QString text = sizeText(surface, global);
     const QFont font = CaptureInk::fixedDigitsFont(11, QFont::Medium);
@@ -155,17 +157,6 @@ void CapturePainter::drawSize(const CaptureSurface& surface, QPainter& painter,
     painter.setFont(font);
     painter.setPen(CaptureInk::onClay());
     painter.drawText(local.adjusted(7, 3, -7, -3), Qt::AlignLeft | Qt::AlignVCenter, text);
-}
-
-void CapturePainter::drawClose(const CaptureSurface& surface, QPainter& painter,
-                               const QRectF& view, bool lit) {
-    const bool dark = surface.isDark();
-    const QRectF local = surface.toWidget(view);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(CaptureInk::ink(dark, lit ? 0.18 : 0.10));
-    painter.drawRoundedRect(local, 7, 7);
-    CaptureInk::drawGlyph(painter, QStringLiteral("xmark"), 13,
-                          CaptureInk::ink(dark, lit ? 0.95 : 0.7), local.center());
 }
 
 } // namespace quillane

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureController.h"
 #include "capture/CaptureSurface.h"
+#include "capture/PictureCut.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "intake/ClipboardWatcher.h"
@@ -71,35 +72,7 @@ std::optional<QString> ownerOf(const PickableWindow& window) {
     return window.owner.isEmpty() ? std::nullopt : std::optional(window.owner);
 }
 
-bool onlyLatinish(const QString& text) {
-    for (const char32_t scalar : text.toUcs4())
-        if (scalar > 0x02FF)
-            return false;
-    return true;
-}
-
 } // namespace
-
-// --- Cutting ---
-
-QRect CaptureResults::pixelRect(const QImage& picture, const QRectF& rect, const QRectF& frame) {
-    const double scale = picture.width() / frame.width();
-    const double localX = rect.x() - frame.x();
-    const double localY = rect.y() - frame.y();
-    return QRect(int(std::round(localX * scale)),
-                 int(std::round(picture.height() - (localY + rect.height()) * scale)),
-                 int(std::round(rect.width() * scale)), int(std::round(rect.height() * scale)));
-}
-
-std::optional<QImage> CaptureResults::crop(const QImage& picture, const QRectF& rect,
-                                           const QRectF& frame) {
-    if (frame.width() <= 0 || frame.height() <= 0 || picture.isNull())
-        return std::nullopt;
-    const QRect cut = pixelRect(picture, rect, frame).intersected(picture.rect());
-    if (cut.isEmpty() || cut.width() < 1 || cut.height() < 1)
-        return std::nullopt;
-    return picture.copy(cut);
-}
 
 // --- Pictures ---
 
@@ -111,7 +84,7 @@ void CaptureResults::finish(CaptureController& controller, const QRectF& rect,
         return;
     }
     const QRectF frame = ScreenSpace::frame(controller.screen());
-    const std::optional<QImage> picture = crop(*controller.backdrop(), rect, frame);
+    const std::optional<QImage> picture = PictureCut::crop(*controller.backdrop(), rect, frame);
     controller.close();
     if (!picture) {
         controller.report(unreadable());
@@ -142,7 +115,8 @@ void CaptureResults::takeOwnWindow(CaptureController& controller, const Pickable
         return;
     }
     const std::optional<QImage> picture =
-        crop(*controller.backdrop(), window.frame, ScreenSpace::frame(controller.screen()));
+        PictureCut::crop(*controller.backdrop(), window.frame,
+                         ScreenSpace::frame(controller.screen()));
     controller.close();
     QuillaneLog::write(
         QStringLiteral("Capture: own window %1 cut from the backdrop").arg(window.id));
@@ -252,7 +226,7 @@ void CaptureResults::read(CaptureController& controller, const QRectF& rect) {
         return;
     }
     const std::optional<QImage> picture =
-        crop(*controller.backdrop(), rect, ScreenSpace::frame(controller.screen()));
+        PictureCut::crop(*controller.backdrop(), rect, ScreenSpace::frame(controller.screen()));
     if (!picture) {
         if (surface)
             surface->showReading(std::nullopt);
@@ -283,16 +257,6 @@ void CaptureResults::finishColour(CaptureController& controller, const QString& 
     if (CaptureController::services().hangText)
         CaptureController::services().hangText(value);
     QuillaneLog::write(QStringLiteral("Capture colour: %1 on the line").arg(value));
-}
-
-bool CaptureResults::sameWords(const QString& answer, const QString& words) {
-    const QString a = answer.trimmed().normalized(QString::NormalizationForm_C);
-    const QString w = words.trimmed().normalized(QString::NormalizationForm_C);
-    if (w.isEmpty() || a != w)
-        return false;
-    if (Graphemes::count(w) > 20)
-        return true;
-    return !onlyLatinish(w);
 }
 
 } // namespace quillane

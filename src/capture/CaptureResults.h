@@ -21,13 +21,6 @@ class CaptureController;
 // the clipboard and hang as text cards. Again brings the last frame back. Main thread only.
 class CaptureResults {
 public:
-    // The part of a whole-screen picture under a rectangle (y-up global points) of a screen
-    // whose frame is `frame`; none for less than 1 × 1 pixel.
-    static std::optional<QImage> crop(const QImage& picture, const QRectF& rect,
-                                      const QRectF& frame);
-    // The pixel rectangle crop() cuts, before it is held to the picture.
-    static QRect pixelRect(const QImage& picture, const QRectF& rect, const QRectF& frame);
-
     static void finish(CaptureController& controller, const QRectF& rect,
                        std::optional<LastCapture::Kind> kind = std::nullopt,
                        bool editAfter = false);
@@ -52,8 +45,6 @@ public:
     static void read(CaptureController& controller, const QRectF& rect);
     static void finishText(CaptureController& controller, const QString& text);
     static void finishColour(CaptureController& controller, const QString& value);
-    // Whether a translation answer merely repeats the words.
-    static bool sameWords(const QString& answer, const QString& words);
 
     // How long a window taken from the screen is given to repaint what the overlay covered.
     static constexpr int repaintMs = 150;

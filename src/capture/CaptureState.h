@@ -74,8 +74,6 @@ struct CaptureState {
     bool readArmed = false;
     bool translateArmed = false;
     ReadingPurpose readingPurpose = ReadingPurpose::hang;
-    std::optional<QString> previewReading;
-    std::optional<QString> previewTranslation;
     std::optional<QString> translation;
     bool translating = false;
     std::optional<Refusal> refusal;
@@ -94,17 +92,11 @@ struct CaptureState {
     std::optional<QPointF> colourHover; // view
     std::optional<QRectF> colourCard;   // view
     std::optional<QRectF> colourSwatch; // view
-    QList<QRectF> lastDirtyForTesting;
 
     QRectF resultCard; // view
     std::optional<double> resultRevealStart;
     std::optional<QString> resultRevealKey;
     int resultRevealRows = 0;
-
-    std::optional<QRectF> previewHighlight;
-    std::optional<QRectF> previewSelection;
-    std::optional<qint64> previewLong;
-    std::optional<QString> previewNote;
 
     std::optional<QPointF> lastPointer; // global
     Panel panel = Panel::none;
@@ -112,11 +104,6 @@ struct CaptureState {
     QStringList languageShortlist;
     QString toolTipSignature;
 
-    // The words being read: found words, or the preview's words when nothing is read.
-    std::optional<QString> words() const;
-    // The translation, or the preview's.
-    std::optional<QString> shownTranslation() const;
-    bool isReading() const { return reading.has_value() || previewReading.has_value(); }
     bool isGoing() const { return reading && std::holds_alternative<Going>(*reading); }
     bool isNothing() const { return reading && std::holds_alternative<Nothing>(*reading); }
     bool isDrawing() const { return std::holds_alternative<Drawing>(press); }

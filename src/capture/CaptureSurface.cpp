@@ -1,14 +1,13 @@
 #include "capture/CaptureSurface.h"
 
+#include "capture/AnswerCheck.h"
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
 #include "capture/CapturePainter.h"
-#include "capture/CaptureTranslation.h"
 #include "capture/LastCapture.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
-#include "platform/Defaults.h"
 #include "platform/Graphemes.h"
 #include "platform/ScreenSpace.h"
 #include "settings/TranslationTargets.h"
@@ -37,41 +36,9 @@ constexpr int saidMs = 2000;
 
 } // namespace
 
-// --- The presentation setting ---
-
-std::function<std::optional<QString>()> CaptureSurface::PresentationSetting::readSetting;
-std::function<void(const std::optional<QString>&)>
-    CaptureSurface::PresentationSetting::writeSetting;
 // The overlay's own rule, also where no controller runs (a harness's surface).
 std::function<bool(const QString&, const QString&)> CaptureSurface::untranslated =
-    CaptureTranslation::untranslated;
-
-void CaptureSurface::PresentationSetting::restoreRealStorage() {
-    readSetting = []() -> std::optional<QString> {
-        const QVariant value = Defaults::shared().value(key);
-        if (value.typeId() != QMetaType::QString)
-            return std::nullopt;
-        return value.toString();
-    };
-    writeSetting = [](const std::optional<QString>& value) {
-        if (value)
-            Defaults::shared().set(key, *value);
-        else
-            Defaults::shared().remove(key);
-    };
-}
-
-CaptureState::Presentation CaptureSurface::PresentationSetting::read() {
-    if (!readSetting)
-        restoreRealStorage();
-    return readSetting() == QStringLiteral("inPlace") ? CaptureState::Presentation::inPlace
-                                                      : CaptureState::Presentation::card;
-}
-
-QString CaptureSurface::PresentationSetting::rawValue(CaptureState::Presentation presentation) {
-    return presentation == CaptureState::Presentation::inPlace ? QStringLiteral("inPlace")
-                                                               : QStringLiteral("card");
-}
+    AnswerCheck::untranslated;
 
 // --- Construction ---
 
@@ -150,7 +117,7 @@ QPointF CaptureSurface::pointer() const {
 // --- Calls of the controller ---
 
 void CaptureSurface::restore(const QRectF& rect) {
-    if (state_.mode == CaptureState::Mode::long_ || state_.reading || state_.previewReading)
+    if (state_.mode == CaptureState::Mode::long_ || state_.reading || preview_.previewReading)
         return;
     setSelection(rect);
     setAgainShowing(true);
@@ -197,7 +164,7 @@ void CaptureSurface::showInPlaceTranslation(const std::optional<QImage>& image,
                                             const QString& words, int leftBehind,
                                             const std::optional<QImage>& base,
                                             const QList<QRectF>& boxes) {
-    if (!state_.reading && !state_.previewReading)
+    if (!state_.reading && !preview_.previewReading)
         return;
     state_.translating = false;
     state_.refusal.reset();
@@ -230,7 +197,7 @@ void CaptureSurface::showInPlaceTranslation(const std::optional<QImage>& image,
 }
 
 void CaptureSurface::showInPlaceRefused(const QString& words, CaptureState::Refusal refusal) {
-    if (!state_.reading && !state_.previewReading)
+    if (!state_.reading && !preview_.previewReading)
         return;
     state_.inPlaceImage.reset();
     state_.inPlaceBase.reset();
@@ -285,7 +252,7 @@ void CaptureSurface::acceptTranslation(const QString& answer) {
         if (const auto* found = std::get_if<CaptureState::Found>(&*state_.reading))
             words = found->words;
     } else {
-        words = state_.previewReading;
+        words = preview_.previewReading;
     }
     if (words && untranslated && untranslated(answer, *words)) {
         state_.refusal = CaptureState::Refusal::failed;
@@ -470,7 +437,7 @@ void CaptureSurface::changeEvent(QEvent* event) {
 // --- Hooks for the self-test and the preview ---
 
 std::optional<CaptureSurface::ShotBarOnScreen> CaptureSurface::shotBarOnScreen() const {
-    if (state_.mode == CaptureState::Mode::long_ || state_.isReading())
+    if (state_.mode == CaptureState::Mode::long_ || isReading())
         return std::nullopt;
     const CaptureBar::Bar bar = CaptureBar::layout(*this);
     if (bar.read.isEmpty())
@@ -487,7 +454,7 @@ std::optional<CaptureSurface::ShotBarOnScreen> CaptureSurface::shotBarOnScreen()
 }
 
 std::optional<CaptureSurface::ReadingBarOnScreen> CaptureSurface::readingBarOnScreen() const {
-    if (!state_.isReading() || state_.translating)
+    if (!isReading() || state_.translating)
         return std::nullopt;
     const CaptureBar::Bar bar = CaptureBar::layout(*this);
     const QPointF origin = frame_.topLeft();
@@ -565,7 +532,7 @@ void CaptureSurface::selectForTesting(const QRectF& rect) {
 }
 
 std::optional<QString> CaptureSurface::secondExitNameForTesting() const {
-    const std::optional<CaptureBar::SecondExit> exit = CaptureBar::secondExit(state_);
+    const std::optional<CaptureBar::SecondExit> exit = CaptureBar::secondExit(*this);
     if (!exit)
         return std::nullopt;
     return exit->isPicture() ? QStringLiteral("picture") : QStringLiteral("both");
@@ -587,9 +554,9 @@ std::optional<QString> CaptureSurface::chipNameForTesting(const QString& name) c
 
 void CaptureSurface::showTranslationForTesting(const QString& translation,
                                                const std::optional<QString>& words) {
-    state_.previewReading = words;
+    preview_.previewReading = words;
     state_.readingPurpose = CaptureState::ReadingPurpose::translate;
-    state_.previewTranslation = translation;
+    preview_.previewTranslation = translation;
     redraw();
 }
 

@@ -3,6 +3,8 @@
 #include "capture/CaptureState.h"
 #include "capture/CaptureTarget.h"
 #include "capture/LongStitcher.h"
+#include "capture/OverlayView.h"
+#include "capture/PresentationSetting.h"
 
 #include <QImage>
 #include <QPair>
@@ -21,70 +23,49 @@ namespace quillane {
 // calls. Pointer and keys are SurfaceControl's, painting CapturePainter's, the toolbar
 // CaptureBar's. Inside, points are y-up: view points from the screen's bottom-left corner,
 // global points as ScreenSpace has them.
-class CaptureSurface : public QWidget {
+class CaptureSurface : public QWidget, public OverlayView {
     Q_OBJECT
 public:
-    struct Requests {
-        std::function<void(const PickableWindow&)> onPick;
-        std::function<void(const QRectF&)> onFinish;
-        std::function<void(const CaptureTarget&)> onEdit;
-        std::function<void()> onCancel;
-        std::function<void()> onAgain;
-        std::function<void(const QImage&)> onFinishLong;
-        std::function<void(const QRectF&)> onReadArea;
-        std::function<void(const QString&)> onFinishText;
-        std::function<void()> onEnterLongMode;
-        std::function<void(const QString&)> onTranslate;
-        std::function<void(const QString&)> onFinishTranslation;
-        std::function<void(const QRectF&)> onReadInPlace;
-        std::function<void(const QImage&)> onFinishInPlaceImage;
-        std::function<void(const QString&)> onFinishColour;
-    };
-
-    // Where a translation goes, stored under "translationPresentation" through hooks a
-    // harness can swap for an in-memory pair.
-    struct PresentationSetting {
-        static inline const QString key = QStringLiteral("translationPresentation");
-        static std::function<std::optional<QString>()> readSetting;
-        static std::function<void(const std::optional<QString>&)> writeSetting;
-        static void restoreRealStorage();
-        static CaptureState::Presentation read();
-        static QString rawValue(CaptureState::Presentation presentation);
-    };
+    using Requests = CaptureRequests;
+    using PresentationSetting = quillane::PresentationSetting;
 
     CaptureSurface(const QImage& backdrop, QScreen* screen, const QList<PickableWindow>& windows,
                    QWidget* parent = nullptr);
     ~CaptureSurface() override;
 
-    CaptureState& state() { return state_; }
-    const CaptureState& state() const { return state_; }
-    Requests requests;
+    CaptureState& state() override { return state_; }
+    const CaptureState& state() const override { return state_; }
+    CapturePreview& preview() override { return preview_; }
+    const CapturePreview& preview() const override { return preview_; }
 
-    const QImage& backdrop() const { return backdrop_; }
+    const QImage& backdrop() const override { return backdrop_; }
     // The backdrop under the overlay's dimming, made once on first use.
-    const QImage& dimmedBackdrop() const;
-    QScreen* captureScreen() const { return screen_; }
+    const QImage& dimmedBackdrop() const override;
+    QScreen* captureScreen() const override { return screen_; }
     // The screen's frame in global points.
-    QRectF screenFrame() const { return frame_; }
+    QRectF screenFrame() const override { return frame_; }
     // The screen's usable area (without panels) in global points.
-    QRectF visibleFrame() const;
-    QRectF viewBounds() const { return QRectF(QPointF(0, 0), frame_.size()); }
-    bool isDark() const;
+    QRectF visibleFrame() const override;
+    QRectF viewBounds() const override { return QRectF(QPointF(0, 0), frame_.size()); }
+    QRect widgetRect() const override { return rect(); }
+    bool isDark() const override;
 
     // View (y-up) ↔ widget (Qt) points, and global ↔ view.
-    QPointF toWidget(QPointF view) const;
-    QRectF toWidget(const QRectF& view) const;
+    QPointF toWidget(QPointF view) const override;
+    QRectF toWidget(const QRectF& view) const override;
     QPointF fromWidget(QPointF widget) const;
-    QPointF toGlobal(QPointF view) const { return view + frame_.topLeft(); }
-    QRectF toView(const QRectF& global) const { return global.translated(-frame_.topLeft()); }
-    QPointF toView(QPointF global) const { return global - frame_.topLeft(); }
+    QPointF toGlobal(QPointF view) const override { return view + frame_.topLeft(); }
+    QRectF toView(const QRectF& global) const override {
+        return global.translated(-frame_.topLeft());
+    }
+    QPointF toView(QPointF global) const override { return global - frame_.topLeft(); }
     // The pointer now, in global points.
-    QPointF pointer() const;
+    QPointF pointer() const override;
 
     // --- Calls of the controller ---
     void restore(const QRectF& rect);
     void beginTracking();
-    void endTracking();
+    void endTracking() override;
     void showReading(const std::optional<QString>& text);
     void showInPlaceTranslation(const std::optional<QImage>& image, const QString& words,
                                 int leftBehind, const std::optional<QImage>& base,
@@ -101,22 +82,22 @@ public:
 
     // --- Shared by the surface's helpers ---
     // Replaces the selection; a change puts out the Again mark.
-    void setSelection(const std::optional<QRectF>& selection);
+    void setSelection(const std::optional<QRectF>& selection) override;
     void setAgainShowing(bool showing);
     // Runs an action on a later turn, unless the surface is gone by then.
-    void post(std::function<void()> action);
+    void post(std::function<void()> action) override;
     // A passing message in the toolbar's line for two seconds.
-    void say(const QString& message);
+    void say(const QString& message) override;
     // Redraws view rectangles (y-up) or everything.
-    void redraw();
-    void redraw(const QRectF& view);
-    void setPointerShape(Qt::CursorShape shape);
+    void redraw() override;
+    void redraw(const QRectF& view) override;
+    void setPointerShape(Qt::CursorShape shape) override;
     // The row alpha of the reveal for row g (1 when no reveal runs).
-    double rowAlpha(int g) const;
-    bool isRevealing() const;
+    double rowAlpha(int g) const override;
+    bool isRevealing() const override;
     // Seconds from a result card's first drawing until its last row of `rows` is fully shown.
     static double revealLength(int rows);
-    void noteReveal(const QString& key, int rows, bool animated);
+    void noteReveal(const QString& key, int rows, bool animated) override;
     // Uptime in seconds, monotonic.
     static double now();
     // Whether the surface sits in a window of its own on screen (a rendered preview does not).
@@ -126,12 +107,12 @@ public:
     void setAppearance(std::optional<bool> dark);
 
     // --- The long capture's ---
-    LongStitcher& stitcher() { return stitcher_; }
-    const LongStitcher& stitcher() const { return stitcher_; }
-    QTimer& sampling() { return sampling_; }
+    LongStitcher& stitcher() override { return stitcher_; }
+    const LongStitcher& stitcher() const override { return stitcher_; }
+    QTimer& sampling() override { return sampling_; }
     // Whether the live screen shows through the overlay's see-through parts (a compositor
     // runs); otherwise the frozen picture stands in around a long capture's area.
-    bool showsLiveScreen() const { return showsLiveScreen_; }
+    bool showsLiveScreen() const override { return showsLiveScreen_; }
     void setShowsLiveScreen(bool live) { showsLiveScreen_ = live; }
 
     // --- Hooks for the self-test and the preview ---
@@ -193,6 +174,7 @@ private:
     QScreen* screen_;
     QRectF frame_;
     CaptureState state_;
+    CapturePreview preview_;
     bool inWindow_ = false;
     std::optional<bool> forcedDark_;
     QTimer pointerWatch_;

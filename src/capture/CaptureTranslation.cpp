@@ -2,6 +2,7 @@
 
 #include "capture/CaptureController.h"
 #include "capture/CaptureResults.h"
+#include "capture/CaptureSurface.h"
 #include "capture/LastCapture.h"
 #include "capture/TranslationRequests.h"
 #include "core/QuillaneLog.h"
@@ -165,12 +166,6 @@ void CaptureTranslation::finishTranslation(CaptureController& controller, const 
     if (!holds || held != text)
         line += QStringLiteral(" — NOT what was handed over");
     logReading(line);
-}
-
-bool CaptureTranslation::untranslated(const QString& answer, const QString& words) {
-    return CaptureResults::sameWords(answer, words) ||
-           SourceLanguage::untouched(answer.trimmed(), words,
-                                     LanguageTag(TranslationTargets::current()));
 }
 
 } // namespace quillane

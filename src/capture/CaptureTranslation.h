@@ -1,13 +1,12 @@
 #pragma once
 
-#include "capture/CaptureSurface.h"
-
 #include <QPointer>
 #include <QString>
 
 namespace quillane {
 
 class CaptureController;
+class CaptureSurface;
 
 // The capture's card translation: the words read are translated by the first engine that
 // applies (Chinese script conversion, the remote engine with a stored key, the translator
@@ -18,9 +17,6 @@ class CaptureTranslation {
 public:
     static void translate(QPointer<CaptureSurface> surface, const QString& words);
     static void finishTranslation(CaptureController& controller, const QString& text);
-    // Whether an answer is no translation of the words: the same words, or still in their
-    // writing although the current target is written otherwise.
-    static bool untranslated(const QString& answer, const QString& words);
 
     // The surface's fields for words that are already in the target language.
     static void endAsAlreadyThere(CaptureSurface* surface);

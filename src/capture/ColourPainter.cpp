@@ -1,7 +1,7 @@
 #include "capture/ColourPainter.h"
 
 #include "capture/CaptureInk.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
 #include "capture/SurfaceControl.h"
 #include "editor/ColourLoupe.h"
 #include "editor/ColourSampler.h"
@@ -22,7 +22,7 @@ double heldInside(double low, double high, double wanted, double size) {
 
 } // namespace
 
-void ColourPainter::drawAim(const CaptureSurface& surface, QPainter& painter) {
+void ColourPainter::drawAim(const OverlayView& surface, QPainter& painter) {
     const CaptureState& s = surface.state();
     const QRectF bounds = surface.viewBounds();
     if (!s.colourAiming || !s.colourHover)
@@ -36,7 +36,7 @@ void ColourPainter::drawAim(const CaptureSurface& surface, QPainter& painter) {
         return;
     // The loupe works in the widget's own points, y down.
     const QPointF widgetPointer = surface.toWidget(hover);
-    ColourLoupe::draw(painter, *sample, ColourLoupe::centre(widgetPointer, surface.rect()));
+    ColourLoupe::draw(painter, *sample, ColourLoupe::centre(widgetPointer, surface.widgetRect()));
 }
 
 QRectF ColourPainter::cardRect(QPointF p, const QSizeF& size, const QRectF& bounds) {
@@ -46,8 +46,8 @@ QRectF ColourPainter::cardRect(QPointF p, const QSizeF& size, const QRectF& boun
                   size.height());
 }
 
-void ColourPainter::drawCard(const CaptureSurface& surface, QPainter& painter) {
-    CaptureState& s = const_cast<CaptureSurface&>(surface).state();
+void ColourPainter::drawCard(const OverlayView& surface, QPainter& painter) {
+    CaptureState& s = const_cast<OverlayView&>(surface).state();
     if (!s.colourResult)
         return;
     const bool dark = surface.isDark();

@@ -1,7 +1,8 @@
 #include "capture/InPlaceTranslation.h"
 
 #include "capture/CaptureController.h"
-#include "capture/CaptureResults.h"
+#include "capture/AnswerCheck.h"
+#include "capture/PictureCut.h"
 #include "capture/TranslationRequests.h"
 #include "core/QuillaneLog.h"
 #include "intake/PictureText.h"
@@ -69,7 +70,7 @@ QStringList pendingTexts(const InPlaceTranslation::Reading& reading) {
 void InPlaceTranslation::readInPlace(CaptureController& controller, QPointer<CaptureSurface> surface,
                                      const QRectF& rect) {
     readCut(surface, controller.backdrop() && controller.screen()
-                         ? CaptureResults::crop(*controller.backdrop(), rect,
+                         ? PictureCut::crop(*controller.backdrop(), rect,
                                                 ScreenSpace::frame(controller.screen()))
                          : std::nullopt);
 }
@@ -188,7 +189,7 @@ std::pair<QStringList, int> InPlaceTranslation::take(const Reading& reading,
         const QString& text = reading.blocks[index].text;
         const QString answer = k < answers.size() ? answers[k].trimmed() : QString();
         if (answer.isEmpty() ||
-            (fullRule && (CaptureResults::sameWords(answer, text) ||
+            (fullRule && (AnswerCheck::sameWords(answer, text) ||
                           SourceLanguage::untouched(answer, text, target)))) {
             ++leftBehind;
             continue;

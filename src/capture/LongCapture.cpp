@@ -1,14 +1,16 @@
 #include "capture/LongCapture.h"
 
 #include "capture/CaptureBar.h"
-#include "capture/CaptureController.h"
-#include "capture/CaptureResults.h"
-#include "capture/CaptureSurface.h"
+#include "capture/GrabFailure.h"
+#include "capture/LongStitcher.h"
+#include "capture/OverlayView.h"
+#include "capture/PictureCut.h"
 #include "core/QuillaneLog.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
 #include "capture/WholeNumber.h"
 
+#include <QTimer>
 #include <cmath>
 
 namespace quillane {
@@ -27,8 +29,8 @@ const char* decisionName(LongCapture::Decision decision) {
 }
 
 // The area as the frozen picture had it, for a first frame when no grab can be had.
-std::optional<QImage> frozenArea(const CaptureSurface& surface, const QRectF& rect) {
-    return CaptureResults::crop(surface.backdrop(), rect, surface.screenFrame());
+std::optional<QImage> frozenArea(const OverlayView& surface, const QRectF& rect) {
+    return PictureCut::crop(surface.backdrop(), rect, surface.screenFrame());
 }
 
 void noteStep(State& s, const LongStitcher::Step& step) {
@@ -46,7 +48,7 @@ LongCapture::Decision LongCapture::decide(int frames, bool hasSelection) {
     return hasSelection ? Decision::ordinary : Decision::nothing;
 }
 
-void LongCapture::enter(CaptureSurface& surface, const QRectF& rect) {
+void LongCapture::enter(OverlayView& surface, const QRectF& rect) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -63,13 +65,15 @@ void LongCapture::enter(CaptureSurface& surface, const QRectF& rect) {
     // The first frame is grabbed once the area shows the live screen: the frozen picture
     // holds our own windows, which later frames leave out, so matching against it could fail.
     surface.redraw();
-    QObject::disconnect(&surface.sampling(), nullptr, &surface, nullptr);
-    QObject::connect(&surface.sampling(), &QTimer::timeout, &surface, [&surface] { sample(surface); });
+    // The timer is the overlay's own, so it is the connection's context: both go together.
+    QTimer& sampling = surface.sampling();
+    QObject::disconnect(&sampling, nullptr, &sampling, nullptr);
+    QObject::connect(&sampling, &QTimer::timeout, &sampling, [&surface] { sample(surface); });
     surface.sampling().setInterval(samplingMs);
     surface.sampling().start();
 }
 
-void LongCapture::sample(CaptureSurface& surface) {
+void LongCapture::sample(OverlayView& surface) {
     State& s = surface.state();
     if (s.mode != State::Mode::long_ || !s.selection || s.busy)
         return;
@@ -82,13 +86,13 @@ void LongCapture::sample(CaptureSurface& surface) {
         if (surface.stitcher().frameCount() == 0)
             if (const auto frozen = frozenArea(surface, *s.selection))
                 surface.stitcher().start(*frozen);
-        s.longNote = CaptureController::describe(std::get<ScreenGrabError>(answer));
+        s.longNote = GrabFailure::describe(std::get<ScreenGrabError>(answer));
     }
     surface.redraw();
     s.busy = false;
 }
 
-void LongCapture::finish(CaptureSurface& surface) {
+void LongCapture::finish(OverlayView& surface) {
     State& s = surface.state();
     if (s.mode != State::Mode::long_)
         return;
@@ -114,7 +118,7 @@ void LongCapture::finish(CaptureSurface& surface) {
     }
 }
 
-void LongCapture::press(CaptureSurface& surface, QPointF p) {
+void LongCapture::press(OverlayView& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const bool onPill = bar.done.contains(p);
     const bool onClose = bar.close.contains(p);
@@ -129,7 +133,7 @@ void LongCapture::press(CaptureSurface& surface, QPointF p) {
     }
 }
 
-void LongCapture::setPointerOnBar(CaptureSurface& surface, const std::optional<QPointF>& global) {
+void LongCapture::setPointerOnBar(OverlayView& surface, const std::optional<QPointF>& global) {
     State& s = surface.state();
     bool overDone = false;
     bool overClose = false;

@@ -1,7 +1,7 @@
 #include "capture/ResultCard.h"
 
 #include "capture/CaptureInk.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
 #include "core/Localization.h"
 
 #include <QPainter>
@@ -64,7 +64,7 @@ double ResultCard::textHeight(const QString& text, const QFont& font, double wid
     return std::ceil(layOut(layout, width));
 }
 
-QList<ResultCard::Item> ResultCard::items(const CaptureSurface& surface) {
+QList<ResultCard::Item> ResultCard::items(const OverlayView& surface) {
     const State& s = surface.state();
     if (s.translating)
         return {{Localization::localized("Translating…"), 13, 0.93, 19}};
@@ -72,8 +72,8 @@ QList<ResultCard::Item> ResultCard::items(const CaptureSurface& surface) {
         return {{Localization::localized("No text found"), 13, 0.93, 19}};
     if (s.isGoing())
         return {{Localization::localized("Reading…"), 13, 0.93, 19}};
-    const QString words = s.words().value_or(QString());
-    if (const std::optional<QString> translation = s.shownTranslation())
+    const QString words = surface.words().value_or(QString());
+    if (const std::optional<QString> translation = surface.shownTranslation())
         return {{words, 12, 0.5, 17}, {*translation, 14, 0.95, 19}};
     return {{words, 13, 0.93, 19}};
 }
@@ -161,9 +161,9 @@ QRectF ResultCard::placed(const QList<Item>& items, double w, const QRectF& s, c
     return *card;
 }
 
-void ResultCard::draw(const CaptureSurface& surface, QPainter& painter, const QRectF& selection) {
-    CaptureState& s = const_cast<CaptureSurface&>(surface).state();
-    if (!s.reading && !s.previewReading)
+void ResultCard::draw(const OverlayView& surface, QPainter& painter, const QRectF& selection) {
+    CaptureState& s = const_cast<OverlayView&>(surface).state();
+    if (!s.reading && !surface.preview().previewReading)
         return;
     if (s.inPlaceImage) {
         s.resultCard = selection;
@@ -183,8 +183,8 @@ void ResultCard::draw(const CaptureSurface& surface, QPainter& painter, const QR
         if (measured.heights[i] > 0)
             rows += std::max(1, int(std::ceil(measured.heights[i] / list[i].line)));
     }
-    const bool animated = s.words().has_value() && !s.translating;
-    const_cast<CaptureSurface&>(surface).noteReveal(texts.join(QChar(0x0001)), rows, animated);
+    const bool animated = surface.words().has_value() && !s.translating;
+    const_cast<OverlayView&>(surface).noteReveal(texts.join(QChar(0x0001)), rows, animated);
 
     const bool dark = surface.isDark();
     const QRectF local = surface.toWidget(card);
@@ -235,7 +235,7 @@ void ResultCard::draw(const CaptureSurface& surface, QPainter& painter, const QR
     }
 }
 
-void ResultCard::drawInPlace(const CaptureSurface& surface, QPainter& painter, const QImage& image,
+void ResultCard::drawInPlace(const OverlayView& surface, QPainter& painter, const QImage& image,
                              const QRectF& selection) {
     const State& s = surface.state();
     const QRectF r = surface.toWidget(selection);

@@ -2,7 +2,7 @@
 
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
-#include "capture/CaptureSurface.h"
+#include "capture/OverlayView.h"
 #include "capture/LongCapture.h"
 #include "capture/WindowPick.h"
 #include "core/Localization.h"
@@ -36,7 +36,7 @@ void clearArms(State& s) {
     s.translateArmed = false;
 }
 
-void applyArm(CaptureSurface& surface) {
+void applyArm(OverlayView& surface) {
     State& s = surface.state();
     if (!s.selection)
         return;
@@ -48,7 +48,7 @@ void applyArm(CaptureSurface& surface) {
         SurfaceControl::beginTranslation(surface, *s.selection);
 }
 
-void finishTaken(CaptureSurface& surface) {
+void finishTaken(OverlayView& surface) {
     const State& s = surface.state();
     if (s.colourResult)
         surface.requests.onFinishColour(ColourSampler::hex(s.colourResult->colour));
@@ -60,9 +60,9 @@ void finishTaken(CaptureSurface& surface) {
 
 // --- The mouse ---
 
-void SurfaceControl::mouseDown(CaptureSurface& surface, QPointF p, bool doubleClick) {
+void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick) {
     State& s = surface.state();
-    if (s.isReading() || s.colourResult) {
+    if (surface.isReading() || s.colourResult) {
         BarClicks::takeClick(surface, p);
         return;
     }
@@ -103,7 +103,7 @@ void SurfaceControl::mouseDown(CaptureSurface& surface, QPointF p, bool doubleCl
     surface.redraw();
 }
 
-void SurfaceControl::mouseDragged(CaptureSurface& surface, QPointF g) {
+void SurfaceControl::mouseDragged(OverlayView& surface, QPointF g) {
     State& s = surface.state();
     const QRectF bounds = surface.screenFrame();
     if (const auto* drawing = std::get_if<State::Drawing>(&s.press)) {
@@ -133,7 +133,7 @@ void SurfaceControl::mouseDragged(CaptureSurface& surface, QPointF g) {
     surface.redraw();
 }
 
-void SurfaceControl::mouseUp(CaptureSurface& surface) {
+void SurfaceControl::mouseUp(OverlayView& surface) {
     State& s = surface.state();
     const State::Press press = s.press;
     const bool dragged = s.dragged;
@@ -162,7 +162,7 @@ void SurfaceControl::mouseUp(CaptureSurface& surface) {
     choose(surface, *window);
 }
 
-void SurfaceControl::rightMouseDown(CaptureSurface& surface) {
+void SurfaceControl::rightMouseDown(OverlayView& surface) {
     surface.requests.onCancel();
 }
 
@@ -186,7 +186,7 @@ int SurfaceControl::loggedCode(int key) {
     }
 }
 
-bool SurfaceControl::keyDown(CaptureSurface& surface, int key) {
+bool SurfaceControl::keyDown(OverlayView& surface, int key) {
     State& s = surface.state();
     const QString phase = s.mode == State::Mode::long_ ? QStringLiteral("long")
                           : s.reading                  ? QStringLiteral("reading")
@@ -224,7 +224,7 @@ bool SurfaceControl::keyDown(CaptureSurface& surface, int key) {
     case Qt::Key_Enter:
         if (s.colourAiming)
             return true;
-        if (s.isReading() || s.colourResult)
+        if (surface.isReading() || s.colourResult)
             finishTaken(surface);
         else if (s.mode == State::Mode::long_)
             LongCapture::finish(surface);
@@ -258,7 +258,7 @@ bool SurfaceControl::keyDown(CaptureSurface& surface, int key) {
 
 // --- Actions ---
 
-void SurfaceControl::confirm(CaptureSurface& surface) {
+void SurfaceControl::confirm(OverlayView& surface) {
     State& s = surface.state();
     if (s.colourAiming || s.colourResult)
         return;
@@ -271,7 +271,7 @@ void SurfaceControl::confirm(CaptureSurface& surface) {
         surface.requests.onFinish(whole);
 }
 
-void SurfaceControl::choose(CaptureSurface& surface, const PickableWindow& window) {
+void SurfaceControl::choose(OverlayView& surface, const PickableWindow& window) {
     State& s = surface.state();
     s.chosenWindow = window;
     surface.setSelection(window.frame);
@@ -282,7 +282,7 @@ void SurfaceControl::choose(CaptureSurface& surface, const PickableWindow& windo
                            .arg(window.owner, sizeText(window.frame)));
 }
 
-void SurfaceControl::selectScreen(CaptureSurface& surface) {
+void SurfaceControl::selectScreen(OverlayView& surface) {
     surface.state().chosenWindow.reset();
     setHovered(surface, std::nullopt);
     surface.setSelection(surface.screenFrame());
@@ -291,7 +291,7 @@ void SurfaceControl::selectScreen(CaptureSurface& surface) {
                            .arg(sizeText(surface.screenFrame())));
 }
 
-void SurfaceControl::armRead(CaptureSurface& surface) {
+void SurfaceControl::armRead(OverlayView& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_ || s.reading)
         return;
@@ -305,7 +305,7 @@ void SurfaceControl::armRead(CaptureSurface& surface) {
     surface.redraw();
 }
 
-void SurfaceControl::armLong(CaptureSurface& surface) {
+void SurfaceControl::armLong(OverlayView& surface) {
     State& s = surface.state();
     clearArms(s);
     s.longArmed = true;
@@ -313,14 +313,14 @@ void SurfaceControl::armLong(CaptureSurface& surface) {
     surface.redraw();
 }
 
-void SurfaceControl::longChip(CaptureSurface& surface) {
+void SurfaceControl::longChip(OverlayView& surface) {
     if (const std::optional<QRectF> selection = surface.state().selection)
         LongCapture::enter(surface, *selection);
     else
         armLong(surface);
 }
 
-void SurfaceControl::translateNow(CaptureSurface& surface) {
+void SurfaceControl::translateNow(OverlayView& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_ || s.isGoing())
         return;
@@ -336,7 +336,7 @@ void SurfaceControl::translateNow(CaptureSurface& surface) {
     surface.redraw();
 }
 
-void SurfaceControl::beginTranslation(CaptureSurface& surface, const QRectF& rect) {
+void SurfaceControl::beginTranslation(OverlayView& surface, const QRectF& rect) {
     State& s = surface.state();
     s.reading.reset();
     s.translateArmed = false;
@@ -347,7 +347,7 @@ void SurfaceControl::beginTranslation(CaptureSurface& surface, const QRectF& rec
                  inPlace ? State::ReadingPurpose::inPlace : State::ReadingPurpose::translate);
 }
 
-void SurfaceControl::startReading(CaptureSurface& surface, const QRectF& rect,
+void SurfaceControl::startReading(OverlayView& surface, const QRectF& rect,
                                   State::ReadingPurpose purpose) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_ || s.reading)
@@ -382,7 +382,7 @@ void SurfaceControl::startReading(CaptureSurface& surface, const QRectF& rect,
     QuillaneLog::write(line);
 }
 
-void SurfaceControl::askTranslation(CaptureSurface& surface, const QString& words) {
+void SurfaceControl::askTranslation(OverlayView& surface, const QString& words) {
     State& s = surface.state();
     if (s.translating)
         return;
@@ -395,9 +395,9 @@ void SurfaceControl::askTranslation(CaptureSurface& surface, const QString& word
     surface.requests.onTranslate(words);
 }
 
-void SurfaceControl::finishReading(CaptureSurface& surface) {
+void SurfaceControl::finishReading(OverlayView& surface) {
     State& s = surface.state();
-    const std::optional<QString> words = s.words();
+    const std::optional<QString> words = surface.words();
     if (!words)
         return;
     if (s.readingPurpose == State::ReadingPurpose::hang) {
@@ -406,10 +406,10 @@ void SurfaceControl::finishReading(CaptureSurface& surface) {
     }
     if (s.translating)
         return;
-    surface.requests.onFinishTranslation(s.shownTranslation().value_or(*words));
+    surface.requests.onFinishTranslation(surface.shownTranslation().value_or(*words));
 }
 
-void SurfaceControl::cycleLanguage(CaptureSurface& surface) {
+void SurfaceControl::cycleLanguage(OverlayView& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -433,11 +433,11 @@ void SurfaceControl::cycleLanguage(CaptureSurface& surface) {
     surface.redraw();
 }
 
-void SurfaceControl::cycleAspect(CaptureSurface& surface) {
+void SurfaceControl::cycleAspect(OverlayView& surface) {
     setAspect(surface, surface.state().aspect.next());
 }
 
-void SurfaceControl::setAspect(CaptureSurface& surface, CropAspect aspect) {
+void SurfaceControl::setAspect(OverlayView& surface, CropAspect aspect) {
     State& s = surface.state();
     if (aspect == s.aspect)
         return;
@@ -449,7 +449,7 @@ void SurfaceControl::setAspect(CaptureSurface& surface, CropAspect aspect) {
     surface.redraw();
 }
 
-CaptureTarget SurfaceControl::editTarget(const CaptureSurface& surface) {
+CaptureTarget SurfaceControl::editTarget(const OverlayView& surface) {
     const State& s = surface.state();
     if (s.chosenWindow)
         return *s.chosenWindow;
@@ -458,7 +458,7 @@ CaptureTarget SurfaceControl::editTarget(const CaptureSurface& surface) {
 
 // --- Hover ---
 
-void SurfaceControl::tick(CaptureSurface& surface) {
+void SurfaceControl::tick(OverlayView& surface) {
     State& s = surface.state();
     const QPointF m = surface.pointer();
     if (s.lastPointer && QLineF(*s.lastPointer, m).length() < hoverStep)
@@ -472,16 +472,16 @@ void SurfaceControl::tick(CaptureSurface& surface) {
     moveAim(surface, surface.toView(m));
 }
 
-void SurfaceControl::moveAim(CaptureSurface& surface, QPointF view) {
+void SurfaceControl::moveAim(OverlayView& surface, QPointF view) {
     State& s = surface.state();
     s.colourHover = view;
-    s.lastDirtyForTesting = {surface.viewBounds()};
+    surface.preview().lastDirtyForTesting = {surface.viewBounds()};
     surface.redraw();
     const bool onBar = CaptureBar::layout(surface).capsule.contains(view);
     surface.setPointerShape(onBar ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-void SurfaceControl::refreshHover(CaptureSurface& surface) {
+void SurfaceControl::refreshHover(OverlayView& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -512,7 +512,7 @@ void SurfaceControl::refreshHover(CaptureSurface& surface) {
     surface.setPointerShape(Qt::CrossCursor);
 }
 
-void SurfaceControl::setHovered(CaptureSurface& surface,
+void SurfaceControl::setHovered(OverlayView& surface,
                                 const std::optional<PickableWindow>& window) {
     State& s = surface.state();
     if (window == s.hovered)
@@ -523,12 +523,12 @@ void SurfaceControl::setHovered(CaptureSurface& surface,
 
 // --- The colour picker's aim ---
 
-QPointF SurfaceControl::picturePoint(const CaptureSurface& surface, QPointF view) {
+QPointF SurfaceControl::picturePoint(const OverlayView& surface, QPointF view) {
     const double s = double(surface.backdrop().width()) / std::max(1.0, surface.viewBounds().width());
     return view * s;
 }
 
-void SurfaceControl::armColour(CaptureSurface& surface) {
+void SurfaceControl::armColour(OverlayView& surface) {
     State& s = surface.state();
     if (!choosing(s) || s.colourResult)
         return;
@@ -543,7 +543,7 @@ void SurfaceControl::armColour(CaptureSurface& surface) {
     surface.redraw();
 }
 
-void SurfaceControl::takeColour(CaptureSurface& surface, QPointF p) {
+void SurfaceControl::takeColour(OverlayView& surface, QPointF p) {
     State& s = surface.state();
     const QRectF bounds = surface.viewBounds();
     if (!s.colourAiming || p.x() < 0 || p.y() < 0 || p.x() >= bounds.width() ||

@@ -1,5 +1,6 @@
 #include "probes/AnswerChecks.h"
 
+#include "capture/AnswerCheck.h"
 #include "capture/CaptureBar.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSurface.h"
@@ -70,7 +71,7 @@ QString sameWords() {
         {"This line of English words stayed as it was", "This line of English words stayed as it was", true},
     };
     return judged(QStringLiteral("same words"), cases,
-                  [](const Judged& c) { return CaptureResults::sameWords(c.answer, c.source); });
+                  [](const Judged& c) { return AnswerCheck::sameWords(c.answer, c.source); });
 }
 
 QString scriptConversion() {

@@ -88,8 +88,8 @@ std::optional<QImage> backdropFor(const Options& options, QScreen* screen, QStri
 
 // QUILLANE_CAPTURE_SHORT and its companions turn the selection into a low strip across its
 // middle.
-void makeShort(CaptureState& state) {
-    if (!qEnvironmentVariableIsSet("QUILLANE_CAPTURE_SHORT") || !state.previewSelection)
+void makeShort(CapturePreview& preview) {
+    if (!qEnvironmentVariableIsSet("QUILLANE_CAPTURE_SHORT") || !preview.previewSelection)
         return;
     double height = 30;
     if (const auto given = number("QUILLANE_CAPTURE_SHORT_H"))
@@ -99,8 +99,8 @@ void makeShort(CaptureState& state) {
     else if (const auto value = number("QUILLANE_CAPTURE_SHORT"))
         height = *value;
     const double widest = number("QUILLANE_CAPTURE_SHORT_W").value_or(320);
-    const QRectF s = *state.previewSelection;
-    state.previewSelection =
+    const QRectF s = *preview.previewSelection;
+    preview.previewSelection =
         QRectF(s.x(), s.center().y() - height / 2, std::min(widest, s.width()), height);
 }
 
@@ -108,10 +108,10 @@ void makeShort(CaptureState& state) {
 // selection's cut of the backdrop by the real in-place painter.
 void showInPlaceSample(CaptureSurface& surface, const QImage& picture) {
     CaptureState& state = surface.state();
-    if (!state.previewSelection)
+    if (!surface.preview().previewSelection)
         return;
     const QRectF frame = surface.screenFrame();
-    const QRectF s = *state.previewSelection;
+    const QRectF s = *surface.preview().previewSelection;
     const double sx = picture.width() / frame.width();
     const double sy = picture.height() / frame.height();
     const QRect cut = QRectF((s.x() - frame.x()) * sx, (frame.bottom() - s.bottom()) * sy,
@@ -130,7 +130,7 @@ void showInPlaceSample(CaptureSurface& surface, const QImage& picture) {
     const std::optional<QImage> rendered = TranslatedImage::render(base, blocks, translations);
     if (!rendered)
         return;
-    state.previewReading = QStringLiteral("one two three");
+    surface.preview().previewReading = QStringLiteral("one two three");
     state.readingPurpose = CaptureState::ReadingPurpose::hang;
     surface.redraw();
     surface.showInPlaceTranslation(*rendered, translations.join(QLatin1Char('\n')), 0, base, boxes);
@@ -143,16 +143,16 @@ void setUp(CaptureSurface& surface, const Options& options) {
     SurfaceControl::setAspect(surface, aspectTitled(options.aspectTitle));
     if (options.panel)
         surface.openPanelForTesting(*options.panel);
-    state.previewLong = options.longFrames;
+    surface.preview().previewLong = options.longFrames;
     surface.armForTesting(options.armed);
-    state.previewReading = options.read;
+    surface.preview().previewReading = options.read;
     if (options.translated) {
         state.readingPurpose = CaptureState::ReadingPurpose::translate;
-        state.previewTranslation = options.translated;
+        surface.preview().previewTranslation = options.translated;
     } else {
         state.readingPurpose = CaptureState::ReadingPurpose::hang;
     }
-    state.previewNote = options.note;
+    surface.preview().previewNote = options.note;
     if (options.colour) {
         SurfaceControl::armColour(surface);
         state.colourHover = *options.colour;
@@ -163,11 +163,11 @@ void setUp(CaptureSurface& surface, const Options& options) {
     if (options.selected) {
         const QPointF from(frame.center().x() - 0.275 * frame.width(),
                            frame.center().y() - 0.175 * frame.height());
-        state.previewSelection = SelectionGeometry::rectangle(
+        surface.preview().previewSelection = SelectionGeometry::rectangle(
             from, from + QPointF(0.55 * frame.width(), 0.35 * frame.height()), state.aspect.ratio(),
             frame);
     } else if (options.hovered) {
-        state.previewHighlight = QRectF(frame.x() + 120, frame.y() + 200,
+        surface.preview().previewHighlight = QRectF(frame.x() + 120, frame.y() + 200,
                                         std::round(frame.width() * 0.62),
                                         std::round(frame.height() * 0.52));
     }
@@ -209,7 +209,7 @@ std::unique_ptr<CaptureSurface> CapturePreviewRenderer::prepare(const Options& o
                                                                 QScreen* screen) {
     auto surface = std::make_unique<CaptureSurface>(backdrop, screen, QList<PickableWindow>{});
     setUp(*surface, options);
-    makeShort(surface->state());
+    makeShort(surface->preview());
     // Only the reveal needs the clock of a surface in a window: an in-place answer shown
     // outside one is drawn whole, every box translated.
     if (options.reveal)

@@ -71,8 +71,8 @@ Rule holding(const QPointF& point, const QString& problem, const Rule& then = {}
 QString examine(const Case& c) {
     std::unique_ptr<CaptureSurface> surface = lightSurface(c.selection);
     CaptureState& state = surface->state();
-    state.previewReading = c.words;
-    state.previewTranslation = c.translation;
+    surface->preview().previewReading = c.words;
+    surface->preview().previewTranslation = c.translation;
     state.readingPurpose = c.translation ? CaptureState::ReadingPurpose::translate
                                          : CaptureState::ReadingPurpose::hang;
     surface->redraw();

@@ -119,7 +119,7 @@ QString sample(const QImage& twoTone, const Aims& aims, const CaptureSurface& to
 QString wholeRepaint(const QImage& twoTone, const Aims& aims, const QRectF& bounds) {
     const Surface s = picker(twoTone, aims.top, false);
     SurfaceControl::moveAim(*s, aims.bottom);
-    const QList<QRectF>& dirty = s->state().lastDirtyForTesting;
+    const QList<QRectF>& dirty = s->preview().lastDirtyForTesting;
     if (dirty.size() == 1 && dirty.first().contains(bounds))
         return QStringLiteral("whole repaint ok");
     QStringList sizes;

@@ -41,8 +41,8 @@ std::optional<Triple> growingBar(std::optional<qint64> readout,
     if (!surface)
         return std::nullopt;
     CaptureState& s = surface->state();
-    s.previewLong = readout;
-    s.previewNote = note;
+    surface->preview().previewLong = readout;
+    surface->preview().previewNote = note;
     if (s.mode != CaptureState::Mode::long_ && !readout)
         return std::nullopt;
     const CaptureBar::Bar bar = CaptureBar::layout(*surface);
@@ -242,7 +242,7 @@ QStringList DoneBarChecks::panelItems(const Triple& triple) {
     bool pillPressed = false, besidePressed = false, crossPressed = false;
     const auto painter = SurfaceDriver::testSurface();
     if (painter)
-        painter->state().previewLong = 1240;
+        painter->preview().previewLong = 1240;
     const QRectF capsule = ScreenSpace::toQt(triple.capsule);
     const QRectF done = ScreenSpace::toQt(triple.done);
     const QRectF close = ScreenSpace::toQt(triple.close);
@@ -298,9 +298,9 @@ QString DoneBarChecks::doneLine() {
     const auto reading = SurfaceDriver::testSurface();
     reading->setAppearance(false);
     CaptureState& s = reading->state();
-    s.previewReading = QStringLiteral("one");
+    reading->preview().previewReading = QStringLiteral("one");
     s.readingPurpose = CaptureState::ReadingPurpose::translate;
-    s.previewTranslation = QStringLiteral("一");
+    reading->preview().previewTranslation = QStringLiteral("一");
     reading->redraw();
     const auto readingBar = reading->readingBarOnScreen();
     if (!readingBar)

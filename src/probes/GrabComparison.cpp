@@ -1,6 +1,6 @@
 #include "probes/GrabComparison.h"
 
-#include "capture/CaptureResults.h"
+#include "capture/PictureCut.h"
 #include "capture/LongStitcher.h"
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
@@ -73,7 +73,7 @@ void compareGrabs(QScreen* screen, Box& box) {
     const QString grab = grabLine(picture, frame, ScreenGrab::scale(screen));
     box.set(grab, QStringLiteral("capture compare: did not run"));
     const QRectF rect = GrabComparison::rectangle(screen);
-    const std::optional<QImage> crop = CaptureResults::crop(picture, rect, frame);
+    const std::optional<QImage> crop = PictureCut::crop(picture, rect, frame);
     if (!crop) {
         box.setCompare(QStringLiteral("capture compare: FAILED, the crop came back empty"));
         return;

@@ -74,9 +74,9 @@ std::unique_ptr<CaptureSurface> translateDoor(const QRectF& door, const Bar& chi
 
 QString noPanel(CaptureSurface& surface) {
     CaptureState& s = surface.state();
-    s.previewReading = words;
+    surface.preview().previewReading = words;
     bool holds = true;
-    if (s.mode == CaptureState::Mode::long_ || s.previewLong)
+    if (s.mode == CaptureState::Mode::long_ || surface.preview().previewLong)
         holds = CaptureBar::layout(surface).done.isEmpty();
     return holds ? QStringLiteral("no panel ok")
                  : QStringLiteral("no panel WRONG (a reading asked for the long capture's window)");

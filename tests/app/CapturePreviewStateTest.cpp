@@ -52,33 +52,33 @@ int changedPixels(const QImage& a, const QImage& b, const QRectF& box) {
 const StateCase cases[] = {
     {"sixteen_nine_keeps_the_corner_and_the_width",
      {"QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_RATIO=16:9"},
-     [](const CaptureSurface& s) { expectRect(s.state().previewSelection, {432, 351, 1056, 594}); }},
+     [](const CaptureSurface& s) { expectRect(s.preview().previewSelection, {432, 351, 1056, 594}); }},
     {"a_title_of_no_ratio_is_the_free_ratio",
      {"QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_RATIO=Square"},
      [](const CaptureSurface& s) {
-         expectRect(s.state().previewSelection, freeSelection);
+         expectRect(s.preview().previewSelection, freeSelection);
          EXPECT_EQ(s.state().aspect, CropAspect::free);
      }},
     {"read_words_come_with_a_selection_and_a_translation_makes_it_translate",
      {"QUILLANE_CAPTURE_READ=Some words", "QUILLANE_CAPTURE_TRANSLATED=Quelques mots"},
      [](const CaptureSurface& s) {
-         expectRect(s.state().previewSelection, freeSelection);
-         EXPECT_EQ(s.state().previewReading, "Some words");
-         EXPECT_EQ(s.state().previewTranslation, "Quelques mots");
+         expectRect(s.preview().previewSelection, freeSelection);
+         EXPECT_EQ(s.preview().previewReading, "Some words");
+         EXPECT_EQ(s.preview().previewTranslation, "Quelques mots");
          EXPECT_EQ(s.state().readingPurpose, State::ReadingPurpose::translate);
      }},
     {"a_hovered_window_shows_only_without_a_selection",
      {"QUILLANE_CAPTURE_HOVER="},
      [](const CaptureSurface& s) {
          // 0.62 × 1920 = 1190.4 and 0.52 × 1080 = 561.6, rounded.
-         expectRect(s.state().previewHighlight, {120, 200, 1190, 562});
-         EXPECT_FALSE(s.state().previewSelection);
+         expectRect(s.preview().previewHighlight, {120, 200, 1190, 562});
+         EXPECT_FALSE(s.preview().previewSelection);
      }},
     {"a_selection_hides_the_hovered_window",
      {"QUILLANE_CAPTURE_HOVER=1", "QUILLANE_CAPTURE_SELECT=1"},
      [](const CaptureSurface& s) {
-         EXPECT_FALSE(s.state().previewHighlight);
-         expectRect(s.state().previewSelection, freeSelection);
+         EXPECT_FALSE(s.preview().previewHighlight);
+         expectRect(s.preview().previewSelection, freeSelection);
      }},
     {"Language_with_a_capital_opens_the_ratio_menu",
      {"QUILLANE_CAPTURE_PANEL=Language"},
@@ -112,30 +112,30 @@ const StateCase cases[] = {
     {"note_1_is_the_localized_too_fast_note",
      {"QUILLANE_CAPTURE_NOTE=1", "QUILLANE_CAPTURE_LONG=900"},
      [](const CaptureSurface& s) {
-         EXPECT_EQ(s.state().previewNote, Localization::string(QString::fromUtf8(LongStitcher::tooFast)));
-         EXPECT_EQ(s.state().previewLong, 900);
+         EXPECT_EQ(s.preview().previewNote, Localization::string(QString::fromUtf8(LongStitcher::tooFast)));
+         EXPECT_EQ(s.preview().previewLong, 900);
      }},
     {"note_2_is_the_text_2_and_frames_are_whole",
      {"QUILLANE_CAPTURE_NOTE=2", "QUILLANE_CAPTURE_LONG=2.5"},
      [](const CaptureSurface& s) {
-         EXPECT_EQ(s.state().previewNote, "2");
-         EXPECT_FALSE(s.state().previewLong);
+         EXPECT_EQ(s.preview().previewNote, "2");
+         EXPECT_FALSE(s.preview().previewLong);
      }},
     {"short_1_is_a_30_point_strip_across_the_middle",
      {"QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_SHORT=1"},
-     [](const CaptureSurface& s) { expectRect(s.state().previewSelection, {432, 525, 320, 30}); }},
+     [](const CaptureSurface& s) { expectRect(s.preview().previewSelection, {432, 525, 320, 30}); }},
     {"short_44_is_a_44_point_strip",
      {"QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_SHORT=44"},
-     [](const CaptureSurface& s) { expectRect(s.state().previewSelection, {432, 518, 320, 44}); }},
+     [](const CaptureSurface& s) { expectRect(s.preview().previewSelection, {432, 518, 320, 44}); }},
     {"the_strip_height_and_width_come_first",
      {"QUILLANE_CAPTURE_SELECT=1", "QUILLANE_CAPTURE_SHORT=1", "QUILLANE_CAPTURE_SHORT_H=12",
       "QUILLANE_CAPTURE_SHORT_W=100"},
-     [](const CaptureSurface& s) { expectRect(s.state().previewSelection, {432, 534, 100, 12}); }},
+     [](const CaptureSurface& s) { expectRect(s.preview().previewSelection, {432, 534, 100, 12}); }},
     {"a_strip_without_a_selection_changes_nothing",
      {"QUILLANE_CAPTURE_SHORT=1", "QUILLANE_CAPTURE_SHORT_H=12"},
      [](const CaptureSurface& s) {
-         EXPECT_FALSE(s.state().previewSelection);
-         EXPECT_FALSE(s.state().previewHighlight);
+         EXPECT_FALSE(s.preview().previewSelection);
+         EXPECT_FALSE(s.preview().previewHighlight);
      }},
     {"a_reveal_of_minus_one_runs_the_reveal_clock",
      {"QUILLANE_CAPTURE_READ=Words", "QUILLANE_CAPTURE_REVEAL=-1"},
@@ -156,7 +156,7 @@ const StateCase cases[] = {
          ASSERT_TRUE(state.inPlaceImage);
          ASSERT_TRUE(state.inPlaceBase);
          ASSERT_EQ(state.inPlaceBoxes.size(), 3);
-         EXPECT_EQ(state.words(), QStringLiteral("第一块已经译好\n第二块正在进来\n第三块还在原文里"));
+         EXPECT_EQ(s.words(), QStringLiteral("第一块已经译好\n第二块正在进来\n第三块还在原文里"));
          // The base is the selection's cut at the picture's two pixels a point.
          EXPECT_EQ(state.inPlaceBase->size(), QSize(2112, 756));
          for (const QRectF& box : state.inPlaceBoxes)

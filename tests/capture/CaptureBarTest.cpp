@@ -73,7 +73,7 @@ TEST_F(CaptureBarTest, the_guidance_line_follows_the_state) {
              SurfaceControl::takeColour(s, QPointF(5, 5));
          }, "The colour at that pixel"},
         {"aiming_a_colour", [](CaptureSurface& s) { SurfaceControl::armColour(s); }, ""},
-        {"words_found", [](CaptureSurface& s) { s.state().previewReading = "words"; },
+        {"words_found", [](CaptureSurface& s) { s.preview().previewReading = "words"; },
          "The words in this area"},
         {"refused", [](CaptureSurface& s) { s.state().refusal = State::Refusal::failed; },
          "Those words could not be translated"},
@@ -161,7 +161,7 @@ TEST_F(CaptureBarTest, tool_tips_name_the_chips) {
     EXPECT_EQ(tip(bar.confirm.center()),
               tr("Capture · Return, a double-click, or this button · esc leaves without one"));
     EXPECT_EQ(tip(bar.capsule.topLeft() + QPointF(20, 5)), "none");
-    surface->state().previewReading = QStringLiteral("words");
+    surface->preview().previewReading = QStringLiteral("words");
     EXPECT_EQ(tip(bar.close.center()), tr("Leave without taking it"));
     EXPECT_EQ(tip(bar.done.center()), "none");
 }

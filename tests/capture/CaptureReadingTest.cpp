@@ -62,7 +62,7 @@ protected:
             return std::nullopt;
         if (surface->state().isNothing())
             return QString();
-        return surface->state().words();
+        return surface->words();
     }
 
     QStringList hung;
@@ -123,7 +123,7 @@ TEST_P(CardLines, keep_the_breaks_of_the_words_and_the_translation) {
     if (c.translation)
         surface->showTranslationForTesting(*c.translation, c.words);
     else
-        surface->state().previewReading = c.words;
+        surface->preview().previewReading = c.words;
     const QImage image = render(*surface);
     const QRect card = surface->toWidget(surface->state().resultCard).toAlignedRect();
     EXPECT_EQ(textLines(image.copy(card)), c.lines);

@@ -1,4 +1,6 @@
+#include "capture/AnswerCheck.h"
 #include "capture/CaptureResults.h"
+#include "capture/PictureCut.h"
 #include "intake/ClipboardWatcher.h"
 
 #include <QDateTime>
@@ -36,12 +38,12 @@ TEST(CaptureCrop, points_become_pixels_from_the_top_row) {
         SCOPED_TRACE(c.name);
         QImage picture(c.picture, QImage::Format_ARGB32);
         picture.fill(Qt::white);
-        const std::optional<QImage> cut = CaptureResults::crop(picture, c.rect, c.frame);
+        const std::optional<QImage> cut = PictureCut::crop(picture, c.rect, c.frame);
         ASSERT_EQ(cut.has_value(), c.expected.has_value());
         if (!cut)
             continue;
         EXPECT_EQ(cut->size(), c.expected->size());
-        EXPECT_EQ(CaptureResults::pixelRect(picture, c.rect, c.frame).intersected(picture.rect()),
+        EXPECT_EQ(PictureCut::pixelRect(picture, c.rect, c.frame).intersected(picture.rect()),
                   *c.expected);
     }
 }
@@ -54,7 +56,7 @@ TEST(CaptureCrop, the_cut_holds_the_pixels_under_the_rectangle) {
         for (int x = 20; x < 30; ++x)
             picture.setPixel(x, y, qRgb(255, 0, 0));
     // y-up: the square's bottom edge lies 100 − 40 = 60 points above the screen's bottom.
-    const std::optional<QImage> cut = CaptureResults::crop(picture, {20, 60, 10, 10}, {0, 0, 200, 100});
+    const std::optional<QImage> cut = PictureCut::crop(picture, {20, 60, 10, 10}, {0, 0, 200, 100});
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(cut->pixel(9, 9), qRgb(255, 0, 0));
@@ -86,7 +88,7 @@ TEST(CaptureSameWords, a_repeated_answer_is_no_translation_unless_short_and_lati
     };
     for (const SameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CaptureResults::sameWords(c.answer, c.words), c.same);
+        EXPECT_EQ(AnswerCheck::sameWords(c.answer, c.words), c.same);
     }
 }
 

@@ -94,7 +94,7 @@ TEST(CaptureSurfaceAnswer, an_echo_is_refused_without_a_controller) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CaptureSurface surface(blank, QGuiApplication::primaryScreen(), {});
-        surface.state().previewReading = QStringLiteral("Screenshot Preview");
+        surface.preview().previewReading = QStringLiteral("Screenshot Preview");
         surface.state().translating = true;
         surface.showTranslation(c.answer);
         EXPECT_EQ(surface.state().refusal.has_value(), c.refused);
@@ -386,7 +386,7 @@ TEST_P(InPlaceUntranslated, shows_the_words_alone_and_says_why) {
     EXPECT_EQ(state().translation, std::nullopt);
     EXPECT_FALSE(state().inPlaceImage.has_value());
     EXPECT_EQ(ResultCard::items(*surface).size(), 1);
-    EXPECT_FALSE(CaptureBar::secondExit(state()).has_value());
+    EXPECT_FALSE(CaptureBar::secondExit(*surface).has_value());
     EXPECT_EQ(state().refusal, c.refusal);
     EXPECT_EQ(state().translateNote, c.note);
     EXPECT_EQ(CaptureBar::lineText(*surface), QString::fromUtf8(c.line));
