@@ -1,6 +1,7 @@
 #include "lineui/FileCardFace.h"
 
 #include "core/PayloadCard.h"
+#include "uikit/ElidedLines.h"
 #include "uikit/LinePalette.h"
 #include "lineui/TolpedView.h"
 #include "platform/OutsideText.h"
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <cmath>
 
 namespace quillane {
@@ -27,26 +27,7 @@ constexpr double noteTop = 2;
 
 // At most two centred lines, the second ending in an ellipsis when the name goes on.
 QStringList headlineLines(const QString& text, const QFont& font, double width) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    const QFontMetricsF metrics(font);
-    while (lines.size() < 2) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const int start = line.textStart();
-        QString shown = text.mid(start, line.textLength());
-        if (lines.size() == 1 && start + line.textLength() < text.size())
-            shown = metrics.elidedText(text.mid(start), Qt::ElideRight, width);
-        lines.append(shown);
-    }
-    layout.endLayout();
-    return lines;
+    return ElidedLines(text, font, width, 2).lines();
 }
 
 // The theme's icon for the file; our own plain document where the desktop has no icon theme.

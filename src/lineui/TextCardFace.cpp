@@ -1,6 +1,7 @@
 #include "lineui/TextCardFace.h"
 
 #include "core/PayloadCard.h"
+#include "uikit/ElidedLines.h"
 #include "uikit/LinePalette.h"
 #include "lineui/TolpedView.h"
 #include "platform/OutsideText.h"
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace quillane {
 
@@ -26,58 +26,20 @@ double captionBlockHeight() {
     return 5 + 0.5 + 4 + QFontMetricsF(Vux::systemFont(9, QFont::Medium)).height() + 7;
 }
 
-struct TextLines {
-    QStringList lines;
-    double blockWidth = 0;
-};
-
-// Breaks the text into at most `limit` lines of `width`; the last one ends in an ellipsis
-// when text is left over.
-TextLines breakLines(const QString& shownText, const QFont& font, double width, int limit) {
-    QString flowing = shownText;
-    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(flowing, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    TextLines result;
-    const QFontMetricsF metrics(font);
-    while (result.lines.size() < limit) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const int start = line.textStart();
-        QString shown = flowing.mid(start, line.textLength());
-        const bool last = result.lines.size() == limit - 1;
-        if (last && start + line.textLength() < flowing.size()) {
-            QString rest = flowing.mid(start);
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            shown = metrics.elidedText(rest, Qt::ElideRight, width);
-        }
-        shown.remove(QChar::LineSeparator);
-        result.lines.append(shown);
-        result.blockWidth = std::max(result.blockWidth, std::min(width, metrics.horizontalAdvance(shown)));
-    }
-    layout.endLayout();
-    return result;
-}
-
 void paintText(QPainter& painter, const Tolped& card, const QString& shownText, const QRectF& area,
                const QColor& ink) {
     const QFont font = PayloadCard::font(card.payload);
-    const TextLines text = breakLines(shownText, font, area.width(), TolpedView::textLines(card));
+    const ElidedLines text(shownText, font, area.width(), TolpedView::textLines(card), ElidedLines::Breaks::newLines);
     const QFontMetricsF metrics(font);
     const double lineHeight = metrics.lineSpacing() + lineSpacing;
-    const double blockHeight = text.lines.size() * lineHeight - lineSpacing;
-    const double left = area.left() + (area.width() - text.blockWidth) / 2;
+    const double blockHeight = text.lines().size() * lineHeight - lineSpacing;
+    const double left = area.left() + (area.width() - text.widest()) / 2;
     double top = area.top() + std::max(0.0, (area.height() - blockHeight) / 2);
     painter.setFont(font);
     painter.setPen(ink);
     painter.save();
     painter.setClipRect(area);
-    for (const QString& line : text.lines) {
+    for (const QString& line : text.lines()) {
         painter.drawText(QPointF(left, top + metrics.ascent()), OutsideText::isolated(line));
         top += lineHeight;
     }
