@@ -1,9 +1,9 @@
 #include "uikit/Symbol.h"
 
-#include <QFile>
+#include "uikit/SvgMask.h"
+
 #include <QIcon>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace quillane {
 
@@ -46,15 +46,7 @@ QImage drawnMask(const QString& name, int pixels) {
         if (!image.isNull())
             return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    QSvgRenderer svg(Symbol::resourcePath(name));
-    if (!svg.isValid())
-        return {};
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter, QRectF(0, 0, pixels, pixels));
-    return image;
+    return SvgMask::render(Symbol::resourcePath(name), pixels);
 }
 
 } // namespace
@@ -90,12 +82,7 @@ QImage Symbol::tinted(const QString& name, int pixels, const QColor& tint) {
                         QString::number(tint.rgba(), 16);
     if (auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
-    QImage shape = mask(name, pixels);
-    if (!shape.isNull()) {
-        QPainter tintPainter(&shape);
-        tintPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tintPainter.fillRect(shape.rect(), tint);
-    }
+    const QImage shape = SvgMask::tinted(mask(name, pixels), tint);
     if (cache.size() > 256)
         cache.clear();
     return cache.insert(key, shape).value();
