@@ -283,6 +283,14 @@ public:
     // of the event loop.
     bool waitForThumbnails(int msecs = -1) { return thumbnails_.waitForDone(msecs); }
 
+    // --- Testing ---
+
+    // What otherwise only timers drive or only the line sees.
+    void blowGustForTesting() { blowGust(); }
+    const QTimer& gustTimerForTesting() const { return gustTimer_; }
+    const LineHistory& historyForTesting() const { return history_; }
+    const LineNotes& notesForTesting() const { return notesKeeper_; }
+
 signals:
     // The pager's filter row folds: a card was hung, the deck changed or the line is paged.
     void filterCollapsed();
@@ -311,7 +319,6 @@ signals:
     void framesChanged();
 
 private:
-    friend class LineTestProbe;
     friend class LineNotes;
     friend class LineMatching;
     friend class LineCardActions;

@@ -109,6 +109,7 @@ TEST_F(LineActionsTest, TheCopiedMarkClearsAfterItsTimeUnlessAnotherCardWasCopie
     auto line = makeLine();
     const QUuid first = line->hang(Payload::text("first"), Origin(), true);
     const QUuid second = line->hang(Payload::text("second"), Origin(), true);
+    QSignalSpy marks(line.get(), &Line::copiedIDChanged);
     QElapsedTimer clock;
     clock.start();
     line->copy(first);
@@ -118,6 +119,7 @@ TEST_F(LineActionsTest, TheCopiedMarkClearsAfterItsTimeUnlessAnotherCardWasCopie
     EXPECT_EQ(line->copiedID(), second) << "the first copy's timer leaves the second mark";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !line->copiedID().has_value(); }, 1500));
     EXPECT_GE(clock.elapsed(), 1700);
+    EXPECT_EQ(marks.count(), 3) << "the views hear of both marks and of the end of the second";
 }
 
 TEST_F(LineActionsTest, QRCodesAreCopiedAsText) {

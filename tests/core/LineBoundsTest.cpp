@@ -110,7 +110,7 @@ TEST_F(LineBoundsTest, CardsPastTheRetentionFallWhenTheNextDayBegins) {
     ASSERT_EQ(line->items().size(), 3) << "on its last day the old card is still kept";
 
     // The one timer waits for the next local day, a moment late.
-    const QTimer& timer = LineTestProbe::retentionTimer(*line);
+    const QTimer& timer = line->historyForTesting().retentionTimer();
     ASSERT_TRUE(timer.isActive());
     EXPECT_TRUE(timer.isSingleShot());
     EXPECT_EQ(timer.interval(), 1000 + 1000);

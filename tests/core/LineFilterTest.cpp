@@ -258,8 +258,10 @@ TEST_F(LineFilterTest, EachChangeReturnsToTheFirstPageAndAnEqualValueStoresNothi
         line->setDateRange(std::nullopt);
         line->pan(3, 2);
         ASSERT_EQ(line->panOffset(), 3);
+        QSignalSpy firstPage(line.get(), &Line::panOffsetChanged);
         c.change();
         EXPECT_EQ(line->panOffset(), 0);
+        EXPECT_EQ(firstPage.count(), 1) << "the views hear of the new page";
 
         line->pan(1, 1);
         ASSERT_EQ(line->panOffset(), 1);

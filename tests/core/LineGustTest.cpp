@@ -8,23 +8,23 @@ using namespace quillane::test;
 TEST(LineGustTest, TheGustCountsOnlyWhenCardsHangAndNoneIsDragged) {
     resetData();
     Line line;
-    const QTimer& timer = LineTestProbe::gustTimer(line);
+    const QTimer& timer = line.gustTimerForTesting();
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(timer.isActive());
         EXPECT_GE(timer.interval(), 7000);
         EXPECT_LE(timer.interval(), 16000);
-        LineTestProbe::blowGust(line);
+        line.blowGustForTesting();
     }
     EXPECT_EQ(line.gust(), 0); // no cards
 
     const QUuid id = line.hang(Payload::text("a"), Origin(), true);
-    LineTestProbe::blowGust(line);
+    line.blowGustForTesting();
     EXPECT_EQ(line.gust(), 1);
     line.setDraggingID(id);
-    LineTestProbe::blowGust(line);
+    line.blowGustForTesting();
     EXPECT_EQ(line.gust(), 1);
     line.setDraggingID(std::nullopt);
-    LineTestProbe::blowGust(line);
+    line.blowGustForTesting();
     EXPECT_EQ(line.gust(), 2);
     EXPECT_TRUE(timer.isActive());
 }

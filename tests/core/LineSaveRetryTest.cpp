@@ -40,7 +40,7 @@ const Store notes{
         line.hang(note);
     },
     &storedNotes,
-    &LineTestProbe::notesRetry,
+    [](const Line& line) -> const SaveRetry& { return line.notesForTesting().saveRetry(); },
     [](const Line& line) {
         QStringList texts;
         for (const Tolped& card : line.notes())
@@ -54,7 +54,7 @@ const Store history{
     [] { return Attic().url(); },
     [](Line& line, const QString& text) { line.hang(Payload::text(text), Origin(), true); },
     [] { return textsOf(historyFile()); },
-    &LineTestProbe::historyRetry,
+    [](const Line& line) -> const SaveRetry& { return line.historyForTesting().saveRetry(); },
     [](const Line& line) { return textsOf(line.items()); },
 };
 

@@ -16,20 +16,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-namespace quillane {
-
-// Reaches the line's gust, which otherwise only its timer drives.
-class LineTestProbe {
-public:
-    static void blowGust(Line& line) { line.blowGust(); }
-    static const QTimer& gustTimer(const Line& line) { return line.gustTimer_; }
-    static const QTimer& retentionTimer(const Line& line) { return line.history_.retentionTimer(); }
-    static const SaveRetry& notesRetry(const Line& line) { return line.notesKeeper_.saveRetry(); }
-    static const SaveRetry& historyRetry(const Line& line) { return line.history_.saveRetry(); }
-};
-
-} // namespace quillane
-
 namespace quillane::test {
 
 // What the line asked of the services around it, with the recognition answers held back

@@ -65,7 +65,7 @@ TEST_F(CardPictureTest, ASwingingCardPinnedMidSwingSwingsWithItsPin) {
     makeView(1000);
     settle();
     ASSERT_TRUE(view->cardView(id));
-    LineTestProbe::blowGust(line());
+    line().blowGustForTesting();
     pass(0.5);
     ASSERT_TRUE(view->cardView(id)->moving(seconds));
     const QImage before = cardArea(id);

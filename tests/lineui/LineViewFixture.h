@@ -12,16 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace quillane {
-
-// Reaches the line's gust, which otherwise only its timer drives.
-class LineTestProbe {
-public:
-    static void blowGust(Line& line) { line.blowGust(); }
-};
-
-} // namespace quillane
-
 namespace quillane::test {
 
 // A line with a view over it, on a clock the test moves by hand.

@@ -226,7 +226,7 @@ TEST_F(LineViewTest, AGustSetsEveryCardSwingingAndThenStops) {
     const QList<QUuid> ids = hangTexts(3);
     makeView(1000);
     settle();
-    LineTestProbe::blowGust(line());
+    line().blowGustForTesting();
     EXPECT_TRUE(view->isAnimating());
     for (const QUuid& id : ids)
         EXPECT_TRUE(view->cardView(id)->moving(seconds)) << id.toString().toStdString();
@@ -423,7 +423,7 @@ TEST_F(LineViewTest, AMotionStartingWhileASwingDiesOutIsNotHeldBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     const TolpedView& card = *view->cardView(id);
     const double pixelRatio = view->devicePixelRatioF();
-    LineTestProbe::blowGust(line());
+    line().blowGustForTesting();
     // On to a frame drawn just now after which the next ticks would draw nothing: the timer
     // then sleeps through them.
     const auto quietFor = [&](int ticks) {
@@ -441,7 +441,7 @@ TEST_F(LineViewTest, AMotionStartingWhileASwingDiesOutIsNotHeldBack) {
             break;
         // A gust is random: another, if this one died out without such a stretch.
         if (!view->isAnimating())
-            LineTestProbe::blowGust(line());
+            line().blowGustForTesting();
     }
     ASSERT_LT(step, 300) << "the swing never came to a quiet stretch";
     ASSERT_TRUE(view->isAnimating());
@@ -473,7 +473,7 @@ TEST_F(LineViewTest, ASwingIsDrawnWhereItShowsAndLastAtRest) {
         reach = std::max(reach, std::hypot(corner.x() - hanging.x(), corner.y() - hanging.y()));
     const double pixelRatio = view->devicePixelRatioF();
 
-    LineTestProbe::blowGust(line());
+    line().blowGustForTesting();
     // Each turn the card was drawn at: during a swing, no two frames draw the same.
     QList<double> turns;
     int stepsMoving = 0;
