@@ -50,9 +50,11 @@ set(QUILLANE_TEST_OPTIMIZATION -O1)
 # tests record from or play into the session's PulseAudio (and set its source's volume) pass
 # SHARES_AUDIO so that their tests never run at the same time as each other. Folders whose tests
 # start the built program pass STARTS_PROGRAM: those starts wait while another test has a probe
-# request at the fixed paths in /tmp, which any start would run (ProbeRequestLock).
+# request at the fixed paths in /tmp, which any start would run (ProbeRequestLock). Folders whose
+# tests play or record through Qt Multimedia pass USES_SOUND: their processes end without the
+# libraries' static teardown (support/TestMain.cpp says why).
 function(quillane_tests target)
-  cmake_parse_arguments(ARG "NEEDS_DESKTOP;SHARES_AUDIO;STARTS_PROGRAM" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DESKTOP;SHARES_AUDIO;STARTS_PROGRAM;USES_SOUND" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -63,6 +65,9 @@ function(quillane_tests target)
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   if(ARG_STARTS_PROGRAM)
     target_compile_definitions(${target} PRIVATE QUILLANE_TESTS_START_THE_PROGRAM)
+  endif()
+  if(ARG_USES_SOUND OR ARG_SHARES_AUDIO)
+    target_compile_definitions(${target} PRIVATE QUILLANE_TESTS_USE_SOUND)
   endif()
   # Test files each keep their helpers under short names of their own (Case, writeFile …):
   # they are compiled one by one.

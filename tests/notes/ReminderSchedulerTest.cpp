@@ -56,12 +56,6 @@ protected:
         QFile::remove(requestsPath());
         notifications = std::make_unique<DesktopNotifications>(bus.connect());
         launch();
-        QObject::connect(scheduler.get(), &ReminderScheduler::noteReminderFired, &observer,
-                         [this](const QUuid& id) {
-                             fired.append(id);
-                             if (onRing)
-                                 onRing();
-                         });
         QuillaneLog::flush();
         logMark = logText().size();
     }
@@ -73,6 +67,12 @@ protected:
         center = std::make_unique<ReminderCenter>(*notifications, requestsPath());
         scheduler = std::make_unique<ReminderScheduler>(*center);
         scheduler->noteProvider = [this] { return notes; };
+        QObject::connect(scheduler.get(), &ReminderScheduler::noteReminderFired, &observer,
+                         [this](const QUuid& id) {
+                             fired.append(id);
+                             if (onRing)
+                                 onRing();
+                         });
     }
 
     static QString requestsPath() { return AppPaths::dataPath(QStringLiteral("Reminders.json")); }

@@ -12,6 +12,8 @@ public:
     TempHome();
     QString path() const { return dir_.path(); }
     QString dataHome() const;
+    // Removes the home and all in it; for a process that ends without its static teardown.
+    void remove() { dir_.remove(); }
 
     // The one home of this test process.
     static TempHome& current();

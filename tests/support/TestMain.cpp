@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,5 +38,14 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QGuiApplication::setFont(font);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef QUILLANE_TESTS_USE_SOUND
+    // Qt Multimedia's PulseAudio engine is taken apart in the libraries' static teardown while
+    // its loop's thread still runs, and libpulse can abort there after every test has passed
+    // ("Assertion 'm->io_events_please_scan == 0'"). The program's harness runs end the same way.
+    quillane::test::TempHome::current().remove();
+    std::fflush(nullptr);
+    std::_Exit(result);
+#endif
+    return result;
 }
