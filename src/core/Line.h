@@ -87,7 +87,7 @@ public:
     const QList<Tolped>& notes() const { return notes_; }
     int gust() const { return gust_; }
 
-    std::optional<QUuid> copiedID() const { return copiedID_; }
+    std::optional<QUuid> copiedID() const { return actions_.copiedID(); }
     std::optional<QUuid> draggingID() const { return draggingID_; }
     void setDraggingID(std::optional<QUuid> id);
     std::optional<QUuid> pressedID() const { return pressedID_; }
@@ -321,7 +321,6 @@ signals:
 private:
     friend class LineNotes;
     friend class LineMatching;
-    friend class LineCardActions;
 
     void restore();
     void replaceFrame(QRectF& frame, const QRectF& rect);
@@ -358,7 +357,6 @@ private:
     QList<Tolped> items_;
     LineHistory history_;
     int gust_ = 0;
-    std::optional<QUuid> copiedID_;
     std::optional<QUuid> draggingID_;
     std::optional<QUuid> pressedID_;
     bool revealed_ = false;

@@ -19,19 +19,19 @@ namespace quillane {
 LineCardActions::LineCardActions(Line& line) : line_(line) {}
 
 void LineCardActions::copy(const QUuid& id, std::optional<bool> formatted) {
-    const Tolped* card = line_.onLineCard(id);
+    const Tolped* card = shownCard(id);
     if (!card)
         return;
     const bool withFormatting =
         formatted.value_or(Defaults::shared().boolValue(Line::copyWithFormattingKey));
-    if (line_.services_.copyToPasteboard
-        && !line_.services_.copyToPasteboard(card->payload, card->rich, withFormatting))
+    if (line_.services().copyToPasteboard
+        && !line_.services().copyToPasteboard(card->payload, card->rich, withFormatting))
         qCWarning(lineLog, "Could not put the card on the clipboard");
     markCopied(id);
 }
 
 std::optional<QString> LineCardActions::qrText(const QUuid& id) const {
-    const Tolped* card = line_.onLineCard(id);
+    const Tolped* card = shownCard(id);
     if (!card || !card->qrcodes || card->qrcodes->isEmpty())
         return std::nullopt;
     return card->qrcodes->first();
@@ -41,28 +41,42 @@ void LineCardActions::copyQRCode(const QUuid& id) {
     const std::optional<QString> code = qrText(id);
     if (!code)
         return;
-    callIfSet(line_.services_.copyToPasteboard, Payload::text(*code), std::nullopt, false);
+    callIfSet(line_.services().copyToPasteboard, Payload::text(*code), std::nullopt, false);
     markCopied(id);
 }
 
 void LineCardActions::markCopied(const QUuid& id) {
-    line_.copiedID_ = id;
+    copiedID_ = id;
     emit line_.copiedIDChanged();
     QTimer::singleShot(Line::copiedMarkDuration, &line_, [this, id] {
         // A later copy of another card keeps its own mark.
-        if (line_.copiedID_ != id)
+        if (copiedID_ != id)
             return;
-        line_.copiedID_.reset();
+        copiedID_.reset();
         emit line_.copiedIDChanged();
     });
 }
 
+const Tolped* LineCardActions::shownCard(const QUuid& id) const {
+    for (const Tolped& card : line_.onLine())
+        if (card.id == id)
+            return &card;
+    return nullptr;
+}
+
+const Tolped* LineCardActions::historyCard(const QUuid& id) const {
+    for (const Tolped& card : line_.items())
+        if (card.id == id)
+            return &card;
+    return nullptr;
+}
+
 bool LineCardActions::paste(const QUuid& id) {
-    const Tolped* card = line_.onLineCard(id);
+    const Tolped* card = shownCard(id);
     if (!card)
         return false;
     const bool isNote = card->payload.asNote() != nullptr;
-    const bool sent = line_.services_.pasteIntoFront && line_.services_.pasteIntoFront(card->payload, card->rich);
+    const bool sent = line_.services().pasteIntoFront && line_.services().pasteIntoFront(card->payload, card->rich);
     const std::optional<ActiveWindow::Front>& front = ActiveWindow::shared().front();
     const QString frontName = front && !front->name.isEmpty() ? front->name : QStringLiteral("none");
     QuillaneLog::write(QStringLiteral("Paste %1: sent=%2, front app: %3")
@@ -76,26 +90,26 @@ bool LineCardActions::paste(const QUuid& id) {
 }
 
 void LineCardActions::reveal(const QUuid& id) {
-    const qsizetype index = line_.indexOf(id);
-    if (index < 0)
+    const Tolped* card = historyCard(id);
+    if (!card)
         return;
-    if (const std::optional<QUrl> url = line_.items_[index].url())
-        callIfSet(line_.services_.revealInFileManager, *url);
+    if (const std::optional<QUrl> url = card->url())
+        callIfSet(line_.services().revealInFileManager, *url);
     else
         copy(id);
 }
 
 void LineCardActions::markup(const QUuid& id) {
-    const qsizetype index = line_.indexOf(id);
-    const std::optional<QUrl> url = index < 0 ? std::nullopt : line_.items_[index].url();
+    const Tolped* card = historyCard(id);
+    const std::optional<QUrl> url = card ? card->url() : std::nullopt;
     if (!url || !canMarkUp(*url)) {
         copy(id);
         return;
     }
     if (PayloadCard::isImageFile(*url))
-        callIfSet(line_.services_.openInEditor, *url);
+        callIfSet(line_.services().openInEditor, *url);
     else
-        callIfSet(line_.services_.openInViewer, *url);
+        callIfSet(line_.services().openInViewer, *url);
 }
 
 bool LineCardActions::canMarkUp(const QUrl& url) {
@@ -105,45 +119,45 @@ bool LineCardActions::canMarkUp(const QUrl& url) {
 }
 
 void LineCardActions::saveToDesktop(const QUuid& id) {
-    const qsizetype index = line_.indexOf(id);
-    const std::optional<QUrl> url = index < 0 ? std::nullopt : line_.items_[index].url();
+    const Tolped* card = historyCard(id);
+    const std::optional<QUrl> url = card ? card->url() : std::nullopt;
     if (!url)
         return;
     const QString desktop = AppPaths::desktopFolder();
     QString error;
     if (!DesktopCopy::copyFile(url->toLocalFile(), desktop, &error)) {
         qCWarning(lineLog, "Could not save to Desktop: %s", qUtf8Printable(error));
-        callIfSet(line_.services_.beep);
+        callIfSet(line_.services().beep);
         tellDesktopFailed(QStringLiteral("The file could not be saved to the Desktop"), desktop, error);
     }
 }
 
 void LineCardActions::tellDesktopFailed(const QString& message, const QString& desktop,
                                         const QString& error) {
-    callIfSet(line_.services_.alert, Localization::string(message), desktop + QLatin1Char('\n') + error);
+    callIfSet(line_.services().alert, Localization::string(message), desktop + QLatin1Char('\n') + error);
 }
 
 void LineCardActions::saveTextToDesktop(const QUuid& id) {
-    const Tolped* card = line_.onLineCard(id);
+    const Tolped* card = shownCard(id);
     if (!card)
         return;
     const Payload::Text* text = card->payload.asText();
     const Payload::NoteCase* note = card->payload.asNote();
     if (!text && !note) {
-        callIfSet(line_.services_.beep);
+        callIfSet(line_.services().beep);
         return;
     }
     const QString desktop = AppPaths::desktopFolder();
     QString error;
     if (!DesktopCopy::writeText(text ? text->text : note->note.text, desktop, &error)) {
         qCWarning(lineLog, "Could not save the snippet to the Desktop: %s", qUtf8Printable(error));
-        callIfSet(line_.services_.beep);
+        callIfSet(line_.services().beep);
         tellDesktopFailed(QStringLiteral("The text could not be saved to the Desktop"), desktop, error);
     }
 }
 
 void LineCardActions::discard(const QUuid& id, bool quietly) {
-    const Tolped* card = line_.onLineCard(id);
+    const Tolped* card = shownCard(id);
     if (!card)
         return;
     if (!quietly && card->pinned) {
@@ -169,13 +183,13 @@ void LineCardActions::confirmPinnedDiscard(const Tolped& card) {
         Localization::string(QStringLiteral("Delete")),
         Localization::string(QStringLiteral("Keep them")),
     };
-    if (line_.services_.confirm && line_.services_.confirm(question))
+    if (line_.services().confirm && line_.services().confirm(question))
         discard(id, true);
 }
 
 QString LineCardActions::pinnedDiscardText(const Tolped& card) const {
     const std::optional<QUrl> url = card.url();
-    if (url && line_.services_.picturesContain && line_.services_.picturesContain(LineHistory::cleanPath(*url)))
+    if (url && line_.services().picturesContain && line_.services().picturesContain(LineHistory::cleanPath(*url)))
         return Localization::string(QStringLiteral(
             "The card is pinned — you asked to keep it. Its copy in the app's folder goes to the Trash with it."));
     if (card.payload.asNote())
