@@ -554,12 +554,7 @@ QList<Tolped> Line::visibleItems(int fits) const { return matching_.visibleItems
 bool Line::centre(const QUuid& id, int fits) { return matching_.centre(id, fits); }
 void Line::pan(int by, int fits) { matching_.pan(by, fits); }
 
-void Line::setPanOffset(int offset) {
-    if (panOffset_ == offset)
-        return;
-    panOffset_ = offset;
-    emit panOffsetChanged();
-}
+void Line::setPanOffset(int offset) { matching_.setPanOffset(offset); }
 
 // --- Thumbnails ---
 

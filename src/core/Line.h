@@ -122,7 +122,7 @@ public:
 
     const Attic& attic() const { return history_.attic(); }
     const QSet<QUuid>& ringingNoteIDs() const { return ringingNoteIDs_; }
-    int panOffset() const { return panOffset_; }
+    int panOffset() const { return matching_.panOffset(); }
 
     // --- Filters ---
     // Every setter does nothing when the value does not change; otherwise it returns to the
@@ -320,7 +320,6 @@ signals:
 
 private:
     friend class LineNotes;
-    friend class LineMatching;
 
     void restore();
     void replaceFrame(QRectF& frame, const QRectF& rect);
@@ -371,7 +370,6 @@ private:
     QList<Tolped> notes_;
     QSet<QUuid> ringingNoteIDs_;
     Deck deck_ = Deck::clipboard;
-    int panOffset_ = 0;
     Filter showing_ = Filter::all;
     bool showingPinned_ = false;
     bool showingRecordings_ = false;

@@ -9,34 +9,34 @@ namespace quillane {
 LineMatching::LineMatching(Line& line) : line_(line) {}
 
 bool LineMatching::passesNoteFilters(const Tolped& card) const {
-    return LineFilters::keepsNote(card, line_.showingTints_, line_.showingRecordings_);
+    return LineFilters::keepsNote(card, line_.showingTints(), line_.showingRecordings());
 }
 
 bool LineMatching::passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const {
-    if (line_.showingPinned_ && !card.pinned)
+    if (line_.showingPinned() && !card.pinned)
         return false;
-    if (line_.showing_ != Line::Filter::all && !LineFilters::accepts(line_.showing_, card.payload))
+    if (line_.showing() != Line::Filter::all && !LineFilters::accepts(line_.showing(), card.payload))
         return false;
-    if (line_.dateRange_ && !line_.dateRange_->contains(card.origin.at))
+    if (line_.dateRange() && !line_.dateRange()->contains(card.origin.at))
         return false;
     return foldedQuery.isEmpty() || searchStrings_.matches(card, foldedQuery);
 }
 
 bool LineMatching::filterHidesSomething() const {
-    if (line_.deck_ == Line::Deck::notes || line_.showing_ == Line::Filter::all)
+    if (line_.deck() == Line::Deck::notes || line_.showing() == Line::Filter::all)
         return false;
     return matching().size() != liveCount();
 }
 
 bool LineMatching::narrows() const {
-    if (line_.deck_ == Line::Deck::notes)
-        return line_.showingRecordings_ || !line_.showingTints_.empty();
-    return filterHidesSomething() || !line_.activeQuery().isEmpty() || line_.dateRange_ || line_.showingPinned_;
+    if (line_.deck() == Line::Deck::notes)
+        return line_.showingRecordings() || !line_.showingTints().empty();
+    return filterHidesSomething() || !line_.activeQuery().isEmpty() || line_.dateRange() || line_.showingPinned();
 }
 
 QList<NoteTintChoice> LineMatching::pillTints() const {
     QList<std::optional<NoteTint>> tints;
-    for (const Tolped& card : line_.notes_) {
+    for (const Tolped& card : line_.notes()) {
         if (card.falling)
             continue;
         const Payload::NoteCase* note = card.payload.asNote();
@@ -46,19 +46,19 @@ QList<NoteTintChoice> LineMatching::pillTints() const {
 }
 
 bool LineMatching::hasRecordings() const {
-    return std::any_of(line_.notes_.begin(), line_.notes_.end(), [](const Tolped& card) {
+    return std::any_of(line_.notes().begin(), line_.notes().end(), [](const Tolped& card) {
         return !card.falling && LineFilters::hasRecording(card);
     });
 }
 
 void LineMatching::pruneNoteFilters() {
     std::set<NoteTintChoice> present;
-    for (const Tolped& card : line_.notes_)
+    for (const Tolped& card : line_.notes())
         if (!card.falling)
             present.insert(LineFilters::tintChoice(card));
-    if (present.size() < 2 && !line_.showingTints_.empty())
+    if (present.size() < 2 && !line_.showingTints().empty())
         line_.setShowingTints({});
-    if (!hasRecordings() && line_.showingRecordings_)
+    if (!hasRecordings() && line_.showingRecordings())
         line_.setShowingRecordings(false);
 }
 
@@ -71,28 +71,28 @@ int LineMatching::liveCount() const {
 QList<Tolped> LineMatching::matching() const {
     QList<Tolped> cards;
     cards.reserve(line_.onLine().size());
-    if (line_.deck_ == Line::Deck::notes) {
-        for (const Tolped& card : line_.notes_)
+    if (line_.deck() == Line::Deck::notes) {
+        for (const Tolped& card : line_.notes())
             if (!card.falling && passesNoteFilters(card))
                 cards.append(card);
         return cards;
     }
     const QString query = line_.activeQuery();
     const QString foldedQuery = query.isEmpty() ? QString() : Tolped::folded(query);
-    for (const Tolped& card : line_.items_)
+    for (const Tolped& card : line_.items())
         if (!card.falling && passesClipboardFilters(card, foldedQuery))
             cards.append(card);
     // The folded strings are kept while a search goes on, for the cards still on the line.
     if (foldedQuery.isEmpty())
         searchStrings_.clear();
     else
-        searchStrings_.keepOnly(line_.items_);
+        searchStrings_.keepOnly(line_.items());
     return cards;
 }
 
 QList<Tolped> LineMatching::visibleItems(int fits) const {
     const QList<Tolped> cards = matching();
-    const int start = LinePaging::pageStart(line_.panOffset_, int(cards.size()), fits);
+    const int start = LinePaging::pageStart(panOffset_, int(cards.size()), fits);
     return cards.mid(start, std::max(fits, 1));
 }
 
@@ -103,15 +103,22 @@ bool LineMatching::centre(const QUuid& id, int fits) {
     if (found == cards.end())
         return false;
     const std::optional<int> offset = LinePaging::centredOffset(
-        line_.panOffset_, int(found - cards.begin()), int(cards.size()), fits);
+        panOffset_, int(found - cards.begin()), int(cards.size()), fits);
     if (!offset)
         return false;
-    line_.setPanOffset(*offset);
+    setPanOffset(*offset);
     return true;
 }
 
 void LineMatching::pan(int by, int fits) {
-    line_.panOffset_ = LinePaging::panned(line_.panOffset_, by, int(matching().size()), fits);
+    panOffset_ = LinePaging::panned(panOffset_, by, int(matching().size()), fits);
+    emit line_.panOffsetChanged();
+}
+
+void LineMatching::setPanOffset(int offset) {
+    if (panOffset_ == offset)
+        return;
+    panOffset_ = offset;
     emit line_.panOffsetChanged();
 }
 

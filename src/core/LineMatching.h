@@ -13,8 +13,8 @@ namespace quillane {
 class Line;
 
 // Which cards of the `Line`'s showing deck pass its filters and its search, and the paging
-// over them. The filter choices stay the `Line`'s properties; this keeps only the folded
-// strings of a search under way.
+// over them. The filter choices stay the `Line`'s properties, read through its public members;
+// this keeps the paging offset and the folded strings of a search under way.
 class LineMatching {
 public:
     explicit LineMatching(Line& line);
@@ -30,12 +30,16 @@ public:
     QList<Tolped> visibleItems(int fits) const;
     bool centre(const QUuid& id, int fits);
     void pan(int by, int fits);
+    int panOffset() const { return panOffset_; }
+    // Tells the line's views (Line::panOffsetChanged) only when the offset changes.
+    void setPanOffset(int offset);
 
 private:
     bool passesNoteFilters(const Tolped& card) const;
     bool passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const;
 
     Line& line_;
+    int panOffset_ = 0;
     mutable SearchStrings searchStrings_;
 };
 
