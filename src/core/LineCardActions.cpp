@@ -1,6 +1,6 @@
 #include "core/LineCardActions.h"
-#include "core/CallIfSet.h"
 
+#include "core/CallIfSet.h"
 #include "core/DesktopCopy.h"
 #include "core/Line.h"
 #include "core/Localization.h"
@@ -13,8 +13,18 @@
 
 #include <QMimeDatabase>
 #include <QTimer>
+#include <algorithm>
 
 namespace quillane {
+
+namespace {
+
+const Tolped* cardIn(const QList<Tolped>& cards, const QUuid& id) {
+    const auto found = std::find_if(cards.cbegin(), cards.cend(), [&](const Tolped& card) { return card.id == id; });
+    return found == cards.cend() ? nullptr : &*found;
+}
+
+} // namespace
 
 LineCardActions::LineCardActions(Line& line) : line_(line) {}
 
@@ -57,19 +67,9 @@ void LineCardActions::markCopied(const QUuid& id) {
     });
 }
 
-const Tolped* LineCardActions::shownCard(const QUuid& id) const {
-    for (const Tolped& card : line_.onLine())
-        if (card.id == id)
-            return &card;
-    return nullptr;
-}
+const Tolped* LineCardActions::shownCard(const QUuid& id) const { return cardIn(line_.onLine(), id); }
 
-const Tolped* LineCardActions::historyCard(const QUuid& id) const {
-    for (const Tolped& card : line_.items())
-        if (card.id == id)
-            return &card;
-    return nullptr;
-}
+const Tolped* LineCardActions::historyCard(const QUuid& id) const { return cardIn(line_.items(), id); }
 
 bool LineCardActions::paste(const QUuid& id) {
     const Tolped* card = shownCard(id);
