@@ -136,7 +136,7 @@ void Line::writeStores() {
 
 void Line::reloadStores() {
     items_.clear();
-    notes_.clear();
+    notesKeeper_.forgetCards();
     emit itemsChanged();
     emit notesChanged();
     setPanOffset(0);
@@ -249,7 +249,7 @@ void Line::staggered(const QList<QUuid>& ids,
 
 void Line::clear(Deck deck) {
     QList<QUuid> ids;
-    for (const Tolped& card : deck == Deck::notes ? notes_ : items_)
+    for (const Tolped& card : deck == Deck::notes ? notes() : items_)
         if (!card.falling && !card.pinned)
             ids.append(card.id);
     if (deck == Deck::notes)
@@ -399,7 +399,14 @@ void Line::play(SoundEvent event) {
 
 // --- Notes ---
 
-void Line::hang(const Note& note) { notesKeeper_.hang(note); }
+void Line::hang(const Note& note) {
+    if (!notesKeeper_.hang(note))
+        return;
+    setDeck(Deck::notes);
+    setPanOffset(0);
+    saveNotes();
+    emit noteHung();
+}
 bool Line::rewrite(const QUuid& id, const Note& note) { return notesKeeper_.rewrite(id, note); }
 void Line::tick(const QUuid& id, qsizetype row) { notesKeeper_.tick(id, row); }
 void Line::removeNote(const QUuid& id, bool quietly) { notesKeeper_.removeNote(id, quietly); }
@@ -541,7 +548,7 @@ bool Line::narrows() const { return matching_.narrows(); }
 QList<NoteTintChoice> Line::pillTints() const { return matching_.pillTints(); }
 bool Line::hasRecordings() const { return matching_.hasRecordings(); }
 bool Line::hasCards(Deck deck) const {
-    return !(deck == Deck::notes ? notes_ : items_).isEmpty();
+    return !(deck == Deck::notes ? notes() : items_).isEmpty();
 }
 
 void Line::pruneNoteFilters() { matching_.pruneNoteFilters(); }

@@ -69,6 +69,8 @@ public:
     static constexpr auto gustMaximum = std::chrono::milliseconds(16000);
     static constexpr auto copiedMarkDuration = std::chrono::milliseconds(1200);
     static constexpr double maxTilt = 2.5;
+    // A resting tilt for a new card, within ±maxTilt degrees.
+    static double randomTilt();
     static inline const QString copyWithFormattingKey = QStringLiteral("copyWithFormatting");
     static inline const QString soundOffKey = QStringLiteral("soundOff");
     static inline const QString reminderAnswersSettledKey = QStringLiteral("reminderAnswersSettled");
@@ -84,7 +86,7 @@ public:
     // --- State ---
 
     const QList<Tolped>& items() const { return items_; }
-    const QList<Tolped>& notes() const { return notes_; }
+    const QList<Tolped>& notes() const { return notesKeeper_.cards(); }
     int gust() const { return gust_; }
 
     std::optional<QUuid> copiedID() const { return actions_.copiedID(); }
@@ -113,6 +115,8 @@ public:
     QRectF plusRect() const { return plusRect_; }
     void setPlusRect(const QRectF& rect);
     void clearPlusRect() { replaceFrame(plusRect_, QRectF()); }
+    // A card that begins to fall takes no more clicks; the view's next report leaves it out.
+    void forgetHitRect(const QUuid& id) { hitRects_.remove(id); }
     QRectF panelFrame() const { return panelFrame_; }
     void setPanelFrame(const QRectF& rect) { panelFrame_ = rect; }
 
@@ -121,7 +125,7 @@ public:
     void setOnPropToggle(std::function<void()> action) { onPropToggle_ = std::move(action); }
 
     const Attic& attic() const { return history_.attic(); }
-    const QSet<QUuid>& ringingNoteIDs() const { return ringingNoteIDs_; }
+    const QSet<QUuid>& ringingNoteIDs() const { return notesKeeper_.ringingIDs(); }
     int panOffset() const { return matching_.panOffset(); }
 
     // --- Filters ---
@@ -261,7 +265,7 @@ public:
     // --- Paging ---
 
     // The showing deck's cards.
-    const QList<Tolped>& onLine() const { return deck_ == Deck::notes ? notes_ : items_; }
+    const QList<Tolped>& onLine() const { return deck_ == Deck::notes ? notes() : items_; }
     // The cards of onLine() that are not falling.
     int liveCount() const;
     // The live cards of the showing deck that pass the active filters, in deck order.
@@ -319,8 +323,6 @@ signals:
     void framesChanged();
 
 private:
-    friend class LineNotes;
-
     void restore();
     void replaceFrame(QRectF& frame, const QRectF& rect);
     void removeFallen(const QUuid& id);
@@ -349,7 +351,6 @@ private:
     void setPanOffset(int offset);
 
     Tolped cardFor(const Attic::Entry& entry) const;
-    static double randomTilt();
     qsizetype indexOf(const QUuid& id) const;
 
     LineServices services_;
@@ -367,8 +368,6 @@ private:
     bool showsNoteMark_ = true;
     bool showsPropMark_ = true;
     std::function<void()> onPropToggle_;
-    QList<Tolped> notes_;
-    QSet<QUuid> ringingNoteIDs_;
     Deck deck_ = Deck::clipboard;
     Filter showing_ = Filter::all;
     bool showingPinned_ = false;

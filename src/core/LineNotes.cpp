@@ -25,38 +25,40 @@ Tolped LineNotes::noteCard(const QUuid& id, const Payload& payload, const Origin
 }
 
 qsizetype LineNotes::noteIndex(const QUuid& id) const {
-    for (qsizetype i = 0; i < line_.notes_.size(); ++i)
-        if (line_.notes_[i].id == id)
+    for (qsizetype i = 0; i < notes_.size(); ++i)
+        if (notes_[i].id == id)
             return i;
     return -1;
 }
 
 const Note* LineNotes::noteAt(qsizetype index) const {
-    const Payload::NoteCase* note = line_.notes_[index].payload.asNote();
+    const Payload::NoteCase* note = notes_[index].payload.asNote();
     return note ? &note->note : nullptr;
 }
 
 void LineNotes::replaceNote(qsizetype index, const Note& note, bool touch) {
-    line_.notes_[index].payload = Payload::note(note);
+    notes_[index].payload = Payload::note(note);
     if (touch)
-        line_.notes_[index].origin.at = QDateTime::currentDateTimeUtc();
+        notes_[index].origin.at = QDateTime::currentDateTimeUtc();
     emit line_.notesChanged();
 }
 
 void LineNotes::setRinging(const QUuid& id, bool ringing) {
-    const bool changed = ringing ? !line_.ringingNoteIDs_.contains(id) : line_.ringingNoteIDs_.remove(id);
+    const bool changed = ringing ? !ringingIDs_.contains(id) : ringingIDs_.remove(id);
     if (ringing && changed)
-        line_.ringingNoteIDs_.insert(id);
+        ringingIDs_.insert(id);
     if (changed)
         emit line_.ringingNoteIDsChanged();
 }
 
+void LineNotes::forgetCards() { notes_.clear(); }
+
 void LineNotes::restoreNotes() {
-    if (!line_.notes_.isEmpty())
+    if (!notes_.isEmpty())
         return;
     for (const NoteStore::Entry& entry : NoteStore::shared().load())
-        line_.notes_.append(noteCard(entry.id, entry.payload, entry.origin));
-    if (!line_.notes_.isEmpty())
+        notes_.append(noteCard(entry.id, entry.payload, entry.origin));
+    if (!notes_.isEmpty())
         emit line_.notesChanged();
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -79,12 +81,12 @@ void LineNotes::restoreNotes() {
 
 bool LineNotes::settleNotes(const std::function<std::optional<Note>(const Note&)>& change) {
     bool changed = false;
-    for (qsizetype i = 0; i < line_.notes_.size(); ++i) {
+    for (qsizetype i = 0; i < notes_.size(); ++i) {
         const Note* note = noteAt(i);
         if (!note)
             continue;
         if (const std::optional<Note> settled = change(*note)) {
-            line_.notes_[i].payload = Payload::note(*settled);
+            notes_[i].payload = Payload::note(*settled);
             changed = true;
         }
     }
@@ -95,7 +97,7 @@ bool LineNotes::settleNotes(const std::function<std::optional<Note>(const Note&)
 
 bool LineNotes::writeNotes() {
     QList<NoteStore::Entry> entries;
-    for (const Tolped& card : std::as_const(line_.notes_))
+    for (const Tolped& card : std::as_const(notes_))
         if (!card.falling)
             entries.append({card.payload, card.origin, card.id});
     return NoteStore::shared().save(entries);
@@ -105,24 +107,21 @@ void LineNotes::saveNotes() {
     // A failed write leaves the notes on the line; the retry writes what is current then.
     retry_.saved(writeNotes());
     QList<std::pair<QUuid, Note>> reminders;
-    for (const Tolped& card : std::as_const(line_.notes_))
+    for (const Tolped& card : std::as_const(notes_))
         if (const Payload::NoteCase* note = card.payload.asNote(); note && !card.falling)
             reminders.append({card.id, note->note});
-    callIfSet(line_.services_.reconcileReminders, reminders);
+    callIfSet(line_.services().reconcileReminders, reminders);
     refreshRinging(QDateTime::currentDateTimeUtc());
     line_.pruneNoteFilters();
 }
 
-void LineNotes::hang(const Note& note) {
+bool LineNotes::hang(const Note& note) {
     if (note.isBlank())
-        return;
-    line_.notes_.prepend(noteCard(QUuid::createUuid(), Payload::note(note),
+        return false;
+    notes_.prepend(noteCard(QUuid::createUuid(), Payload::note(note),
                             Origin(std::nullopt, QDateTime::currentDateTimeUtc())));
     emit line_.notesChanged();
-    line_.setDeck(Line::Deck::notes);
-    line_.setPanOffset(0);
-    saveNotes();
-    emit line_.noteHung();
+    return true;
 }
 
 bool LineNotes::rewrite(const QUuid& id, const Note& note) {
@@ -150,10 +149,10 @@ void LineNotes::tick(const QUuid& id, qsizetype row) {
 
 void LineNotes::removeNote(const QUuid& id, bool quietly) {
     const qsizetype index = noteIndex(id);
-    if (index < 0 || line_.notes_[index].falling)
+    if (index < 0 || notes_[index].falling)
         return;
-    line_.notes_[index].falling = true;
-    line_.hitRects_.remove(id);
+    notes_[index].falling = true;
+    line_.forgetHitRect(id);
     const Note* note = noteAt(index);
     const std::optional<Note::Recording> recording = note ? note->recording : std::nullopt;
     emit line_.notesChanged();
@@ -168,14 +167,14 @@ void LineNotes::removeNote(const QUuid& id, bool quietly) {
 
 void LineNotes::discardRecording(const Note::Recording& recording) {
     const QString& name = recording.name;
-    if (line_.services_.playingRecording && line_.services_.playingRecording() == name)
-        callIfSet(line_.services_.stopPlayer);
+    if (line_.services().playingRecording && line_.services().playingRecording() == name)
+        callIfSet(line_.services().stopPlayer);
     // Only a name of the recorder's own form is deleted, inside the recordings folder.
     RecordingStore::discard(name);
 }
 
 void LineNotes::removeFallenNote(const QUuid& id) {
-    if (line_.notes_.removeIf([&](const Tolped& card) { return card.id == id; }) > 0)
+    if (notes_.removeIf([&](const Tolped& card) { return card.id == id; }) > 0)
         emit line_.notesChanged();
 }
 
@@ -212,10 +211,10 @@ void LineNotes::acknowledgeReminder(const QUuid& id) {
 }
 
 void LineNotes::refreshRinging(const QDateTime& now) {
-    const QSet<QUuid> ringing = NoteRinging::ringing(line_.notes_, line_.ringingNoteIDs_, now);
-    if (ringing == line_.ringingNoteIDs_)
+    const QSet<QUuid> ringing = NoteRinging::ringing(notes_, ringingIDs_, now);
+    if (ringing == ringingIDs_)
         return;
-    line_.ringingNoteIDs_ = ringing;
+    ringingIDs_ = ringing;
     emit line_.ringingNoteIDsChanged();
     QuillaneLog::write(QStringLiteral("Reminders ringing: %1").arg(ringing.size()));
 }

@@ -5,6 +5,8 @@
 #include "core/Tolped.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QSet>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -13,14 +15,19 @@ namespace quillane {
 
 class Line;
 
-// The notes deck of the `Line`: hanging, rewriting and taking down notes, storing them in
-// "Notes.json", and which of them ring for their reminders. The deck itself and the signals
-// stay the `Line`'s, so that every view reads one model.
+// The notes deck of the `Line`: its cards, hanging, rewriting and taking down notes, storing
+// them in "Notes.json", and which of them ring for their reminders. The signals stay the
+// `Line`'s, so that every view listens to one model; what the deck shows and where the line
+// is paged are the `Line`'s too.
 class LineNotes {
 public:
     explicit LineNotes(Line& line);
 
-    void hang(const Note& note);
+    const QList<Tolped>& cards() const { return notes_; }
+    const QSet<QUuid>& ringingIDs() const { return ringingIDs_; }
+
+    // Puts a note that is not blank first in the deck; false for a blank one.
+    bool hang(const Note& note);
     bool rewrite(const QUuid& id, const Note& note);
     void tick(const QUuid& id, qsizetype row);
     void removeNote(const QUuid& id, bool quietly);
@@ -29,6 +36,8 @@ public:
     void refreshRinging(const QDateTime& now);
     void saveNotes();
     void restoreNotes();
+    // Lets go of every card, to take up "Notes.json" again.
+    void forgetCards();
     // The tries again of a save of the notes that failed.
     const SaveRetry& saveRetry() const { return retry_; }
 
@@ -46,6 +55,8 @@ private:
     void removeFallenNote(const QUuid& id);
 
     Line& line_;
+    QList<Tolped> notes_;
+    QSet<QUuid> ringingIDs_;
     SaveRetry retry_;
 };
 

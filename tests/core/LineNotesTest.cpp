@@ -176,6 +176,11 @@ TEST_F(LineNotesTest, HangingANoteShowsTheNotesDeckAndTellsTheShellAfterSaving) 
     line->hang(noteSaying(QStringLiteral("second thought")));
     EXPECT_EQ(noteOf(*line, 0).text, QStringLiteral("second thought"));
     EXPECT_EQ(log->reconciled.last().size(), 2);
+
+    line->pan(1, 1);
+    ASSERT_EQ(line->panOffset(), 1);
+    line->hang(noteSaying(QStringLiteral("third thought")));
+    EXPECT_EQ(line->panOffset(), 0) << "a note hung with the notes deck showing goes back to its first page";
 }
 
 TEST_F(LineNotesTest, TickingFlipsOnlyTickBoxLines) {

@@ -55,8 +55,7 @@ TEST_F(LineRecognitionTest, AnswersArrivingWithinFiveSecondsAreWrittenOnceFiveSe
 
 TEST_F(LineRecognitionTest, AnAnswerForACardThatHasFallenIsIgnored) {
     line->drop(id, true);
-    QTest::qWait(700);
-    ASSERT_TRUE(line->items().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->items().isEmpty(); }, 5000));
     scan(false).answerText(QStringLiteral("words"));
     scan(true).answerCodes({QStringLiteral("code")});
     EXPECT_TRUE(log->refreshed.isEmpty());
