@@ -30,10 +30,14 @@ QList<QColor> appearances(const QColor& colour) {
 
 ColourDot::ColourDot(const QColor& colour, bool isCustom, const QString& tip, QWidget* parent)
     : QAbstractButton(parent), colour(colour), isCustom(isCustom) {
-    setToolTip(tip);
-    setAccessibleName(tip);
+    setTip(tip);
     setFixedSize(18, 18);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void ColourDot::setTip(const QString& tip) {
+    setToolTip(tip);
+    setAccessibleName(tip);
 }
 
 bool ColourDot::matches(const QColor& a, const QColor& b) {

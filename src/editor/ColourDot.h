@@ -12,6 +12,8 @@ class ColourDot : public QAbstractButton {
     Q_OBJECT
 public:
     ColourDot(const QColor& colour, bool isCustom, const QString& tip, QWidget* parent = nullptr);
+    // The tooltip, also what assistive technology reads out.
+    void setTip(const QString& tip);
 
     QColor colour;
     bool isCustom;

@@ -24,8 +24,9 @@ namespace quillane {
 
 namespace {
 
-ToolChip* chip(const QString& symbol, const QString& tip, std::function<void()> action, QWidget* parent) {
-    auto* button = new ToolChip(symbol, tip, parent);
+// Its tip comes with the toolbar's applyLanguage().
+ToolChip* chip(const QString& symbol, std::function<void()> action, QWidget* parent) {
+    auto* button = new ToolChip(symbol, QString(), parent);
     QObject::connect(button, &QAbstractButton::clicked, button, [action] {
         callIfSet(action);
     });
@@ -36,18 +37,17 @@ ToolChip* chip(const QString& symbol, const QString& tip, std::function<void()> 
 
 EditorToolbar::EditorToolbar(QWidget* content, EditorCanvasView* canvas, Actions actions)
     : content_(content), canvas_(canvas) {
-    undoButton = chip("arrow.uturn.backward", Localization::localized("Undo"), actions.undo, content);
-    redoButton = chip("arrow.uturn.forward", Localization::localized("Redo"), actions.redo, content);
+    undoButton = chip("arrow.uturn.backward", actions.undo, content);
+    redoButton = chip("arrow.uturn.forward", actions.redo, content);
     undoButton->setFixedSize(26, 24);
     redoButton->setFixedSize(26, 24);
-    copyButton = chip("doc.on.doc", Localization::localized("Copy this version"), actions.copy, content);
-    writebackButton = chip("square.and.arrow.down", Localization::localized("Replace the original file with this version"), actions.save, content);
-    zoomOutButton = chip("minus.magnifyingglass", Localization::localized("Zoom Out"), [canvas] { canvas->stepZoom(-1, 10); }, content);
-    zoomInButton = chip("plus.magnifyingglass", Localization::localized("Zoom In"), [canvas] { canvas->stepZoom(1, 10); }, content);
+    copyButton = chip("doc.on.doc", actions.copy, content);
+    writebackButton = chip("square.and.arrow.down", actions.save, content);
+    zoomOutButton = chip("minus.magnifyingglass", [canvas] { canvas->stepZoom(-1, 10); }, content);
+    zoomInButton = chip("plus.magnifyingglass", [canvas] { canvas->stepZoom(1, 10); }, content);
     zoomLabel = new QPushButton(QStringLiteral("100%"), content);
     zoomLabel->setFlat(true);
     zoomLabel->setFixedSize(44, 24);
-    zoomLabel->setToolTip(Localization::localized("Zoom"));
     zoomLabel->setFocusPolicy(Qt::NoFocus);
     QFont font = zoomLabel->font();
     font.setPixelSize(11);
@@ -56,8 +56,7 @@ EditorToolbar::EditorToolbar(QWidget* content, EditorCanvasView* canvas, Actions
 
     for (EditorTool tool : EditorTools::allCases()) {
         const QString symbol = tool == EditorTool::text ? QStringLiteral("Aa") : EditorTools::symbol(tool);
-        const QString tip = EditorTools::label(tool) + QStringLiteral("  ") + EditorTools::key(tool).toUpper();
-        ToolChip* button = chip(symbol, tip, [actions, tool] { actions.tool(tool); }, content);
+        ToolChip* button = chip(symbol, [actions, tool] { actions.tool(tool); }, content);
         button->setCheckable(true);
         toolButtons.insert(tool, button);
     }
@@ -74,6 +73,19 @@ EditorToolbar::EditorToolbar(QWidget* content, EditorCanvasView* canvas, Actions
     rightIsland = new EditorGroup({copyButton, writebackButton}, 3, EditorGroup::Surface::floating, content);
     for (EditorGroup* island : {leftIsland, centreIsland, rightIsland})
         island->adjustSize();
+    applyLanguage();
+}
+
+void EditorToolbar::applyLanguage() {
+    undoButton->setTip(Localization::localized("Undo"));
+    redoButton->setTip(Localization::localized("Redo"));
+    copyButton->setTip(Localization::localized("Copy this version"));
+    writebackButton->setTip(Localization::localized("Replace the original file with this version"));
+    zoomOutButton->setTip(Localization::localized("Zoom Out"));
+    zoomInButton->setTip(Localization::localized("Zoom In"));
+    zoomLabel->setToolTip(Localization::localized("Zoom"));
+    for (auto it = toolButtons.begin(); it != toolButtons.end(); ++it)
+        it.value()->setTip(EditorTools::label(it.key()) + QStringLiteral("  ") + EditorTools::key(it.key()).toUpper());
 }
 
 void EditorToolbar::place(QSize size, QWidget* drawer) const {

@@ -32,6 +32,8 @@ public:
     void place(QSize size, QWidget* drawer) const;
     void pick(EditorTool tool);
     void applyShortcutHints();
+    // Words every tooltip again in the language now chosen.
+    void applyLanguage();
     void fadeBars(bool active, QWidget* drawer);
     // Shows `symbol` picked for 1.1 s, then `backTo`; a newer flash of the chip wins.
     void flash(ToolChip* chip, const QString& symbol, const QString& backTo);

@@ -83,7 +83,10 @@ EditorWindowController::EditorWindowController() {
     connect(&ShortcutHintsNotifier::shared(), &ShortcutHintsNotifier::didChange, this,
             [this] { toolbar_->applyShortcutHints(); });
     connect(&LanguageNotifier::shared(), &LanguageNotifier::languageChanged, this,
-            [this] { drawer_->refreshControls(); });
+            [this] {
+                toolbar_->applyLanguage();
+                drawer_->applyLanguage();
+            });
     placeIslands();
 }
 

@@ -56,7 +56,6 @@ StyleDrawer::StyleDrawer(EditorWindowController& controller, QWidget* content) :
     aspectPopup = new QComboBox(content);
     for (const CropAspect aspect : CropAspect::allCases())
         aspectPopup->addItem(aspect.title(), int(aspect.value()));
-    aspectPopup->setToolTip(tr("Crop proportions"));
     aspectPopup->setFixedWidth(88);
     aspectPopup->setFocusPolicy(Qt::NoFocus);
     QObject::connect(aspectPopup, &QComboBox::activated, aspectPopup, [this] { aspectChanged(); });
@@ -70,9 +69,9 @@ StyleDrawer::StyleDrawer(EditorWindowController& controller, QWidget* content) :
         QObject::connect(slider, &QSlider::valueChanged, slider, [this, primary] { sliderChanged(primary); });
         slider->onCommit = [this] { saveStyles(); };
     }
-    fillToggle = new ToolChip(QStringLiteral("square.inset.filled"), tr("Fill"), content);
-    boldButton = new ToolChip(QStringLiteral("bold"), tr("Bold"), content);
-    italicButton = new ToolChip(QStringLiteral("italic"), tr("Italic"), content);
+    fillToggle = new ToolChip(QStringLiteral("square.inset.filled"), QString(), content);
+    boldButton = new ToolChip(QStringLiteral("bold"), QString(), content);
+    italicButton = new ToolChip(QStringLiteral("italic"), QString(), content);
     for (ToolChip* toggle : {fillToggle, boldButton, italicButton})
         toggle->setCheckable(true);
     QObject::connect(fillToggle, &QAbstractButton::clicked, fillToggle, [this] { fillChanged(); });
@@ -80,12 +79,12 @@ StyleDrawer::StyleDrawer(EditorWindowController& controller, QWidget* content) :
     QObject::connect(italicButton, &QAbstractButton::clicked, italicButton, [this] { toggleItalic(); });
     seamInk_ = new EditorSeparator(content);
     for (SystemColour::Name name : SystemColour::presets()) {
-        auto* dot = new ColourDot(SystemColour::colour(name), false, tr(SystemColour::englishName(name)), content);
+        auto* dot = new ColourDot(SystemColour::colour(name), false, QString(), content);
         const int index = int(presetDots.size());
         QObject::connect(dot, &QAbstractButton::clicked, dot, [this, index] { presetTapped(index); });
         presetDots.append(dot);
     }
-    customDot = new ColourDot(Qt::transparent, true, tr(QStringLiteral("More Colours")), content);
+    customDot = new ColourDot(Qt::transparent, true, QString(), content);
     QObject::connect(customDot, &QAbstractButton::clicked, customDot, [this] { customTapped(); });
     stripHint = new QLabel(content);
     QFont font = stripHint->font();
@@ -100,6 +99,22 @@ StyleDrawer::StyleDrawer(EditorWindowController& controller, QWidget* content) :
     items.append(stripHint);
     island_ = new EditorGroup(items, 6, EditorGroup::Surface::floating, content);
     island_->hide();
+    wordTips();
+}
+
+void StyleDrawer::wordTips() {
+    aspectPopup->setToolTip(tr("Crop proportions"));
+    fillToggle->setTip(tr("Fill"));
+    boldButton->setTip(tr("Bold"));
+    italicButton->setTip(tr("Italic"));
+    for (qsizetype i = 0; i < presetDots.size(); ++i)
+        presetDots[i]->setTip(tr(SystemColour::englishName(SystemColour::presets()[i])));
+    customDot->setTip(tr(QStringLiteral("More Colours")));
+}
+
+void StyleDrawer::applyLanguage() {
+    wordTips();
+    refreshControls();
 }
 
 StyleDrawer::~StyleDrawer() {

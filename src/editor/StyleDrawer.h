@@ -35,6 +35,8 @@ public:
 
     QWidget* island() const;
     void refreshControls();
+    // Words the controls again in the language now chosen.
+    void applyLanguage();
     void mutateStyle(const QString& tag, bool persist, const std::function<void(ToolStyle&)>& change);
     void applyInk(const QColor& colour);
     void presetTapped(int index);
@@ -72,6 +74,7 @@ private:
         EditorTool tool;
     };
     Subject subject() const;
+    void wordTips();
     void refreshSlider(ValueSlider* slider, QLabel* label, std::optional<StyleField> field, EditorTool tool,
                        const ToolStyle& style);
     void refreshDots(bool showInk, const ToolStyle& style);

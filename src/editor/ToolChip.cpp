@@ -11,8 +11,7 @@ namespace quillane {
 
 ToolChip::ToolChip(const QString& symbol, const QString& tip, QWidget* parent)
     : QAbstractButton(parent), symbol_(symbol) {
-    setToolTip(tip);
-    setAccessibleName(tip);
+    setTip(tip);
     setFixedSize(30, 26);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -20,6 +19,11 @@ ToolChip::ToolChip(const QString& symbol, const QString& tip, QWidget* parent)
 void ToolChip::setPicked(bool picked) {
     picked_ = picked;
     update();
+}
+
+void ToolChip::setTip(const QString& tip) {
+    setToolTip(tip);
+    setAccessibleName(tip);
 }
 
 void ToolChip::setSymbol(const QString& symbol) {

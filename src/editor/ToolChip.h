@@ -16,6 +16,8 @@ public:
     void setPicked(bool picked);
     bool isPicked() const { return picked_; }
     void setSymbol(const QString& symbol);
+    // The tooltip, also what assistive technology reads out.
+    void setTip(const QString& tip);
     QString symbol() const { return symbol_; }
     // The owner redraws the chip after setting it.
     std::optional<QString> hint;

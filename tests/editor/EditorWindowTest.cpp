@@ -8,6 +8,7 @@
 #include "editor/ShapeMark.h"
 #include "editor/StyleDrawer.h"
 #include "editor/SystemColour.h"
+#include "editor/ColourDot.h"
 #include "editor/ColourLoupe.h"
 #include "editor/ToolChip.h"
 #include "editor/ValueSlider.h"
@@ -184,14 +185,27 @@ TEST_F(Window, a_selected_marks_restyle_is_one_undo_step_and_leaves_the_tools_st
     EXPECT_EQ(controller->style(EditorTool::select).color, SystemColour::colour(SystemColour::blue));
 }
 
-TEST_F(Window, the_crop_proportions_follow_a_change_of_language_while_the_window_is_open) {
+TEST_F(Window, the_crop_proportions_and_the_tooltips_follow_a_change_of_language_while_the_window_is_open) {
     controller->select(EditorTool::crop);
     QComboBox* proportions = controller->drawer().aspectPopup;
-    for (const auto& [language, free] : {std::pair{Localization::Language::zhHans, QStringLiteral("自由")},
-                                         std::pair{Localization::Language::english, QStringLiteral("Free")}}) {
-        Localization::setLanguage(language);
-        EXPECT_EQ(proportions->itemText(0), free);
+    const EditorToolbar& toolbar = controller->toolbar();
+    const StyleDrawer& drawer = controller->drawer();
+    struct Words {
+        Localization::Language language;
+        QString free, undo, pen, fill, crop, moreColours;
+    };
+    for (const Words& w : {Words{Localization::Language::zhHans, "自由", "撤销", "画笔  P", "填充", "裁剪比例", "更多颜色"},
+                           Words{Localization::Language::english, "Free", "Undo", "Pen  P", "Fill", "Crop proportions",
+                                 "More Colours"}}) {
+        Localization::setLanguage(w.language);
+        EXPECT_EQ(proportions->itemText(0), w.free);
         EXPECT_EQ(proportions->itemText(4), "16:9");
+        EXPECT_EQ(toolbar.undoButton->toolTip(), w.undo);
+        EXPECT_EQ(toolbar.toolButtons[EditorTool::pen]->toolTip(), w.pen);
+        EXPECT_EQ(drawer.fillToggle->toolTip(), w.fill);
+        EXPECT_EQ(drawer.fillToggle->accessibleName(), w.fill);
+        EXPECT_EQ(proportions->toolTip(), w.crop);
+        EXPECT_EQ(drawer.customDot->toolTip(), w.moreColours);
     }
 }
 
