@@ -5,14 +5,15 @@
 #include "lineui/SearchModel.h"
 #include "platform/Appearance.h"
 
+#include <QEasingCurve>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace quillane {
 
@@ -41,7 +42,7 @@ SearchWindow::SearchWindow(SearchModel& model)
     face.setWeight(QFont::Medium);
     field_->setFont(face);
     field_->setFrame(false);
-    field_->setFixedSize(fieldWidth, rowHeight);
+    field_->setFixedHeight(rowHeight);
     field_->setPlaceholderText(Localization::string(QStringLiteral("Type to search")));
     QPalette palette = field_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -60,22 +61,16 @@ SearchWindow::SearchWindow(SearchModel& model)
     // At its natural width; cut short only when a translation is too long for the panel.
     hint_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     hint_->setMinimumSize(1, 0);
-    QPalette hintPalette = hint_->palette();
-    hintPalette.setColor(QPalette::WindowText, tertiary(dark));
-    hint_->setPalette(hintPalette);
+    field_->setParent(this);
+    hint_->setParent(this);
 
-    // The panel takes the size of the pager's area, the field and the hint centred in it.
-    auto* row = new QHBoxLayout(this);
-    row->setSizeConstraint(QLayout::SetNoConstraint);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(hintGap);
-    row->addStretch();
-    row->addWidget(field_);
-    row->addWidget(hint_);
-    row->addStretch();
+    hintFade_.setDuration(int(hintFade.count()));
+    hintFade_.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&hintFade_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setHintShown(value.toDouble()); });
 
     field_->setText(model_.text());
-    hint_->setVisible(model_.text().isEmpty());
+    setHintShown(model_.text().isEmpty() ? 1 : 0);
     connect(field_, &QLineEdit::textEdited, &model_, &SearchModel::setText);
     connect(&model_, &SearchModel::textChanged, this, &SearchWindow::followText);
     connect(field_, &QLineEdit::returnPressed, this, &SearchWindow::submitted);
@@ -84,19 +79,48 @@ SearchWindow::SearchWindow(SearchModel& model)
 void SearchWindow::followText(const QString& text) {
     if (field_->text() != text)
         field_->setText(text);
-    hint_->setVisible(text.isEmpty());
-    fitRow();
+    const double target = text.isEmpty() ? 1 : 0;
+    const bool heading = hintFade_.state() == QAbstractAnimation::Running
+                         && qFuzzyCompare(hintFade_.endValue().toDouble(), target);
+    if (heading || (hintFade_.state() != QAbstractAnimation::Running && hintShown_ == target))
+        return;
+    hintFade_.stop();
+    if (!isVisible()) {
+        setHintShown(target);
+        return;
+    }
+    hintFade_.setStartValue(hintShown_);
+    hintFade_.setEndValue(target);
+    hintFade_.start();
 }
 
-void SearchWindow::fitRow() {
-    // The field gives up a few points of its width before the hint is cut.
-    const int hint = hint_->isVisibleTo(this) ? hintGap + hint_->sizeHint().width() : 0;
-    field_->setFixedWidth(std::clamp(width() - hint, narrowestField, int(fieldWidth)));
+void SearchWindow::setHintShown(double shown) {
+    hintShown_ = shown;
+    hint_->setVisible(shown > 0);
+    QPalette palette = hint_->palette();
+    QColor colour = tertiary(Appearance::isDark());
+    colour.setAlphaF(colour.alphaF() * shown);
+    palette.setColor(QPalette::WindowText, colour);
+    hint_->setPalette(palette);
+    placeRow();
+}
+
+void SearchWindow::placeRow() {
+    // The panel takes the size of the pager's area, the field and the hint centred in it. The
+    // field gives up a few points of its width before the hint is cut.
+    const int hintWidth = hint_->sizeHint().width();
+    const int besideWhole = std::clamp(width() - hintGap - hintWidth, narrowestField, int(fieldWidth));
+    const int field = int(std::lround(fieldWidth + (besideWhole - fieldWidth) * hintShown_));
+    const int hint = std::clamp(width() - field - hintGap, 0, hintWidth);
+    const int row = field + int(std::lround((hintGap + hint) * hintShown_));
+    const int left = (width() - row) / 2;
+    field_->setGeometry(left, (height() - rowHeight) / 2, field, rowHeight);
+    hint_->setGeometry(left + field + hintGap, 0, hint, height());
 }
 
 void SearchWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    fitRow();
+    placeRow();
 }
 
 void SearchWindow::focusField() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPixmap>
+#include <QVariantAnimation>
 #include <QWidget>
+#include <chrono>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,8 @@ public:
     static constexpr int rowHeight = 22;
     static constexpr int hintGap = 8;
     static constexpr int narrowestField = 80;
+    // The hint fades and the row re-centres over this time when the text turns empty or not.
+    static constexpr auto hintFade = std::chrono::milliseconds(120);
 
     explicit SearchWindow(SearchModel& model);
 
@@ -51,12 +55,16 @@ protected:
 
 private:
     void followText(const QString& text);
-    void fitRow();
+    // How far the hint shows, 0 (gone, the field alone in the middle) to 1 (whole).
+    void setHintShown(double shown);
+    void placeRow();
 
     SearchModel& model_;
     QLineEdit* field_;
     QLabel* hint_;
     QPixmap backdrop_;
+    double hintShown_ = 0;
+    QVariantAnimation hintFade_;
 };
 
 } // namespace quillane

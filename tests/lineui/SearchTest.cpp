@@ -9,6 +9,7 @@
 #include "lineui/LineViewFixture.h"
 #include "support/X11Peer.h"
 
+#include <QAnimationDriver>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,6 +18,24 @@ namespace quillane {
 namespace {
 
 using test::waitUntil;
+
+// Animations of this thread step only when the test says, by as much as it says.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    qint64 elapsed() const override { return now_; }
+    // A new animation's timers start over two queued turns of the event loop.
+    void step(qint64 msecs) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        now_ += msecs;
+        advance();
+    }
+
+private:
+    qint64 now_ = 0;
+};
 
 class SearchTest : public test::LineViewFixture {
 protected:
@@ -81,7 +100,8 @@ TEST_F(SearchTest, typed_keys_reach_the_field_over_the_pager_and_narrow_the_line
     ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("ap"); }));
     EXPECT_EQ(line().query(), QStringLiteral("ap"));
     EXPECT_EQ(line().matching().size(), 2);
-    EXPECT_TRUE(search().window()->hint()->isHidden()) << "the hint shows only while the field is empty";
+    EXPECT_TRUE(waitUntil([] { return search().window()->hint()->isHidden(); }))
+        << "the hint shows only while the field is empty";
 }
 
 TEST_F(SearchTest, the_hint_shows_whole_beside_the_empty_field_inside_the_panel) {
@@ -100,8 +120,53 @@ TEST_F(SearchTest, the_hint_shows_whole_beside_the_empty_field_inside_the_panel)
 
     xdotool({QStringLiteral("type"), QStringLiteral("a")});
     ASSERT_TRUE(waitUntil([] { return model().text() == QLatin1String("a"); }));
-    EXPECT_TRUE(hint->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return hint->isHidden(); }));
     EXPECT_EQ(field->width(), SearchWindow::fieldWidth) << "alone, the field has its whole width";
+    EXPECT_EQ(field->x(), (window->width() - field->width()) / 2) << "alone, the field is centred";
+}
+
+TEST_F(SearchTest, the_hint_fades_out_and_the_field_slides_to_the_middle_as_the_first_letter_comes) {
+    pressGlass();
+    SearchWindow* window = search().window();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->size() == QSize(186, 22); }));
+    const QLabel* hint = window->hint();
+    const QLineEdit* field = window->field();
+    const auto alpha = [&] { return hint->palette().color(QPalette::WindowText).alpha(); };
+    const int besideHint = field->x();
+    const int whole = alpha();
+    const int alone = (window->width() - SearchWindow::fieldWidth) / 2;
+    ASSERT_GT(alone, besideHint);
+
+    SteppedAnimations clock;
+    model().setText(QStringLiteral("a"));
+    EXPECT_TRUE(hint->isVisible()) << "the fade starts from the hint as it was";
+    EXPECT_EQ(field->x(), besideHint);
+    int lastAlpha = whole;
+    int lastX = besideHint;
+    for (int elapsed = 30; elapsed < SearchWindow::hintFade.count(); elapsed += 30) {
+        clock.step(30);
+        SCOPED_TRACE(elapsed);
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_LT(alpha(), lastAlpha) << "the hint grows fainter";
+        EXPECT_GT(alpha(), 0);
+        EXPECT_GT(field->x(), lastX) << "the field moves towards the middle";
+        EXPECT_LT(field->x(), alone);
+        lastAlpha = alpha();
+        lastX = field->x();
+    }
+    clock.step(30);
+    EXPECT_TRUE(hint->isHidden());
+    EXPECT_EQ(field->x(), alone);
+    EXPECT_EQ(field->width(), SearchWindow::fieldWidth);
+
+    model().setText(QString());
+    clock.step(60);
+    EXPECT_TRUE(hint->isVisible()) << "emptied, the hint comes back the same way";
+    EXPECT_GT(alpha(), 0);
+    EXPECT_LT(alpha(), whole);
+    clock.step(90);
+    EXPECT_EQ(alpha(), whole);
+    EXPECT_EQ(field->x(), besideHint);
 }
 
 TEST_F(SearchTest, return_parks_the_search_and_the_line_coming_down_reopens_it_with_the_caret_at_the_end) {
