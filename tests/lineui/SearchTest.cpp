@@ -51,6 +51,10 @@ protected:
         LineView& lineView = makeView(900);
         QObject::connect(lineView.pager(), &Pager::searchRequested, &search(), &SearchController::open);
         ASSERT_TRUE(waitUntil([&] { return lineView.isVisible() && lineView.pager()->isVisible(); }));
+        // Here the view is a managed window, which the window manager focuses once it is
+        // mapped; a panel activated before that would lose the keyboard to it. (The app's
+        // line panel is unmanaged and never takes the keyboard.)
+        ASSERT_TRUE(waitUntil([&] { return lineView.isActiveWindow(); }));
         line().setPanelFrame(QRectF(lineView.geometry()));
         search().lineDidShow();
     }
