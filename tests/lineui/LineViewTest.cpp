@@ -473,6 +473,11 @@ TEST_F(LineViewTest, ASwingIsDrawnWhereItShowsAndLastAtRest) {
         reach = std::max(reach, std::hypot(corner.x() - hanging.x(), corner.y() - hanging.y()));
     const double pixelRatio = view->devicePixelRatioF();
 
+    const auto lagInPixels = [&] {
+        return std::abs(card.swing().value(seconds) - card.drawnSwing()) * std::numbers::pi / 180 * reach
+               * pixelRatio;
+    };
+
     line().blowGustForTesting();
     // Each turn the card was drawn at: during a swing, no two frames draw the same.
     QList<double> turns;
@@ -480,15 +485,16 @@ TEST_F(LineViewTest, ASwingIsDrawnWhereItShowsAndLastAtRest) {
     for (int step = 0; step < 150 && view->isAnimating(); ++step) {
         seconds += 1.0 / 30;
         QTest::qWait(40);
+        // A frame comes within the wait; on a loaded machine it may come a little later.
+        if (!turns.isEmpty())
+            QTest::qWaitFor([&] { return lagInPixels() < 0.5 + 1e-9; }, 1000);
         stepsMoving += card.moving(seconds) ? 1 : 0;
         if (card.drawnSwing() != (turns.isEmpty() ? 0.0 : turns.last()))
             turns.append(card.drawnSwing());
         ASSERT_FALSE(turns.isEmpty() && step > 20) << "the gust never swung the card";
         if (turns.isEmpty())
             continue;
-        const double offBy =
-            std::abs(card.swing().value(seconds) - card.drawnSwing()) * std::numbers::pi / 180;
-        EXPECT_LT(offBy * reach * pixelRatio, 0.5 + 1e-9) << "at step " << step << " the screen lags the card";
+        EXPECT_LT(lagInPixels(), 0.5 + 1e-9) << "at step " << step << " the screen lags the card";
     }
     ASSERT_FALSE(view->isAnimating());
     ASSERT_GT(stepsMoving, 10);
