@@ -256,6 +256,7 @@ TEST_F(PointerTickDriverTest, WhileTheTimerRunsBesideTheFramesItsLooksMoveOntoTh
     frames.start(16);
     QTest::qWait(700);
     frames.stop();
+    const qint64 ranMs = sinceStart.elapsed();
 
     // The first look is the wake's own, before any frame.
     ASSERT_GE(looksAfterFrameMs.size(), 10);
@@ -264,7 +265,10 @@ TEST_F(PointerTickDriverTest, WhileTheTimerRunsBesideTheFramesItsLooksMoveOntoTh
                       [](qint64 afterFrame) { return afterFrame <= 4; });
     EXPECT_GE(onFrames, (looksAfterFrameMs.size() - 1) * 4 / 5)
         << "looks between frames: " << looksAfterFrameMs.size() - 1 - onFrames;
-    EXPECT_LE(looksAfterFrameMs.size(), frame / 2 + 2) << "looked more often than 30 Hz";
+    // Every other frame at 60 Hz. Counted against the time it ran, since a loaded machine
+    // delays frames and the timer then looks between them: never two looks closer than a
+    // frame look allows.
+    EXPECT_LE(looksAfterFrameMs.size(), ranMs / PointerTick::frameLookMs + 2) << "looked on every frame";
     EXPECT_GE(looksAfterFrameMs.size(), frame / 3) << "the frames held the looks back";
 }
 
