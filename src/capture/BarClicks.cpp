@@ -1,9 +1,9 @@
 #include "capture/BarClicks.h"
 
 #include "capture/CaptureBar.h"
+#include "capture/OverlayActions.h"
 #include "capture/OverlayView.h"
 #include "capture/PresentationSetting.h"
-#include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "editor/ColourSampler.h"
@@ -42,7 +42,7 @@ bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p
             if (now.colourResult)
                 surface.requests.onFinishColour(ColourSampler::hex(now.colourResult->colour));
             else
-                SurfaceControl::finishReading(surface);
+                OverlayActions::finishReading(surface);
         });
     }
     return true;
@@ -55,7 +55,7 @@ void takeMenuClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
     if (panel == State::Panel::ratio) {
         for (const auto& [aspect, cell] : bar.options)
             if (cell.contains(p)) {
-                SurfaceControl::setAspect(surface, aspect);
+                OverlayActions::setAspect(surface, aspect);
                 break;
             }
     } else if (panel == State::Panel::language) {
@@ -93,23 +93,23 @@ bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
         s.panel = State::Panel::presentation;
         surface.redraw();
     } else if (bar.presentation.contains(p)) {
-        SurfaceControl::translateNow(surface);
+        OverlayActions::translateNow(surface);
     } else if (bar.button.contains(p)) {
         s.panel = State::Panel::ratio;
         surface.redraw();
     } else if (bar.long_.contains(p)) {
-        SurfaceControl::longChip(surface);
+        OverlayActions::longChip(surface);
     } else if (bar.read.contains(p)) {
-        SurfaceControl::armRead(surface);
+        OverlayActions::armRead(surface);
     } else if (bar.colour.contains(p)) {
-        SurfaceControl::armColour(surface);
+        OverlayActions::armColour(surface);
     } else if (bar.edit.contains(p)) {
-        surface.post([&surface] { surface.requests.onEdit(SurfaceControl::editTarget(surface)); });
+        surface.post([&surface] { surface.requests.onEdit(OverlayActions::editTarget(surface)); });
     } else if (s.againShown && bar.again.contains(p)) {
         surface.post([&surface] { surface.requests.onAgain(); });
     } else if (bar.confirm.contains(p)) {
         if (!s.colourAiming)
-            surface.post([&surface] { SurfaceControl::confirm(surface); });
+            surface.post([&surface] { OverlayActions::confirm(surface); });
     } else {
         return bar.capsule.contains(p);
     }
