@@ -2,7 +2,7 @@
 
 #include "capture/CaptureBar.h"
 #include "capture/OverlayActions.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayControls.h"
 #include "capture/PresentationSetting.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -23,7 +23,7 @@ QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
+bool takeResultClick(OverlayControls& surface, const CaptureBar::Bar& bar, QPointF p) {
     QuillaneLog::write(BarClicks::pressLine(surface, p));
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p)) {
@@ -48,7 +48,7 @@ bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p
     return true;
 }
 
-void takeMenuClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
+void takeMenuClick(OverlayControls& surface, const CaptureBar::Bar& bar, QPointF p) {
     State& s = surface.state();
     const State::Panel panel = s.panel;
     s.panel = State::Panel::none;
@@ -82,7 +82,7 @@ void takeMenuClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
     surface.redraw();
 }
 
-bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
+bool takeShotClick(OverlayControls& surface, const CaptureBar::Bar& bar, QPointF p) {
     State& s = surface.state();
     if (bar.languageMenu.contains(p) || bar.language.contains(p)) {
         if (s.mode != State::Mode::long_) {
@@ -116,7 +116,7 @@ bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
     return true;
 }
 
-std::optional<QString> collapsedTip(const OverlayView& surface, const CaptureBar::Bar& bar,
+std::optional<QString> collapsedTip(const OverlayModel& surface, const CaptureBar::Bar& bar,
                                     QPointF p) {
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p))
@@ -131,7 +131,7 @@ QString presentationName(State::Presentation presentation) {
     return presentation == State::Presentation::inPlace ? Localization::localized("In place") : Localization::localized("Side by side");
 }
 
-std::optional<QString> shotTip(const OverlayView& surface, const CaptureBar::Bar& bar,
+std::optional<QString> shotTip(const OverlayModel& surface, const CaptureBar::Bar& bar,
                                QPointF p) {
     const State& s = surface.state();
     const QString joint = QStringLiteral(" · ");
@@ -166,7 +166,7 @@ std::optional<QString> shotTip(const OverlayView& surface, const CaptureBar::Bar
 
 } // namespace
 
-QString BarClicks::pressLine(const OverlayView& surface, QPointF p) {
+QString BarClicks::pressLine(const OverlayModel& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     return QStringLiteral("Capture text: bar press at %1,%2 — pill %3…%4×%5…%6, live %7, translating %8")
@@ -175,7 +175,7 @@ QString BarClicks::pressLine(const OverlayView& surface, QPointF p) {
              flag(CaptureBar::pillLive(surface)), flag(s.translating));
 }
 
-bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
+bool BarClicks::takeClick(OverlayControls& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     if (surface.isReading() || s.colourResult)
@@ -187,7 +187,7 @@ bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
     return takeShotClick(surface, bar, p);
 }
 
-std::optional<QString> BarClicks::chipName(const OverlayView& surface, QPointF p) {
+std::optional<QString> BarClicks::chipName(const OverlayModel& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     if (CaptureBar::collapsed(surface))
         return collapsedTip(surface, bar, p);

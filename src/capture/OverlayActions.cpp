@@ -1,7 +1,7 @@
 #include "capture/OverlayActions.h"
 
 #include "capture/LongCapture.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayControls.h"
 #include "capture/WholeNumber.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -23,7 +23,7 @@ void clearArms(State& s) {
 
 } // namespace
 
-void OverlayActions::confirm(OverlayView& surface) {
+void OverlayActions::confirm(OverlayControls& surface) {
     State& s = surface.state();
     if (s.colourAiming || s.colourResult)
         return;
@@ -36,7 +36,7 @@ void OverlayActions::confirm(OverlayView& surface) {
         surface.requests.onFinish(whole);
 }
 
-void OverlayActions::armRead(OverlayView& surface) {
+void OverlayActions::armRead(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_ || s.reading)
         return;
@@ -50,7 +50,7 @@ void OverlayActions::armRead(OverlayView& surface) {
     surface.redraw();
 }
 
-void OverlayActions::armLong(OverlayView& surface) {
+void OverlayActions::armLong(OverlayControls& surface) {
     State& s = surface.state();
     clearArms(s);
     s.longArmed = true;
@@ -58,14 +58,14 @@ void OverlayActions::armLong(OverlayView& surface) {
     surface.redraw();
 }
 
-void OverlayActions::longChip(OverlayView& surface) {
+void OverlayActions::longChip(OverlayControls& surface) {
     if (const std::optional<QRectF> selection = surface.state().selection)
         LongCapture::enter(surface, *selection);
     else
         armLong(surface);
 }
 
-void OverlayActions::translateNow(OverlayView& surface) {
+void OverlayActions::translateNow(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_ || s.isGoing())
         return;
@@ -81,7 +81,7 @@ void OverlayActions::translateNow(OverlayView& surface) {
     surface.redraw();
 }
 
-void OverlayActions::beginTranslation(OverlayView& surface, const QRectF& rect) {
+void OverlayActions::beginTranslation(OverlayControls& surface, const QRectF& rect) {
     State& s = surface.state();
     s.reading.reset();
     s.translateArmed = false;
@@ -92,7 +92,7 @@ void OverlayActions::beginTranslation(OverlayView& surface, const QRectF& rect) 
                  inPlace ? State::ReadingPurpose::inPlace : State::ReadingPurpose::translate);
 }
 
-void OverlayActions::startReading(OverlayView& surface, const QRectF& rect,
+void OverlayActions::startReading(OverlayControls& surface, const QRectF& rect,
                                   State::ReadingPurpose purpose) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_ || s.reading)
@@ -127,7 +127,7 @@ void OverlayActions::startReading(OverlayView& surface, const QRectF& rect,
     QuillaneLog::write(line);
 }
 
-void OverlayActions::askTranslation(OverlayView& surface, const QString& words) {
+void OverlayActions::askTranslation(OverlayControls& surface, const QString& words) {
     State& s = surface.state();
     if (s.translating)
         return;
@@ -140,7 +140,7 @@ void OverlayActions::askTranslation(OverlayView& surface, const QString& words) 
     surface.requests.onTranslate(words);
 }
 
-void OverlayActions::finishReading(OverlayView& surface) {
+void OverlayActions::finishReading(OverlayControls& surface) {
     State& s = surface.state();
     const std::optional<QString> words = surface.words();
     if (!words)
@@ -154,7 +154,7 @@ void OverlayActions::finishReading(OverlayView& surface) {
     surface.requests.onFinishTranslation(surface.shownTranslation().value_or(*words));
 }
 
-void OverlayActions::cycleLanguage(OverlayView& surface) {
+void OverlayActions::cycleLanguage(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -178,11 +178,11 @@ void OverlayActions::cycleLanguage(OverlayView& surface) {
     surface.redraw();
 }
 
-void OverlayActions::cycleAspect(OverlayView& surface) {
+void OverlayActions::cycleAspect(OverlayControls& surface) {
     setAspect(surface, surface.state().aspect.next());
 }
 
-void OverlayActions::setAspect(OverlayView& surface, CropAspect aspect) {
+void OverlayActions::setAspect(OverlayControls& surface, CropAspect aspect) {
     State& s = surface.state();
     if (aspect == s.aspect)
         return;
@@ -194,14 +194,14 @@ void OverlayActions::setAspect(OverlayView& surface, CropAspect aspect) {
     surface.redraw();
 }
 
-CaptureTarget OverlayActions::editTarget(const OverlayView& surface) {
+CaptureTarget OverlayActions::editTarget(const OverlayModel& surface) {
     const State& s = surface.state();
     if (s.chosenWindow)
         return *s.chosenWindow;
     return s.selection.value_or(surface.screenFrame());
 }
 
-void OverlayActions::armColour(OverlayView& surface) {
+void OverlayActions::armColour(OverlayControls& surface) {
     State& s = surface.state();
     if (!s.isChoosing() || s.colourResult)
         return;

@@ -8,7 +8,8 @@
 
 namespace quillane {
 
-class OverlayView;
+class OverlayControls;
+class OverlayModel;
 
 // What the capture overlay's keys and its toolbar's chips both set going: confirming the area,
 // arming the next area for a reading, a translation, a long capture or the colour picker,
@@ -17,24 +18,24 @@ class OverlayView;
 // knows where the press or the key came from. Rectangles are y-up global points.
 class OverlayActions {
 public:
-    static void confirm(OverlayView& surface);
-    static void armRead(OverlayView& surface);
-    static void armLong(OverlayView& surface);
+    static void confirm(OverlayControls& surface);
+    static void armRead(OverlayControls& surface);
+    static void armLong(OverlayControls& surface);
     // The Long chip and the L key: the long capture of the selection, else the arm.
-    static void longChip(OverlayView& surface);
-    static void translateNow(OverlayView& surface);
-    static void beginTranslation(OverlayView& surface, const QRectF& rect);
-    static void startReading(OverlayView& surface, const QRectF& rect,
+    static void longChip(OverlayControls& surface);
+    static void translateNow(OverlayControls& surface);
+    static void beginTranslation(OverlayControls& surface, const QRectF& rect);
+    static void startReading(OverlayControls& surface, const QRectF& rect,
                              CaptureState::ReadingPurpose purpose);
-    static void askTranslation(OverlayView& surface, const QString& words);
-    static void finishReading(OverlayView& surface);
-    static void cycleLanguage(OverlayView& surface);
-    static void cycleAspect(OverlayView& surface);
-    static void setAspect(OverlayView& surface, CropAspect aspect);
+    static void askTranslation(OverlayControls& surface, const QString& words);
+    static void finishReading(OverlayControls& surface);
+    static void cycleLanguage(OverlayControls& surface);
+    static void cycleAspect(OverlayControls& surface);
+    static void setAspect(OverlayControls& surface, CropAspect aspect);
     // What E and the edit chip hand over: the chosen window, else the selection, else the
     // whole screen.
-    static CaptureTarget editTarget(const OverlayView& surface);
-    static void armColour(OverlayView& surface);
+    static CaptureTarget editTarget(const OverlayModel& surface);
+    static void armColour(OverlayControls& surface);
 };
 
 } // namespace quillane

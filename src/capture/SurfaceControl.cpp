@@ -4,7 +4,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/LongCapture.h"
 #include "capture/OverlayActions.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayControls.h"
 #include "capture/WholeNumber.h"
 #include "capture/WindowPick.h"
 #include "core/QuillaneLog.h"
@@ -21,7 +21,7 @@ using State = CaptureState;
 
 bool inShot(const State& s) { return s.mode == State::Mode::shot; }
 
-void applyArm(OverlayView& surface) {
+void applyArm(OverlayControls& surface) {
     State& s = surface.state();
     if (!s.selection)
         return;
@@ -33,7 +33,7 @@ void applyArm(OverlayView& surface) {
         OverlayActions::beginTranslation(surface, *s.selection);
 }
 
-void finishTaken(OverlayView& surface) {
+void finishTaken(OverlayControls& surface) {
     const State& s = surface.state();
     if (s.colourResult)
         surface.requests.onFinishColour(ColourSampler::hex(s.colourResult->colour));
@@ -45,7 +45,7 @@ void finishTaken(OverlayView& surface) {
 
 // --- The mouse ---
 
-void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick) {
+void SurfaceControl::mouseDown(OverlayControls& surface, QPointF p, bool doubleClick) {
     State& s = surface.state();
     if (surface.isReading() || s.colourResult) {
         BarClicks::takeClick(surface, p);
@@ -88,7 +88,7 @@ void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick
     surface.redraw();
 }
 
-void SurfaceControl::mouseDragged(OverlayView& surface, QPointF g) {
+void SurfaceControl::mouseDragged(OverlayControls& surface, QPointF g) {
     State& s = surface.state();
     const QRectF bounds = surface.screenFrame();
     if (const auto* drawing = std::get_if<State::Drawing>(&s.press)) {
@@ -118,7 +118,7 @@ void SurfaceControl::mouseDragged(OverlayView& surface, QPointF g) {
     surface.redraw();
 }
 
-void SurfaceControl::mouseUp(OverlayView& surface) {
+void SurfaceControl::mouseUp(OverlayControls& surface) {
     State& s = surface.state();
     const State::Press press = s.press;
     const bool dragged = s.dragged;
@@ -147,7 +147,7 @@ void SurfaceControl::mouseUp(OverlayView& surface) {
     choose(surface, *window);
 }
 
-void SurfaceControl::rightMouseDown(OverlayView& surface) {
+void SurfaceControl::rightMouseDown(OverlayControls& surface) {
     surface.requests.onCancel();
 }
 
@@ -171,7 +171,7 @@ int SurfaceControl::loggedCode(int key) {
     }
 }
 
-bool SurfaceControl::keyDown(OverlayView& surface, int key) {
+bool SurfaceControl::keyDown(OverlayControls& surface, int key) {
     State& s = surface.state();
     const QString phase = s.mode == State::Mode::long_ ? QStringLiteral("long")
                           : s.reading                  ? QStringLiteral("reading")
@@ -244,7 +244,7 @@ bool SurfaceControl::keyDown(OverlayView& surface, int key) {
 
 // --- Choosing a window or the whole screen ---
 
-void SurfaceControl::choose(OverlayView& surface, const PickableWindow& window) {
+void SurfaceControl::choose(OverlayControls& surface, const PickableWindow& window) {
     State& s = surface.state();
     s.chosenWindow = window;
     surface.setSelection(window.frame);
@@ -255,7 +255,7 @@ void SurfaceControl::choose(OverlayView& surface, const PickableWindow& window) 
                            .arg(window.owner, wholeSize(window.frame)));
 }
 
-void SurfaceControl::selectScreen(OverlayView& surface) {
+void SurfaceControl::selectScreen(OverlayControls& surface) {
     surface.state().chosenWindow.reset();
     setHovered(surface, std::nullopt);
     surface.setSelection(surface.screenFrame());
@@ -266,7 +266,7 @@ void SurfaceControl::selectScreen(OverlayView& surface) {
 
 // --- Hover ---
 
-void SurfaceControl::tick(OverlayView& surface) {
+void SurfaceControl::tick(OverlayControls& surface) {
     State& s = surface.state();
     const QPointF m = surface.pointer();
     if (s.lastPointer && QLineF(*s.lastPointer, m).length() < hoverStep)
@@ -280,7 +280,7 @@ void SurfaceControl::tick(OverlayView& surface) {
     moveAim(surface, surface.toView(m));
 }
 
-void SurfaceControl::moveAim(OverlayView& surface, QPointF view) {
+void SurfaceControl::moveAim(OverlayControls& surface, QPointF view) {
     State& s = surface.state();
     s.colourHover = view;
     surface.preview().lastDirtyForTesting = {surface.viewBounds()};
@@ -289,7 +289,7 @@ void SurfaceControl::moveAim(OverlayView& surface, QPointF view) {
     surface.setPointerShape(onBar ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-void SurfaceControl::refreshHover(OverlayView& surface) {
+void SurfaceControl::refreshHover(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -320,7 +320,7 @@ void SurfaceControl::refreshHover(OverlayView& surface) {
     surface.setPointerShape(Qt::CrossCursor);
 }
 
-void SurfaceControl::setHovered(OverlayView& surface,
+void SurfaceControl::setHovered(OverlayControls& surface,
                                 const std::optional<PickableWindow>& window) {
     State& s = surface.state();
     if (window == s.hovered)
@@ -331,12 +331,12 @@ void SurfaceControl::setHovered(OverlayView& surface,
 
 // --- The colour picker's aim ---
 
-QPointF SurfaceControl::picturePoint(const OverlayView& surface, QPointF view) {
+QPointF SurfaceControl::picturePoint(const OverlayModel& surface, QPointF view) {
     const double s = double(surface.backdrop().width()) / std::max(1.0, surface.viewBounds().width());
     return view * s;
 }
 
-void SurfaceControl::takeColour(OverlayView& surface, QPointF p) {
+void SurfaceControl::takeColour(OverlayControls& surface, QPointF p) {
     State& s = surface.state();
     const QRectF bounds = surface.viewBounds();
     if (!s.colourAiming || p.x() < 0 || p.y() < 0 || p.x() >= bounds.width() ||

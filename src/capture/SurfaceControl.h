@@ -7,7 +7,8 @@
 
 namespace quillane {
 
-class OverlayView;
+class OverlayControls;
+class OverlayModel;
 
 // How the capture overlay answers the mouse, the keyboard and the pointer's movement:
 // drawing, moving and resizing the selection, picking a window or the whole screen, the
@@ -19,29 +20,29 @@ public:
     static constexpr double dragThreshold = 3;
     static constexpr double hoverStep = 0.5;
 
-    static void mouseDown(OverlayView& surface, QPointF view, bool doubleClick);
-    static void mouseDragged(OverlayView& surface, QPointF global);
-    static void mouseUp(OverlayView& surface);
-    static void rightMouseDown(OverlayView& surface);
+    static void mouseDown(OverlayControls& surface, QPointF view, bool doubleClick);
+    static void mouseDragged(OverlayControls& surface, QPointF global);
+    static void mouseUp(OverlayControls& surface);
+    static void rightMouseDown(OverlayControls& surface);
     // False for a key the overlay does not take.
-    static bool keyDown(OverlayView& surface, int qtKey);
+    static bool keyDown(OverlayControls& surface, int qtKey);
     // The code a key is logged with: the physical key's number on the ANSI layout
     // (Return 36, keypad Enter 76, Escape 53, …); other keys their Qt number.
     static int loggedCode(int qtKey);
 
-    static void choose(OverlayView& surface, const PickableWindow& window);
-    static void selectScreen(OverlayView& surface);
+    static void choose(OverlayControls& surface, const PickableWindow& window);
+    static void selectScreen(OverlayControls& surface);
 
-    static void tick(OverlayView& surface);
+    static void tick(OverlayControls& surface);
     // The colour picker's aim follows the pointer to a view point: the whole surface is
     // redrawn, the loupe being drawn anywhere around it.
-    static void moveAim(OverlayView& surface, QPointF view);
-    static void refreshHover(OverlayView& surface);
-    static void setHovered(OverlayView& surface, const std::optional<PickableWindow>& window);
+    static void moveAim(OverlayControls& surface, QPointF view);
+    static void refreshHover(OverlayControls& surface);
+    static void setHovered(OverlayControls& surface, const std::optional<PickableWindow>& window);
 
-    static void takeColour(OverlayView& surface, QPointF view);
+    static void takeColour(OverlayControls& surface, QPointF view);
     // The backdrop's pixel point under a view point (y-up from the picture's bottom).
-    static QPointF picturePoint(const OverlayView& surface, QPointF view);
+    static QPointF picturePoint(const OverlayModel& surface, QPointF view);
 };
 
 } // namespace quillane
