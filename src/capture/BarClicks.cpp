@@ -1,9 +1,9 @@
 #include "capture/BarClicks.h"
 
 #include "capture/CaptureBar.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayActions.h"
+#include "capture/OverlayControls.h"
 #include "capture/PresentationSetting.h"
-#include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "editor/ColourSampler.h"
@@ -23,7 +23,7 @@ QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
+bool takeResultClick(OverlayControls& surface, const CaptureBar::Bar& bar, QPointF p) {
     QuillaneLog::write(BarClicks::pressLine(surface, p));
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p)) {
@@ -42,20 +42,20 @@ bool takeResultClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p
             if (now.colourResult)
                 surface.requests.onFinishColour(ColourSampler::hex(now.colourResult->colour));
             else
-                SurfaceControl::finishReading(surface);
+                OverlayActions::finishReading(surface);
         });
     }
     return true;
 }
 
-void takeMenuClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
+void takeMenuClick(OverlayControls& surface, const CaptureBar::Bar& bar, QPointF p) {
     State& s = surface.state();
     const State::Panel panel = s.panel;
     s.panel = State::Panel::none;
     if (panel == State::Panel::ratio) {
         for (const auto& [aspect, cell] : bar.options)
             if (cell.contains(p)) {
-                SurfaceControl::setAspect(surface, aspect);
+                OverlayActions::setAspect(surface, aspect);
                 break;
             }
     } else if (panel == State::Panel::language) {
@@ -82,7 +82,7 @@ void takeMenuClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
     surface.redraw();
 }
 
-bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) {
+bool takeShotClick(OverlayControls& surface, const CaptureBar::Bar& bar, QPointF p) {
     State& s = surface.state();
     if (bar.languageMenu.contains(p) || bar.language.contains(p)) {
         if (s.mode != State::Mode::long_) {
@@ -93,30 +93,30 @@ bool takeShotClick(OverlayView& surface, const CaptureBar::Bar& bar, QPointF p) 
         s.panel = State::Panel::presentation;
         surface.redraw();
     } else if (bar.presentation.contains(p)) {
-        SurfaceControl::translateNow(surface);
+        OverlayActions::translateNow(surface);
     } else if (bar.button.contains(p)) {
         s.panel = State::Panel::ratio;
         surface.redraw();
     } else if (bar.long_.contains(p)) {
-        SurfaceControl::longChip(surface);
+        OverlayActions::longChip(surface);
     } else if (bar.read.contains(p)) {
-        SurfaceControl::armRead(surface);
+        OverlayActions::armRead(surface);
     } else if (bar.colour.contains(p)) {
-        SurfaceControl::armColour(surface);
+        OverlayActions::armColour(surface);
     } else if (bar.edit.contains(p)) {
-        surface.post([&surface] { surface.requests.onEdit(SurfaceControl::editTarget(surface)); });
+        surface.post([&surface] { surface.requests.onEdit(OverlayActions::editTarget(surface)); });
     } else if (s.againShown && bar.again.contains(p)) {
         surface.post([&surface] { surface.requests.onAgain(); });
     } else if (bar.confirm.contains(p)) {
         if (!s.colourAiming)
-            surface.post([&surface] { SurfaceControl::confirm(surface); });
+            surface.post([&surface] { OverlayActions::confirm(surface); });
     } else {
         return bar.capsule.contains(p);
     }
     return true;
 }
 
-std::optional<QString> collapsedTip(const OverlayView& surface, const CaptureBar::Bar& bar,
+std::optional<QString> collapsedTip(const OverlayModel& surface, const CaptureBar::Bar& bar,
                                     QPointF p) {
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
     if (second && bar.second.contains(p))
@@ -131,7 +131,7 @@ QString presentationName(State::Presentation presentation) {
     return presentation == State::Presentation::inPlace ? Localization::localized("In place") : Localization::localized("Side by side");
 }
 
-std::optional<QString> shotTip(const OverlayView& surface, const CaptureBar::Bar& bar,
+std::optional<QString> shotTip(const OverlayModel& surface, const CaptureBar::Bar& bar,
                                QPointF p) {
     const State& s = surface.state();
     const QString joint = QStringLiteral(" · ");
@@ -166,7 +166,7 @@ std::optional<QString> shotTip(const OverlayView& surface, const CaptureBar::Bar
 
 } // namespace
 
-QString BarClicks::pressLine(const OverlayView& surface, QPointF p) {
+QString BarClicks::pressLine(const OverlayModel& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     return QStringLiteral("Capture text: bar press at %1,%2 — pill %3…%4×%5…%6, live %7, translating %8")
@@ -175,7 +175,7 @@ QString BarClicks::pressLine(const OverlayView& surface, QPointF p) {
              flag(CaptureBar::pillLive(surface)), flag(s.translating));
 }
 
-bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
+bool BarClicks::takeClick(OverlayControls& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     if (surface.isReading() || s.colourResult)
@@ -187,7 +187,7 @@ bool BarClicks::takeClick(OverlayView& surface, QPointF p) {
     return takeShotClick(surface, bar, p);
 }
 
-std::optional<QString> BarClicks::chipName(const OverlayView& surface, QPointF p) {
+std::optional<QString> BarClicks::chipName(const OverlayModel& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     if (CaptureBar::collapsed(surface))
         return collapsedTip(surface, bar, p);

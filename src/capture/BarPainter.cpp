@@ -2,7 +2,7 @@
 
 #include "capture/CaptureBar.h"
 #include "capture/CaptureInk.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayCanvas.h"
 #include "core/Localization.h"
 #include "editor/EditorInk.h"
 #include "core/ShortcutHints.h"
@@ -32,11 +32,11 @@ void drawCentred(QPainter& painter, const QString& text, const QFont& font, cons
     painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
 }
 
-QColor glyphInk(const OverlayView& surface, bool picked) {
+QColor glyphInk(const OverlayCanvas& surface, bool picked) {
     return picked ? CaptureInk::onClay() : CaptureInk::ink(surface.isDark(), 0.92);
 }
 
-void chipGround(const OverlayView& surface, QPainter& painter, const QRectF& local, bool picked) {
+void chipGround(const OverlayCanvas& surface, QPainter& painter, const QRectF& local, bool picked) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(picked ? CaptureInk::clay() : CaptureInk::ink(surface.isDark(), 0.1));
     painter.drawRoundedRect(local, 7, 7);
@@ -46,7 +46,7 @@ QRectF withoutMenu(const QRectF& chip, const QRectF& menu) {
     return QRectF(chip.x(), chip.y(), chip.width() - menu.width(), chip.height());
 }
 
-void drawCollapsed(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawCollapsed(const OverlayCanvas& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
     const std::optional<CaptureBar::SecondExit> second = CaptureBar::secondExit(surface);
@@ -68,7 +68,7 @@ void drawCollapsed(const OverlayView& surface, QPainter& painter, const CaptureB
     BarPainter::drawClose(surface, painter, bar.close, s.closeHover);
 }
 
-void drawShot(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawShot(const OverlayCanvas& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     BarPainter::drawRatioChip(surface, painter, bar.button);
     BarPainter::drawLanguageChip(surface, painter, bar.language, bar.languageMenu);
@@ -88,7 +88,7 @@ void drawShot(const OverlayView& surface, QPainter& painter, const CaptureBar::B
         BarPainter::drawConfirmChip(surface, painter, bar.confirm, false);
 }
 
-void drawMenu(const OverlayView& surface, QPainter& painter, const CaptureBar::Bar& bar) {
+void drawMenu(const OverlayCanvas& surface, QPainter& painter, const CaptureBar::Bar& bar) {
     const State& s = surface.state();
     const bool dark = surface.isDark();
     const QRectF local = surface.toWidget(bar.panel);
@@ -124,7 +124,7 @@ void drawMenu(const OverlayView& surface, QPainter& painter, const CaptureBar::B
 
 } // namespace
 
-void BarPainter::draw(const OverlayView& surface, QPainter& painter) {
+void BarPainter::draw(const OverlayCanvas& surface, QPainter& painter) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const State& s = surface.state();
     const bool dark = surface.isDark();
@@ -150,7 +150,7 @@ void BarPainter::draw(const OverlayView& surface, QPainter& painter) {
     painter.restore();
 }
 
-void BarPainter::drawChip(const OverlayView& surface, QPainter& painter, const QRectF& chip,
+void BarPainter::drawChip(const OverlayCanvas& surface, QPainter& painter, const QRectF& chip,
                           const QString& symbol, const QString& key, bool picked) {
     const QRectF local = surface.toWidget(chip);
     chipGround(surface, painter, local, picked);
@@ -159,7 +159,7 @@ void BarPainter::drawChip(const OverlayView& surface, QPainter& painter, const Q
         drawHint(surface, painter, key, chip, picked);
 }
 
-void BarPainter::drawRatioChip(const OverlayView& surface, QPainter& painter,
+void BarPainter::drawRatioChip(const OverlayCanvas& surface, QPainter& painter,
                                const QRectF& chip) {
     const bool picked = !(surface.state().aspect == CropAspect::free);
     const QRectF local = surface.toWidget(chip);
@@ -176,7 +176,7 @@ void BarPainter::drawRatioChip(const OverlayView& surface, QPainter& painter,
         drawHint(surface, painter, QStringLiteral("R"), chip, picked);
 }
 
-void BarPainter::drawLanguageChip(const OverlayView& surface, QPainter& painter,
+void BarPainter::drawLanguageChip(const OverlayCanvas& surface, QPainter& painter,
                                   const QRectF& chip, const QRectF& menu) {
     const QRectF local = surface.toWidget(chip);
     const QColor ink = CaptureInk::ink(surface.isDark(), 0.92);
@@ -188,7 +188,7 @@ void BarPainter::drawLanguageChip(const OverlayView& surface, QPainter& painter,
         drawHint(surface, painter, QStringLiteral("T"), withoutMenu(chip, menu), false);
 }
 
-void BarPainter::drawPresentationChip(const OverlayView& surface, QPainter& painter,
+void BarPainter::drawPresentationChip(const OverlayCanvas& surface, QPainter& painter,
                                       const QRectF& chip, const QRectF& menu) {
     const State& s = surface.state();
     const bool picked = s.translateArmed;
@@ -206,7 +206,7 @@ void BarPainter::drawPresentationChip(const OverlayView& surface, QPainter& pain
         drawHint(surface, painter, QStringLiteral("M"), withoutMenu(chip, menu), picked);
 }
 
-void BarPainter::drawConfirmChip(const OverlayView& surface, QPainter& painter,
+void BarPainter::drawConfirmChip(const OverlayCanvas& surface, QPainter& painter,
                                  const QRectF& chip, bool hover) {
     const QRectF local = surface.toWidget(chip);
     chipGround(surface, painter, local, true);
@@ -232,7 +232,7 @@ void BarPainter::drawChevron(QPainter& painter, QPointF c, const QColor& ink) {
     painter.restore();
 }
 
-void BarPainter::drawMenuRows(const OverlayView& surface, QPainter& painter,
+void BarPainter::drawMenuRows(const OverlayCanvas& surface, QPainter& painter,
                               const QList<MenuRow>& rows) {
     const bool dark = surface.isDark();
     for (const MenuRow& row : rows) {
@@ -249,7 +249,7 @@ void BarPainter::drawMenuRows(const OverlayView& surface, QPainter& painter,
     }
 }
 
-void BarPainter::drawHint(const OverlayView& surface, QPainter& painter, const QString& letter,
+void BarPainter::drawHint(const OverlayCanvas& surface, QPainter& painter, const QString& letter,
                           const QRectF& chip, bool onClay) {
     QColor colour = onClay ? CaptureInk::onClay() : CaptureInk::ink(surface.isDark(), 0.5);
     if (onClay)
@@ -263,7 +263,7 @@ void BarPainter::drawHint(const OverlayView& surface, QPainter& painter, const Q
                      letter);
 }
 
-void BarPainter::drawClose(const OverlayView& surface, QPainter& painter, const QRectF& view,
+void BarPainter::drawClose(const OverlayCanvas& surface, QPainter& painter, const QRectF& view,
                            bool lit) {
     const bool dark = surface.isDark();
     const QRectF local = surface.toWidget(view);

@@ -2,7 +2,7 @@
 
 #include "capture/CaptureInk.h"
 #include "capture/LongStitcher.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayModel.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "editor/ColourSampler.h"
@@ -56,7 +56,7 @@ QRectF panelAt(const QRectF& capsule, double viewWidth, double wantedX, double w
     return QRectF(x, topOf(capsule) + 8, width, height);
 }
 
-void layOutMenus(const OverlayView& surface, CaptureBar::Bar& bar) {
+void layOutMenus(const OverlayModel& surface, CaptureBar::Bar& bar) {
     const State& s = surface.state();
     if (s.panel == State::Panel::none || s.mode != State::Mode::shot)
         return;
@@ -113,7 +113,7 @@ QString CaptureBar::lineTranslated() {
     return name ? filled("The words, in %@", *name) : Localization::localized("The words, in the other language");
 }
 
-QString CaptureBar::lineText(const OverlayView& surface) {
+QString CaptureBar::lineText(const OverlayModel& surface) {
     const State& s = surface.state();
     if (s.longNote)
         return *s.longNote;
@@ -159,7 +159,7 @@ QString CaptureBar::lineText(const OverlayView& surface) {
     return Localization::localized("Drag out an area · click a window · Space for the whole screen");
 }
 
-QStringList CaptureBar::measuredLines(const OverlayView& surface) {
+QStringList CaptureBar::measuredLines(const OverlayModel& surface) {
     const State& s = surface.state();
     QStringList lines{
         Localization::localized("Drag an edge to adjust · Return to capture"),
@@ -190,13 +190,13 @@ QStringList CaptureBar::measuredLines(const OverlayView& surface) {
     return lines;
 }
 
-bool CaptureBar::collapsed(const OverlayView& surface) {
+bool CaptureBar::collapsed(const OverlayModel& surface) {
     const State& s = surface.state();
     return s.mode == State::Mode::long_ || surface.isReading() || s.colourResult ||
            surface.preview().previewLong;
 }
 
-QString CaptureBar::middleLabel(const OverlayView& surface) {
+QString CaptureBar::middleLabel(const OverlayModel& surface) {
     const State& s = surface.state();
     if (s.colourResult)
         return ColourSampler::hex(s.colourResult->colour);
@@ -219,7 +219,7 @@ QString CaptureBar::middleLabel(const OverlayView& surface) {
     return QString();
 }
 
-std::optional<CaptureBar::SecondExit> CaptureBar::secondExit(const OverlayView& surface) {
+std::optional<CaptureBar::SecondExit> CaptureBar::secondExit(const OverlayModel& surface) {
     const State& s = surface.state();
     if (s.inPlaceImage)
         return SecondExit{s.inPlaceImage, {}, {}};
@@ -231,7 +231,7 @@ std::optional<CaptureBar::SecondExit> CaptureBar::secondExit(const OverlayView& 
     return std::nullopt;
 }
 
-bool CaptureBar::pillLive(const OverlayView& surface) {
+bool CaptureBar::pillLive(const OverlayModel& surface) {
     const State& s = surface.state();
     if (s.mode == State::Mode::long_ || surface.preview().previewLong || s.colourResult)
         return true;
@@ -240,7 +240,7 @@ bool CaptureBar::pillLive(const OverlayView& surface) {
     return !(s.readingPurpose == State::ReadingPurpose::translate && s.translating);
 }
 
-CaptureBar::Bar CaptureBar::layout(const OverlayView& surface) {
+CaptureBar::Bar CaptureBar::layout(const OverlayModel& surface) {
     const State& s = surface.state();
     Bar bar;
     double lineWidth = 0;

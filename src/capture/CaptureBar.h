@@ -11,7 +11,7 @@
 
 namespace quillane {
 
-class OverlayView;
+class OverlayModel;
 
 // The capture overlay's toolbar: a capsule near the bottom of the screen, computed afresh
 // from the overlay's state whenever drawing, presses, tool tips or hover need it, never
@@ -43,13 +43,13 @@ public:
 
     static constexpr double capsuleHeight = 34;
 
-    static Bar layout(const OverlayView& surface);
-    static QString lineText(const OverlayView& surface);
-    static QStringList measuredLines(const OverlayView& surface);
-    static bool collapsed(const OverlayView& surface);
-    static QString middleLabel(const OverlayView& surface);
-    static std::optional<SecondExit> secondExit(const OverlayView& surface);
-    static bool pillLive(const OverlayView& surface);
+    static Bar layout(const OverlayModel& surface);
+    static QString lineText(const OverlayModel& surface);
+    static QStringList measuredLines(const OverlayModel& surface);
+    static bool collapsed(const OverlayModel& surface);
+    static QString middleLabel(const OverlayModel& surface);
+    static std::optional<SecondExit> secondExit(const OverlayModel& surface);
+    static bool pillLive(const OverlayModel& surface);
     // "Translating into %@…" / "The words, in %@" for the current target.
     static QString lineTranslating();
     static QString lineTranslated();

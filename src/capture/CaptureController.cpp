@@ -19,7 +19,6 @@
 #include "platform/X11Shape.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QScreen>
@@ -48,36 +47,9 @@ CaptureController& CaptureController::shared() {
     return controller;
 }
 
-CaptureServices& CaptureController::services() {
-    static CaptureServices hooks;
-    return hooks;
-}
-
 std::function<void(const QString&, const QString&)>& CaptureController::alert() {
     static std::function<void(const QString&, const QString&)> shown = showAlert;
     return shown;
-}
-
-QScreen* CaptureController::screenUnderPointer() {
-    const QPoint pointer = QCursor::pos();
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry().contains(pointer))
-            return screen;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        return primary;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return screens.isEmpty() ? nullptr : screens.first();
-}
-
-QScreen* CaptureController::screenFor(const QRectF& rect) {
-    const QPointF centre = rect.center();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRectF frame = ScreenSpace::frame(screen);
-        if (centre.x() >= frame.left() && centre.x() < frame.right() && centre.y() >= frame.top() &&
-            centre.y() < frame.bottom())
-            return screen;
-    }
-    return screenUnderPointer();
 }
 
 QList<quint32> CaptureController::ownWindowIds() {

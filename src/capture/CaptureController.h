@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/CaptureOverlayWindow.h"
-#include "capture/CaptureServices.h"
+#include "capture/CaptureSession.h"
 #include "capture/CaptureSurface.h"
 #include "capture/LongBarPanel.h"
 #include "capture/PickableWindow.h"
@@ -21,36 +21,31 @@ namespace quillane {
 
 // Runs one screen capture from the moment it is asked for to the moment the overlay goes
 // away: refuses a second start, freezes the screen under the pointer, lists the windows a
-// click can pick, shows the overlay, answers its requests (CaptureResults) and undoes
+// click can pick, shows the overlay, hands its requests to the flows (CaptureResults,
+// CaptureTranslation, InPlaceTranslation), which see it as a CaptureSession, and undoes
 // everything in close(). Main thread only. Rectangles are y-up global points.
-class CaptureController : public QObject {
+class CaptureController : public CaptureSession {
     Q_OBJECT
 public:
     static CaptureController& shared();
-    // Filled by the application at start-up.
-    static CaptureServices& services();
 
     // Starts a capture of `on` (none: the screen under the pointer), putting `restoring`
     // back as the selection once the overlay is up. Silent while starting or shown.
-    void begin(const std::optional<QRectF>& restoring = std::nullopt, QScreen* on = nullptr);
-    // Ends the capture and puts back what it changed; harmless when nothing is up.
-    void close();
-    // "Capture failed: …" and the alert "The screen could not be captured".
-    void report(const QString& description);
-    void report(const ScreenGrabError& error);
+    void begin(const std::optional<QRectF>& restoring = std::nullopt,
+               QScreen* on = nullptr) override;
+    void close() override;
+    void report(const QString& description) override;
+    void report(const ScreenGrabError& error) override;
 
-    static QScreen* screenUnderPointer();
-    // The first screen whose frame holds the rectangle's centre, else the pointer's.
-    static QScreen* screenFor(const QRectF& rect);
     // "<owner> window <id> at layer <layer>" of the frontmost window at a point.
     static QString topmost(QPointF global);
 
     bool isStarting() const { return starting_; }
     bool isUp() const { return window_ != nullptr; }
-    CaptureSurface* surface() const { return surface_; }
+    CaptureSurface* surface() const override { return surface_; }
     CaptureOverlayWindow* window() const { return window_; }
-    QScreen* screen() const { return screen_; }
-    const std::optional<QImage>& backdrop() const { return backdrop_; }
+    QScreen* screen() const override { return screen_; }
+    const std::optional<QImage>& backdrop() const override { return backdrop_; }
     // Whether Escape is held as a system-wide key while the overlay is up.
     bool holdsEscape() const { return exitKey_ != nullptr; }
     LongBarPanel* doneBar() const { return doneBar_; }

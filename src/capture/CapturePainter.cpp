@@ -2,7 +2,7 @@
 
 #include "capture/BarPainter.h"
 #include "capture/CaptureInk.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayCanvas.h"
 #include "capture/ColourPainter.h"
 #include "capture/ResultCard.h"
 #include "capture/SelectionGeometry.h"
@@ -22,7 +22,7 @@ QString rounded(double value) {
     return QString::number(qint64(std::round(value)));
 }
 
-void paintLong(const OverlayView& surface, QPainter& painter, const QRectF& selection) {
+void paintLong(const OverlayCanvas& surface, QPainter& painter, const QRectF& selection) {
     const QRectF local = surface.toWidget(surface.toView(selection));
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
@@ -43,7 +43,7 @@ void paintLong(const OverlayView& surface, QPainter& painter, const QRectF& sele
     BarPainter::draw(surface, painter);
 }
 
-void paintChoosing(const OverlayView& surface, QPainter& painter, const QRectF& global) {
+void paintChoosing(const OverlayCanvas& surface, QPainter& painter, const QRectF& global) {
     const State& s = surface.state();
     const QRectF local = surface.toView(global);
     CapturePainter::drawBackdrop(surface, painter, local);
@@ -58,7 +58,7 @@ void paintChoosing(const OverlayView& surface, QPainter& painter, const QRectF& 
 
 } // namespace
 
-std::optional<QRectF> CapturePainter::highlightedRect(const OverlayView& surface) {
+std::optional<QRectF> CapturePainter::highlightedRect(const OverlayCanvas& surface) {
     const State& s = surface.state();
     if (surface.preview().previewSelection)
         return surface.preview().previewSelection;
@@ -71,7 +71,7 @@ std::optional<QRectF> CapturePainter::highlightedRect(const OverlayView& surface
     return std::nullopt;
 }
 
-void CapturePainter::drawBackdrop(const OverlayView& surface, QPainter& painter,
+void CapturePainter::drawBackdrop(const OverlayCanvas& surface, QPainter& painter,
                                   const QRectF& view, bool dimmed) {
     const QImage& backdrop = dimmed ? surface.dimmedBackdrop() : surface.backdrop();
     const double scale = double(backdrop.width()) / std::max(1.0, surface.viewBounds().width());
@@ -84,7 +84,7 @@ void CapturePainter::drawBackdrop(const OverlayView& surface, QPainter& painter,
     painter.restore();
 }
 
-void CapturePainter::paint(const OverlayView& surface, QPainter& painter) {
+void CapturePainter::paint(const OverlayCanvas& surface, QPainter& painter) {
     const State& s = surface.state();
     painter.setRenderHint(QPainter::Antialiasing);
     if (s.mode == State::Mode::long_ && s.selection) {
@@ -106,7 +106,7 @@ void CapturePainter::paint(const OverlayView& surface, QPainter& painter) {
     BarPainter::draw(surface, painter);
 }
 
-void CapturePainter::drawBorder(const OverlayView& surface, QPainter& painter,
+void CapturePainter::drawBorder(const OverlayCanvas& surface, QPainter& painter,
                                 const QRectF& view, bool strong) {
     const QRectF local = surface.toWidget(view);
     QColor clay = CaptureInk::claySoft();
@@ -118,7 +118,7 @@ void CapturePainter::drawBorder(const OverlayView& surface, QPainter& painter,
     painter.drawRect(local.adjusted(-1, -1, 1, 1));
 }
 
-void CapturePainter::drawHandles(const OverlayView& surface, QPainter& painter,
+void CapturePainter::drawHandles(const OverlayCanvas& surface, QPainter& painter,
                                  const QRectF& view) {
     painter.setBrush(CaptureInk::claySoft());
     painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.5f), 1));
@@ -129,7 +129,7 @@ void CapturePainter::drawHandles(const OverlayView& surface, QPainter& painter,
     }
 }
 
-QString CapturePainter::sizeText(const OverlayView& surface, const QRectF& rect) {
+QString CapturePainter::sizeText(const OverlayCanvas& surface, const QRectF& rect) {
     const QString size = rounded(rect.width()) + QStringLiteral(" × ") + rounded(rect.height());
     const CropAspect aspect = surface.state().aspect;
     return aspect == CropAspect::free ? size : aspect.title() + QStringLiteral("  ") + size;
@@ -143,7 +143,7 @@ QRectF CapturePainter::sizeLabelBox(const QRectF& local, const QSizeF& box, doub
     return QRectF(QPointF(local.x(), bottom), box);
 }
 
-void CapturePainter::drawSize(const OverlayView& surface, QPainter& painter,
+void CapturePainter::drawSize(const OverlayCanvas& surface, QPainter& painter,
                               const QRectF& global, const QRectF& view) {
     const QString text = sizeText(surface, global);
     const QFont font = CaptureInk::fixedDigitsFont(11, QFont::Medium);

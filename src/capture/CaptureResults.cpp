@@ -1,6 +1,6 @@
 #include "capture/CaptureResults.h"
 
-#include "capture/CaptureController.h"
+#include "capture/CaptureSession.h"
 #include "capture/CaptureSurface.h"
 #include "capture/PictureCut.h"
 #include "core/Localization.h"
@@ -54,11 +54,11 @@ void copyPicture(const QByteArray& png, const QString& path) {
     Pasteboard::general().write(item);
 }
 
-void grabWindowLater(CaptureController& controller, const PickableWindow& window,
+void grabWindowLater(CaptureSession& session, const PickableWindow& window,
                      const std::optional<QString>& from, bool editAfter) {
     QApplication::sync();
-    QPointer<CaptureController> self(&controller);
-    QTimer::singleShot(CaptureResults::repaintMs, &controller, [self, window, from, editAfter] {
+    QPointer<CaptureSession> self(&session);
+    QTimer::singleShot(CaptureResults::repaintMs, &session, [self, window, from, editAfter] {
         const ScreenGrab::Answer answer = ScreenGrab::windowImage(window.id);
         if (const auto* error = std::get_if<ScreenGrabError>(&answer)) {
             self->report(*error);
@@ -76,107 +76,107 @@ std::optional<QString> ownerOf(const PickableWindow& window) {
 
 // --- Pictures ---
 
-void CaptureResults::finish(CaptureController& controller, const QRectF& rect,
+void CaptureResults::finish(CaptureSession& session, const QRectF& rect,
                             std::optional<LastCapture::Kind> kind, bool editAfter) {
-    if (!controller.backdrop() || !controller.screen()) {
+    if (!session.backdrop() || !session.screen()) {
         QuillaneLog::write(QStringLiteral("Capture: cancelled"));
-        controller.close();
+        session.close();
         return;
     }
-    const QRectF frame = ScreenSpace::frame(controller.screen());
-    const std::optional<QImage> picture = PictureCut::crop(*controller.backdrop(), rect, frame);
-    controller.close();
+    const QRectF frame = ScreenSpace::frame(session.screen());
+    const std::optional<QImage> picture = PictureCut::crop(*session.backdrop(), rect, frame);
+    session.close();
     if (!picture) {
-        controller.report(unreadable());
+        session.report(unreadable());
         return;
     }
     const LastCapture::Kind stored =
         kind.value_or(rect == frame ? LastCapture::Kind::screen : LastCapture::Kind::area);
     LastCapture::remember(stored, rect);
-    commit(controller, *picture, std::nullopt, editAfter);
+    commit(session, *picture, std::nullopt, editAfter);
 }
 
-void CaptureResults::pick(CaptureController& controller, const PickableWindow& window) {
+void CaptureResults::pick(CaptureSession& session, const PickableWindow& window) {
     LastCapture::remember(LastCapture::Kind::window, window.frame, window.id);
     if (window.isOwn) {
-        takeOwnWindow(controller, window, false);
+        takeOwnWindow(session, window, false);
         return;
     }
-    controller.close();
+    session.close();
     QuillaneLog::write(QStringLiteral("Capture: window %1 of %2").arg(window.id).arg(window.owner));
-    grabWindowLater(controller, window, ownerOf(window), false);
+    grabWindowLater(session, window, ownerOf(window), false);
 }
 
-void CaptureResults::takeOwnWindow(CaptureController& controller, const PickableWindow& window,
+void CaptureResults::takeOwnWindow(CaptureSession& session, const PickableWindow& window,
                                    bool editAfter) {
-    if (!controller.backdrop() || !controller.screen()) {
+    if (!session.backdrop() || !session.screen()) {
         QuillaneLog::write(QStringLiteral("Capture: cancelled"));
-        controller.close();
+        session.close();
         return;
     }
     const std::optional<QImage> picture =
-        PictureCut::crop(*controller.backdrop(), window.frame,
-                         ScreenSpace::frame(controller.screen()));
-    controller.close();
+        PictureCut::crop(*session.backdrop(), window.frame,
+                         ScreenSpace::frame(session.screen()));
+    session.close();
     QuillaneLog::write(
         QStringLiteral("Capture: own window %1 cut from the backdrop").arg(window.id));
     if (!picture) {
-        controller.report(unreadable());
+        session.report(unreadable());
         return;
     }
-    commit(controller, *picture, ownerOf(window), editAfter);
+    commit(session, *picture, ownerOf(window), editAfter);
 }
 
-void CaptureResults::edit(CaptureController& controller, const CaptureTarget& target) {
+void CaptureResults::edit(CaptureSession& session, const CaptureTarget& target) {
     if (const auto* region = std::get_if<QRectF>(&target)) {
-        finish(controller, *region, std::nullopt, true);
+        finish(session, *region, std::nullopt, true);
         return;
     }
     const PickableWindow& window = std::get<PickableWindow>(target);
     LastCapture::remember(LastCapture::Kind::window, window.frame, window.id);
     if (window.isOwn) {
-        takeOwnWindow(controller, window, true);
+        takeOwnWindow(session, window, true);
         return;
     }
-    controller.close();
-    grabWindowLater(controller, window, std::nullopt, true);
+    session.close();
+    grabWindowLater(session, window, std::nullopt, true);
 }
 
-void CaptureResults::finishLong(CaptureController& controller, const QImage& picture) {
-    if (CaptureSurface* surface = controller.surface())
+void CaptureResults::finishLong(CaptureSession& session, const QImage& picture) {
+    if (CaptureSurface* surface = session.surface())
         if (const std::optional<QRectF> selection = surface->state().selection)
             LastCapture::remember(LastCapture::Kind::long_, *selection);
-    controller.close();
-    commit(controller, picture, std::nullopt, false);
+    session.close();
+    commit(session, picture, std::nullopt, false);
 }
 
 QString CaptureResults::fileName(const QDateTime& at) {
     return Inbox::captureFileName(at);
 }
 
-bool CaptureResults::commit(CaptureController& controller, const QImage& picture,
+bool CaptureResults::commit(CaptureSession& session, const QImage& picture,
                             const std::optional<QString>& from, bool editAfter) {
     const Inbox::CaptureFile file = Inbox::writeCapture(picture);
     if (file.failure == Inbox::CaptureFile::Failure::encoding) {
-        controller.report(Localization::localized("The picture could not be encoded."));
+        session.report(Localization::localized("The picture could not be encoded."));
         return false;
     }
     if (file.failure == Inbox::CaptureFile::Failure::writing) {
-        controller.report(file.error);
+        session.report(file.error);
         return false;
     }
     copyPicture(file.png, file.path);
-    if (CaptureController::services().acceptCapture)
-        CaptureController::services().acceptCapture(file.path, from);
+    if (CaptureSession::services().acceptCapture)
+        CaptureSession::services().acceptCapture(file.path, from);
     const QString name = QFileInfo(file.path).fileName();
     QuillaneLog::write(QStringLiteral("Capture: %1×%2 → %3")
                            .arg(picture.width())
                            .arg(picture.height())
                            .arg(name));
     if (editAfter)
-        QTimer::singleShot(0, &controller, [path = file.path, name] {
-            if (CaptureController::services().openInEditor)
-                CaptureController::services().openInEditor(path);
+        QTimer::singleShot(0, &session, [path = file.path, name] {
+            if (CaptureSession::services().openInEditor)
+                CaptureSession::services().openInEditor(path);
             QuillaneLog::write(QStringLiteral("Capture: editor opened on ") + name);
         });
     return true;
@@ -196,37 +196,37 @@ void CaptureResults::put(const QString& text, QMimeData& pasteboard) {
 
 // --- Again ---
 
-void CaptureResults::restoreLast(CaptureController& controller) {
+void CaptureResults::restoreLast(CaptureSession& session) {
     const std::optional<LastCapture> last = LastCapture::stored();
     if (!last)
         return;
     QuillaneLog::write(QStringLiteral("Capture again: ") + last->description());
-    if (controller.screen() && controller.surface()) {
-        const QRectF frame = ScreenSpace::frame(controller.screen());
+    if (session.screen() && session.surface()) {
+        const QRectF frame = ScreenSpace::frame(session.screen());
         if (last->rect.intersects(frame)) {
-            controller.surface()->restore(last->rect);
+            session.surface()->restore(last->rect);
             return;
         }
     }
-    controller.close();
-    QScreen* screen = CaptureController::screenFor(last->rect);
+    session.close();
+    QScreen* screen = CaptureSession::screenFor(last->rect);
     // A frame stored on a screen no longer there is held to the chosen one; nothing of it
     // left, nothing is put back.
     const QRectF onScreen = last->rect.intersected(ScreenSpace::frame(screen));
-    controller.begin(isUsableRect(onScreen) ? std::optional(onScreen) : std::nullopt, screen);
+    session.begin(isUsableRect(onScreen) ? std::optional(onScreen) : std::nullopt, screen);
 }
 
 // --- Text ---
 
-void CaptureResults::read(CaptureController& controller, const QRectF& rect) {
-    QPointer<CaptureSurface> surface(controller.surface());
-    if (!controller.backdrop() || !controller.screen()) {
+void CaptureResults::read(CaptureSession& session, const QRectF& rect) {
+    QPointer<CaptureSurface> surface(session.surface());
+    if (!session.backdrop() || !session.screen()) {
         if (surface)
             surface->showReading(std::nullopt);
         return;
     }
     const std::optional<QImage> picture =
-        PictureCut::crop(*controller.backdrop(), rect, ScreenSpace::frame(controller.screen()));
+        PictureCut::crop(*session.backdrop(), rect, ScreenSpace::frame(session.screen()));
     if (!picture) {
         if (surface)
             surface->showReading(std::nullopt);
@@ -242,20 +242,20 @@ void CaptureResults::read(CaptureController& controller, const QRectF& rect) {
     });
 }
 
-void CaptureResults::finishText(CaptureController& controller, const QString& text) {
+void CaptureResults::finishText(CaptureSession& session, const QString& text) {
     put(text);
-    controller.close();
-    if (CaptureController::services().hangText)
-        CaptureController::services().hangText(text);
+    session.close();
+    if (CaptureSession::services().hangText)
+        CaptureSession::services().hangText(text);
     QuillaneLog::write(QStringLiteral("Capture text: %1 character(s) on the line")
                            .arg(Graphemes::count(text)));
 }
 
-void CaptureResults::finishColour(CaptureController& controller, const QString& value) {
+void CaptureResults::finishColour(CaptureSession& session, const QString& value) {
     put(value);
-    controller.close();
-    if (CaptureController::services().hangText)
-        CaptureController::services().hangText(value);
+    session.close();
+    if (CaptureSession::services().hangText)
+        CaptureSession::services().hangText(value);
     QuillaneLog::write(QStringLiteral("Capture colour: %1 on the line").arg(value));
 }
 

@@ -108,6 +108,8 @@ struct CaptureState {
     bool isNothing() const { return reading && std::holds_alternative<Nothing>(*reading); }
     bool isDrawing() const { return std::holds_alternative<Drawing>(press); }
     bool isIdle() const { return std::holds_alternative<Idle>(press); }
+    // A shot with nothing read yet: the area is still being chosen.
+    bool isChoosing() const { return mode == Mode::shot && !reading; }
 
     // A selection with no chosen window: handles and moving work.
     bool frameIsResizable() const { return selection.has_value() && !chosenWindow.has_value(); }

@@ -5,6 +5,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/CapturePainter.h"
 #include "capture/LastCapture.h"
+#include "capture/OverlayActions.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 #include "core/QuillaneLog.h"
@@ -157,7 +158,7 @@ void CaptureSurface::showReading(const std::optional<QString>& text) {
     }
     QuillaneLog::write(QStringLiteral("Capture text: %1 character(s)").arg(Graphemes::count(words)));
     if (state_.readingPurpose == CaptureState::ReadingPurpose::translate)
-        SurfaceControl::askTranslation(*this, words);
+        OverlayActions::askTranslation(*this, words);
 }
 
 void CaptureSurface::showInPlaceTranslation(const std::optional<QImage>& image,

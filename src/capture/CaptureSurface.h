@@ -3,7 +3,8 @@
 #include "capture/CaptureState.h"
 #include "capture/CaptureTarget.h"
 #include "capture/LongStitcher.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayCanvas.h"
+#include "capture/OverlayControls.h"
 #include "capture/PresentationSetting.h"
 
 #include <QImage>
@@ -23,7 +24,7 @@ namespace quillane {
 // calls. Pointer and keys are SurfaceControl's, painting CapturePainter's, the toolbar
 // CaptureBar's. Inside, points are y-up: view points from the screen's bottom-left corner,
 // global points as ScreenSpace has them.
-class CaptureSurface : public QWidget, public OverlayView {
+class CaptureSurface : public QWidget, public OverlayCanvas, public OverlayControls {
     Q_OBJECT
 public:
     using Requests = CaptureRequests;

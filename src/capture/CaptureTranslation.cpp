@@ -1,7 +1,7 @@
 #include "capture/CaptureTranslation.h"
 
-#include "capture/CaptureController.h"
 #include "capture/CaptureResults.h"
+#include "capture/CaptureSession.h"
 #include "capture/CaptureSurface.h"
 #include "capture/LastCapture.h"
 #include "capture/TranslationRequests.h"
@@ -151,11 +151,11 @@ void CaptureTranslation::translate(QPointer<CaptureSurface> surface, const QStri
     });
 }
 
-void CaptureTranslation::finishTranslation(CaptureController& controller, const QString& text) {
+void CaptureTranslation::finishTranslation(CaptureSession& session, const QString& text) {
     CaptureResults::put(text);
-    controller.close();
-    if (CaptureController::services().hangText)
-        CaptureController::services().hangText(text);
+    session.close();
+    if (CaptureSession::services().hangText)
+        CaptureSession::services().hangText(text);
     const QString held = QGuiApplication::clipboard()->text();
     const bool holds = QGuiApplication::clipboard()->mimeData() &&
                        QGuiApplication::clipboard()->mimeData()->hasText();

@@ -1,7 +1,7 @@
 #include "capture/ColourPainter.h"
 
 #include "capture/CaptureInk.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayCanvas.h"
 #include "capture/SurfaceControl.h"
 #include "editor/ColourLoupe.h"
 #include "editor/ColourSampler.h"
@@ -22,7 +22,7 @@ double heldInside(double low, double high, double wanted, double size) {
 
 } // namespace
 
-void ColourPainter::drawAim(const OverlayView& surface, QPainter& painter) {
+void ColourPainter::drawAim(const OverlayCanvas& surface, QPainter& painter) {
     const CaptureState& s = surface.state();
     const QRectF bounds = surface.viewBounds();
     if (!s.colourAiming || !s.colourHover)
@@ -46,8 +46,8 @@ QRectF ColourPainter::cardRect(QPointF p, const QSizeF& size, const QRectF& boun
                   size.height());
 }
 
-void ColourPainter::drawCard(const OverlayView& surface, QPainter& painter) {
-    CaptureState& s = const_cast<OverlayView&>(surface).state();
+void ColourPainter::drawCard(const OverlayCanvas& surface, QPainter& painter) {
+    CaptureState& s = const_cast<OverlayCanvas&>(surface).state();
     if (!s.colourResult)
         return;
     const bool dark = surface.isDark();

@@ -7,14 +7,14 @@ class QPainter;
 
 namespace quillane {
 
-class OverlayView;
+class OverlayCanvas;
 
 // The colour picker on the capture overlay: the loupe while aiming, and once a colour is
 // taken the card beside the pixel with its swatch, hex text, leader line and ring.
 class ColourPainter {
 public:
-    static void drawAim(const OverlayView& surface, QPainter& painter);
-    static void drawCard(const OverlayView& surface, QPainter& painter);
+    static void drawAim(const OverlayCanvas& surface, QPainter& painter);
+    static void drawCard(const OverlayCanvas& surface, QPainter& painter);
     // The card's place for a pixel at `point` (view, y-up), kept 12 pt inside the bounds.
     static QRectF cardRect(QPointF point, const QSizeF& size, const QRectF& bounds);
 };

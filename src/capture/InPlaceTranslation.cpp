@@ -1,7 +1,7 @@
 #include "capture/InPlaceTranslation.h"
 
-#include "capture/CaptureController.h"
 #include "capture/AnswerCheck.h"
+#include "capture/CaptureSession.h"
 #include "capture/PictureCut.h"
 #include "capture/TranslationRequests.h"
 #include "core/QuillaneLog.h"
@@ -67,11 +67,11 @@ QStringList pendingTexts(const InPlaceTranslation::Reading& reading) {
 
 } // namespace
 
-void InPlaceTranslation::readInPlace(CaptureController& controller, QPointer<CaptureSurface> surface,
+void InPlaceTranslation::readInPlace(CaptureSession& session, QPointer<CaptureSurface> surface,
                                      const QRectF& rect) {
-    readCut(surface, controller.backdrop() && controller.screen()
-                         ? PictureCut::crop(*controller.backdrop(), rect,
-                                                ScreenSpace::frame(controller.screen()))
+    readCut(surface, session.backdrop() && session.screen()
+                         ? PictureCut::crop(*session.backdrop(), rect,
+                                                ScreenSpace::frame(session.screen()))
                          : std::nullopt);
 }
 

@@ -13,7 +13,7 @@
 
 namespace quillane {
 
-class CaptureController;
+class CaptureSession;
 
 // Reading an area and translating it in place: the area's paragraphs are read off the main
 // thread, those already in the target language set aside, the others translated in one batch
@@ -21,7 +21,7 @@ class CaptureController;
 // the surface's latest request delivers. Main thread, except reading and painting.
 class InPlaceTranslation {
 public:
-    static void readInPlace(CaptureController& controller, QPointer<CaptureSurface> surface,
+    static void readInPlace(CaptureSession& session, QPointer<CaptureSurface> surface,
                             const QRectF& rect);
     // The same for a cut already made (none: nothing could be cut).
     static void readCut(QPointer<CaptureSurface> surface, const std::optional<QImage>& cut);

@@ -3,7 +3,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/GrabFailure.h"
 #include "capture/LongStitcher.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayControls.h"
 #include "capture/PictureCut.h"
 #include "core/QuillaneLog.h"
 #include "platform/ScreenGrab.h"
@@ -29,7 +29,7 @@ const char* decisionName(LongCapture::Decision decision) {
 }
 
 // The area as the frozen picture had it, for a first frame when no grab can be had.
-std::optional<QImage> frozenArea(const OverlayView& surface, const QRectF& rect) {
+std::optional<QImage> frozenArea(const OverlayModel& surface, const QRectF& rect) {
     return PictureCut::crop(surface.backdrop(), rect, surface.screenFrame());
 }
 
@@ -48,7 +48,7 @@ LongCapture::Decision LongCapture::decide(int frames, bool hasSelection) {
     return hasSelection ? Decision::ordinary : Decision::nothing;
 }
 
-void LongCapture::enter(OverlayView& surface, const QRectF& rect) {
+void LongCapture::enter(OverlayControls& surface, const QRectF& rect) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -73,7 +73,7 @@ void LongCapture::enter(OverlayView& surface, const QRectF& rect) {
     surface.sampling().start();
 }
 
-void LongCapture::sample(OverlayView& surface) {
+void LongCapture::sample(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode != State::Mode::long_ || !s.selection || s.busy)
         return;
@@ -92,7 +92,7 @@ void LongCapture::sample(OverlayView& surface) {
     s.busy = false;
 }
 
-void LongCapture::finish(OverlayView& surface) {
+void LongCapture::finish(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode != State::Mode::long_)
         return;
@@ -118,7 +118,7 @@ void LongCapture::finish(OverlayView& surface) {
     }
 }
 
-void LongCapture::press(OverlayView& surface, QPointF p) {
+void LongCapture::press(OverlayControls& surface, QPointF p) {
     const CaptureBar::Bar bar = CaptureBar::layout(surface);
     const bool onPill = bar.done.contains(p);
     const bool onClose = bar.close.contains(p);
@@ -133,7 +133,7 @@ void LongCapture::press(OverlayView& surface, QPointF p) {
     }
 }
 
-void LongCapture::setPointerOnBar(OverlayView& surface, const std::optional<QPointF>& global) {
+void LongCapture::setPointerOnBar(OverlayControls& surface, const std::optional<QPointF>& global) {
     State& s = surface.state();
     bool overDone = false;
     bool overClose = false;

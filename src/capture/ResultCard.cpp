@@ -1,7 +1,7 @@
 #include "capture/ResultCard.h"
 
 #include "capture/CaptureInk.h"
-#include "capture/OverlayView.h"
+#include "capture/OverlayCanvas.h"
 #include "core/Localization.h"
 
 #include <QPainter>
@@ -64,7 +64,7 @@ double ResultCard::textHeight(const QString& text, const QFont& font, double wid
     return std::ceil(layOut(layout, width));
 }
 
-QList<ResultCard::Item> ResultCard::items(const OverlayView& surface) {
+QList<ResultCard::Item> ResultCard::items(const OverlayCanvas& surface) {
     const State& s = surface.state();
     if (s.translating)
         return {{Localization::localized("Translating…"), 13, 0.93, 19}};
@@ -161,8 +161,8 @@ QRectF ResultCard::placed(const QList<Item>& items, double w, const QRectF& s, c
     return *card;
 }
 
-void ResultCard::draw(const OverlayView& surface, QPainter& painter, const QRectF& selection) {
-    CaptureState& s = const_cast<OverlayView&>(surface).state();
+void ResultCard::draw(const OverlayCanvas& surface, QPainter& painter, const QRectF& selection) {
+    CaptureState& s = const_cast<OverlayCanvas&>(surface).state();
     if (!s.reading && !surface.preview().previewReading)
         return;
     if (s.inPlaceImage) {
@@ -184,7 +184,7 @@ void ResultCard::draw(const OverlayView& surface, QPainter& painter, const QRect
             rows += std::max(1, int(std::ceil(measured.heights[i] / list[i].line)));
     }
     const bool animated = surface.words().has_value() && !s.translating;
-    const_cast<OverlayView&>(surface).noteReveal(texts.join(QChar(0x0001)), rows, animated);
+    const_cast<OverlayCanvas&>(surface).noteReveal(texts.join(QChar(0x0001)), rows, animated);
 
     const bool dark = surface.isDark();
     const QRectF local = surface.toWidget(card);
@@ -235,7 +235,7 @@ void ResultCard::draw(const OverlayView& surface, QPainter& painter, const QRect
     }
 }
 
-void ResultCard::drawInPlace(const OverlayView& surface, QPainter& painter, const QImage& image,
+void ResultCard::drawInPlace(const OverlayCanvas& surface, QPainter& painter, const QImage& image,
                              const QRectF& selection) {
     const State& s = surface.state();
     const QRectF r = surface.toWidget(selection);

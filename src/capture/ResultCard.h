@@ -11,7 +11,7 @@ class QPainter;
 
 namespace quillane {
 
-class OverlayView;
+class OverlayCanvas;
 
 // The card that shows a reading on the frozen picture (the words, "Reading…", "No text
 // found", the words over their translation), laid over or beside the selection, and the
@@ -32,7 +32,7 @@ public:
         bool cut = false;
     };
 
-    static QList<Item> items(const OverlayView& surface);
+    static QList<Item> items(const OverlayCanvas& surface);
     // The card's width for a selection width inside bounds of a width.
     static double width(double selectionWidth, double boundsWidth);
     static Measured measure(const QList<Item>& items, double width, double boundsHeight);
@@ -44,8 +44,8 @@ public:
     static double textHeight(const QString& text, const QFont& font, double width);
     static QFont itemFont(double size);
 
-    static void draw(const OverlayView& surface, QPainter& painter, const QRectF& selection);
-    static void drawInPlace(const OverlayView& surface, QPainter& painter, const QImage& image,
+    static void draw(const OverlayCanvas& surface, QPainter& painter, const QRectF& selection);
+    static void drawInPlace(const OverlayCanvas& surface, QPainter& painter, const QImage& image,
                             const QRectF& selection);
 };
 

@@ -2,18 +2,16 @@
 
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
-#include "capture/OverlayView.h"
 #include "capture/LongCapture.h"
+#include "capture/OverlayActions.h"
+#include "capture/OverlayControls.h"
+#include "capture/WholeNumber.h"
 #include "capture/WindowPick.h"
-#include "core/Localization.h"
 #include "core/QuillaneLog.h"
 #include "editor/ColourSampler.h"
-#include "platform/Graphemes.h"
-#include "settings/TranslationCatalogue.h"
-#include "settings/TranslationTargets.h"
 
 #include <QLineF>
-#include <cmath>
+#include <algorithm>
 
 namespace quillane {
 
@@ -22,45 +20,32 @@ namespace {
 using State = CaptureState;
 
 bool inShot(const State& s) { return s.mode == State::Mode::shot; }
-bool choosing(const State& s) { return inShot(s) && !s.reading; }
 
-QString whole(double number) { return QString::number(qint64(std::trunc(number))); }
-
-QString sizeText(const QRectF& rect) {
-    return whole(rect.width()) + QStringLiteral("×") + whole(rect.height());
-}
-
-void clearArms(State& s) {
-    s.longArmed = false;
-    s.readArmed = false;
-    s.translateArmed = false;
-}
-
-void applyArm(OverlayView& surface) {
+void applyArm(OverlayControls& surface) {
     State& s = surface.state();
     if (!s.selection)
         return;
     if (s.longArmed)
         LongCapture::enter(surface, *s.selection);
     else if (s.readArmed)
-        SurfaceControl::startReading(surface, *s.selection, State::ReadingPurpose::hang);
+        OverlayActions::startReading(surface, *s.selection, State::ReadingPurpose::hang);
     else if (s.translateArmed)
-        SurfaceControl::beginTranslation(surface, *s.selection);
+        OverlayActions::beginTranslation(surface, *s.selection);
 }
 
-void finishTaken(OverlayView& surface) {
+void finishTaken(OverlayControls& surface) {
     const State& s = surface.state();
     if (s.colourResult)
         surface.requests.onFinishColour(ColourSampler::hex(s.colourResult->colour));
     else
-        SurfaceControl::finishReading(surface);
+        OverlayActions::finishReading(surface);
 }
 
 } // namespace
 
 // --- The mouse ---
 
-void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick) {
+void SurfaceControl::mouseDown(OverlayControls& surface, QPointF p, bool doubleClick) {
     State& s = surface.state();
     if (surface.isReading() || s.colourResult) {
         BarClicks::takeClick(surface, p);
@@ -81,7 +66,7 @@ void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick
     const QPointF g = surface.toGlobal(p);
     if (s.selection) {
         if (doubleClick && WindowPick::holds(*s.selection, g)) {
-            surface.post([&surface] { confirm(surface); });
+            surface.post([&surface] { OverlayActions::confirm(surface); });
             return;
         }
         if (s.frameIsResizable()) {
@@ -103,7 +88,7 @@ void SurfaceControl::mouseDown(OverlayView& surface, QPointF p, bool doubleClick
     surface.redraw();
 }
 
-void SurfaceControl::mouseDragged(OverlayView& surface, QPointF g) {
+void SurfaceControl::mouseDragged(OverlayControls& surface, QPointF g) {
     State& s = surface.state();
     const QRectF bounds = surface.screenFrame();
     if (const auto* drawing = std::get_if<State::Drawing>(&s.press)) {
@@ -133,7 +118,7 @@ void SurfaceControl::mouseDragged(OverlayView& surface, QPointF g) {
     surface.redraw();
 }
 
-void SurfaceControl::mouseUp(OverlayView& surface) {
+void SurfaceControl::mouseUp(OverlayControls& surface) {
     State& s = surface.state();
     const State::Press press = s.press;
     const bool dragged = s.dragged;
@@ -162,7 +147,7 @@ void SurfaceControl::mouseUp(OverlayView& surface) {
     choose(surface, *window);
 }
 
-void SurfaceControl::rightMouseDown(OverlayView& surface) {
+void SurfaceControl::rightMouseDown(OverlayControls& surface) {
     surface.requests.onCancel();
 }
 
@@ -186,7 +171,7 @@ int SurfaceControl::loggedCode(int key) {
     }
 }
 
-bool SurfaceControl::keyDown(OverlayView& surface, int key) {
+bool SurfaceControl::keyDown(OverlayControls& surface, int key) {
     State& s = surface.state();
     const QString phase = s.mode == State::Mode::long_ ? QStringLiteral("long")
                           : s.reading                  ? QStringLiteral("reading")
@@ -194,31 +179,32 @@ bool SurfaceControl::keyDown(OverlayView& surface, int key) {
     QuillaneLog::write(QStringLiteral("Capture: key %1 (%2)").arg(loggedCode(key)).arg(phase));
     switch (key) {
     case Qt::Key_A:
-        if (choosing(s) && s.againShown)
+        if (s.isChoosing() && s.againShown)
             surface.post([&surface] { surface.requests.onAgain(); });
         return true;
     case Qt::Key_W:
-        if (choosing(s))
-            armRead(surface);
+        if (s.isChoosing())
+            OverlayActions::armRead(surface);
         return true;
     case Qt::Key_E:
-        if (choosing(s))
-            surface.post([&surface] { surface.requests.onEdit(editTarget(surface)); });
+        if (s.isChoosing())
+            surface.post(
+                [&surface] { surface.requests.onEdit(OverlayActions::editTarget(surface)); });
         return true;
     case Qt::Key_R:
-        if (choosing(s)) {
-            cycleAspect(surface);
+        if (s.isChoosing()) {
+            OverlayActions::cycleAspect(surface);
             s.panel = State::Panel::none;
             surface.redraw();
         }
         return true;
     case Qt::Key_T:
         if (inShot(s))
-            cycleLanguage(surface);
+            OverlayActions::cycleLanguage(surface);
         return true;
     case Qt::Key_I:
-        if (choosing(s) && !s.colourResult)
-            armColour(surface);
+        if (s.isChoosing() && !s.colourResult)
+            OverlayActions::armColour(surface);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -229,18 +215,18 @@ bool SurfaceControl::keyDown(OverlayView& surface, int key) {
         else if (s.mode == State::Mode::long_)
             LongCapture::finish(surface);
         else
-            confirm(surface);
+            OverlayActions::confirm(surface);
         return true;
     case Qt::Key_L:
-        if (choosing(s))
-            longChip(surface);
+        if (s.isChoosing())
+            OverlayActions::longChip(surface);
         return true;
     case Qt::Key_M:
         if (inShot(s))
-            translateNow(surface);
+            OverlayActions::translateNow(surface);
         return true;
     case Qt::Key_Space:
-        if (choosing(s))
+        if (s.isChoosing())
             selectScreen(surface);
         return true;
     case Qt::Key_Escape:
@@ -256,22 +242,9 @@ bool SurfaceControl::keyDown(OverlayView& surface, int key) {
     }
 }
 
-// --- Actions ---
+// --- Choosing a window or the whole screen ---
 
-void SurfaceControl::confirm(OverlayView& surface) {
-    State& s = surface.state();
-    if (s.colourAiming || s.colourResult)
-        return;
-    const QRectF whole = s.selection.value_or(surface.screenFrame());
-    if (s.translateArmed)
-        beginTranslation(surface, whole);
-    else if (s.chosenWindow)
-        surface.requests.onPick(*s.chosenWindow);
-    else
-        surface.requests.onFinish(whole);
-}
-
-void SurfaceControl::choose(OverlayView& surface, const PickableWindow& window) {
+void SurfaceControl::choose(OverlayControls& surface, const PickableWindow& window) {
     State& s = surface.state();
     s.chosenWindow = window;
     surface.setSelection(window.frame);
@@ -279,186 +252,21 @@ void SurfaceControl::choose(OverlayView& surface, const PickableWindow& window) 
     surface.redraw();
     QuillaneLog::write(QStringLiteral("Capture: chose window %1 of %2, %3")
                            .arg(window.id)
-                           .arg(window.owner, sizeText(window.frame)));
+                           .arg(window.owner, wholeSize(window.frame)));
 }
 
-void SurfaceControl::selectScreen(OverlayView& surface) {
+void SurfaceControl::selectScreen(OverlayControls& surface) {
     surface.state().chosenWindow.reset();
     setHovered(surface, std::nullopt);
     surface.setSelection(surface.screenFrame());
     surface.redraw();
     QuillaneLog::write(QStringLiteral("Capture: chose the whole screen, %1")
-                           .arg(sizeText(surface.screenFrame())));
-}
-
-void SurfaceControl::armRead(OverlayView& surface) {
-    State& s = surface.state();
-    if (s.mode == State::Mode::long_ || s.reading)
-        return;
-    if (s.selection) {
-        startReading(surface, *s.selection, State::ReadingPurpose::hang);
-        return;
-    }
-    clearArms(s);
-    s.readArmed = true;
-    s.panel = State::Panel::none;
-    surface.redraw();
-}
-
-void SurfaceControl::armLong(OverlayView& surface) {
-    State& s = surface.state();
-    clearArms(s);
-    s.longArmed = true;
-    s.panel = State::Panel::none;
-    surface.redraw();
-}
-
-void SurfaceControl::longChip(OverlayView& surface) {
-    if (const std::optional<QRectF> selection = surface.state().selection)
-        LongCapture::enter(surface, *selection);
-    else
-        armLong(surface);
-}
-
-void SurfaceControl::translateNow(OverlayView& surface) {
-    State& s = surface.state();
-    if (s.mode == State::Mode::long_ || s.isGoing())
-        return;
-    s.panel = State::Panel::none;
-    if (s.selection) {
-        beginTranslation(surface, *s.selection);
-        return;
-    }
-    clearArms(s);
-    s.translateArmed = true;
-    QuillaneLog::write(
-        QStringLiteral("Capture text: asked before the area — the next one is translated"));
-    surface.redraw();
-}
-
-void SurfaceControl::beginTranslation(OverlayView& surface, const QRectF& rect) {
-    State& s = surface.state();
-    s.reading.reset();
-    s.translateArmed = false;
-    const bool inPlace = s.presentation == State::Presentation::inPlace;
-    QuillaneLog::write(inPlace ? QStringLiteral("Capture text: asked at once, in place")
-                               : QStringLiteral("Capture text: asked at once, side by side"));
-    startReading(surface, rect,
-                 inPlace ? State::ReadingPurpose::inPlace : State::ReadingPurpose::translate);
-}
-
-void SurfaceControl::startReading(OverlayView& surface, const QRectF& rect,
-                                  State::ReadingPurpose purpose) {
-    State& s = surface.state();
-    if (s.mode == State::Mode::long_ || s.reading)
-        return;
-    clearArms(s);
-    s.panel = State::Panel::none;
-    surface.setSelection(rect);
-    s.hovered.reset();
-    s.reading = State::Going{};
-    s.readingPurpose = purpose;
-    if (purpose != State::ReadingPurpose::hang) {
-        s.translation.reset();
-        s.translating = false;
-        s.refusal.reset();
-        s.translateNoop = false;
-        s.translateNote.reset();
-        s.inPlaceImage.reset();
-        s.inPlaceBase.reset();
-        s.inPlaceBoxes.clear();
-    }
-    surface.endTracking();
-    if (purpose == State::ReadingPurpose::inPlace)
-        surface.requests.onReadInPlace(rect);
-    else
-        surface.requests.onReadArea(rect);
-    surface.redraw();
-    QString line = QStringLiteral("Capture text: reading %1 pt").arg(sizeText(rect));
-    if (purpose == State::ReadingPurpose::translate)
-        line += QStringLiteral(", to translate");
-    else if (purpose == State::ReadingPurpose::inPlace)
-        line += QStringLiteral(", in place");
-    QuillaneLog::write(line);
-}
-
-void SurfaceControl::askTranslation(OverlayView& surface, const QString& words) {
-    State& s = surface.state();
-    if (s.translating)
-        return;
-    s.translating = true;
-    s.refusal.reset();
-    s.translateNoop = false;
-    surface.redraw();
-    QuillaneLog::write(
-        QStringLiteral("Capture text: translating %1 character(s)").arg(Graphemes::count(words)));
-    surface.requests.onTranslate(words);
-}
-
-void SurfaceControl::finishReading(OverlayView& surface) {
-    State& s = surface.state();
-    const std::optional<QString> words = surface.words();
-    if (!words)
-        return;
-    if (s.readingPurpose == State::ReadingPurpose::hang) {
-        surface.requests.onFinishText(*words);
-        return;
-    }
-    if (s.translating)
-        return;
-    surface.requests.onFinishTranslation(surface.shownTranslation().value_or(*words));
-}
-
-void SurfaceControl::cycleLanguage(OverlayView& surface) {
-    State& s = surface.state();
-    if (s.mode == State::Mode::long_)
-        return;
-    s.panel = State::Panel::none;
-    const QStringList& shortlist = s.languageShortlist;
-    if (shortlist.size() < 2) {
-        if (!s.isGoing())
-            s.panel = State::Panel::language;
-        surface.redraw();
-        return;
-    }
-    const qsizetype at = shortlist.indexOf(s.translationLanguage);
-    const QString next = at < 0 ? shortlist.first() : shortlist[(at + 1) % shortlist.size()];
-    s.translationLanguage = next;
-    TranslationTargets::setCurrent(next);
-    QuillaneLog::write(QStringLiteral("Capture: 译成 → %1（T）").arg(next));
-    const std::optional<TranslationLanguage> language = TranslationCatalogue::named(next);
-    surface.say(language ? Localization::string(QStringLiteral("Now into %@"))
-                               .replace(QStringLiteral("%@"), language->name)
-                         : Localization::string(QStringLiteral("The language changed")));
-    surface.redraw();
-}
-
-void SurfaceControl::cycleAspect(OverlayView& surface) {
-    setAspect(surface, surface.state().aspect.next());
-}
-
-void SurfaceControl::setAspect(OverlayView& surface, CropAspect aspect) {
-    State& s = surface.state();
-    if (aspect == s.aspect)
-        return;
-    s.aspect = aspect;
-    if (s.selection)
-        if (const auto reshaped = SelectionGeometry::reshaped(*s.selection, aspect.ratio(),
-                                                              surface.screenFrame()))
-            surface.setSelection(*reshaped);
-    surface.redraw();
-}
-
-CaptureTarget SurfaceControl::editTarget(const OverlayView& surface) {
-    const State& s = surface.state();
-    if (s.chosenWindow)
-        return *s.chosenWindow;
-    return s.selection.value_or(surface.screenFrame());
+                           .arg(wholeSize(surface.screenFrame())));
 }
 
 // --- Hover ---
 
-void SurfaceControl::tick(OverlayView& surface) {
+void SurfaceControl::tick(OverlayControls& surface) {
     State& s = surface.state();
     const QPointF m = surface.pointer();
     if (s.lastPointer && QLineF(*s.lastPointer, m).length() < hoverStep)
@@ -472,7 +280,7 @@ void SurfaceControl::tick(OverlayView& surface) {
     moveAim(surface, surface.toView(m));
 }
 
-void SurfaceControl::moveAim(OverlayView& surface, QPointF view) {
+void SurfaceControl::moveAim(OverlayControls& surface, QPointF view) {
     State& s = surface.state();
     s.colourHover = view;
     surface.preview().lastDirtyForTesting = {surface.viewBounds()};
@@ -481,7 +289,7 @@ void SurfaceControl::moveAim(OverlayView& surface, QPointF view) {
     surface.setPointerShape(onBar ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
-void SurfaceControl::refreshHover(OverlayView& surface) {
+void SurfaceControl::refreshHover(OverlayControls& surface) {
     State& s = surface.state();
     if (s.mode == State::Mode::long_)
         return;
@@ -512,7 +320,7 @@ void SurfaceControl::refreshHover(OverlayView& surface) {
     surface.setPointerShape(Qt::CrossCursor);
 }
 
-void SurfaceControl::setHovered(OverlayView& surface,
+void SurfaceControl::setHovered(OverlayControls& surface,
                                 const std::optional<PickableWindow>& window) {
     State& s = surface.state();
     if (window == s.hovered)
@@ -523,27 +331,12 @@ void SurfaceControl::setHovered(OverlayView& surface,
 
 // --- The colour picker's aim ---
 
-QPointF SurfaceControl::picturePoint(const OverlayView& surface, QPointF view) {
+QPointF SurfaceControl::picturePoint(const OverlayModel& surface, QPointF view) {
     const double s = double(surface.backdrop().width()) / std::max(1.0, surface.viewBounds().width());
     return view * s;
 }
 
-void SurfaceControl::armColour(OverlayView& surface) {
-    State& s = surface.state();
-    if (!choosing(s) || s.colourResult)
-        return;
-    s.colourAiming = true;
-    s.colourResult.reset();
-    s.colourCard.reset();
-    surface.setSelection(std::nullopt);
-    s.hovered.reset();
-    clearArms(s);
-    s.panel = State::Panel::none;
-    s.colourHover = s.lastPointer ? std::optional(surface.toView(*s.lastPointer)) : std::nullopt;
-    surface.redraw();
-}
-
-void SurfaceControl::takeColour(OverlayView& surface, QPointF p) {
+void SurfaceControl::takeColour(OverlayControls& surface, QPointF p) {
     State& s = surface.state();
     const QRectF bounds = surface.viewBounds();
     if (!s.colourAiming || p.x() < 0 || p.y() < 0 || p.x() >= bounds.width() ||

@@ -1,6 +1,7 @@
 #include "probes/CapturePreviewRenderer.h"
 
 #include "capture/CaptureSurface.h"
+#include "capture/OverlayActions.h"
 #include "capture/SelectionGeometry.h"
 #include "capture/SurfaceControl.h"
 #include "editor/CropAspect.h"
@@ -140,7 +141,7 @@ void setUp(CaptureSurface& surface, const Options& options) {
     CaptureState& state = surface.state();
     if (options.appearance)
         surface.setAppearance(*options.appearance == QLatin1String("dark"));
-    SurfaceControl::setAspect(surface, aspectTitled(options.aspectTitle));
+    OverlayActions::setAspect(surface, aspectTitled(options.aspectTitle));
     if (options.panel)
         surface.openPanelForTesting(*options.panel);
     surface.preview().previewLong = options.longFrames;
@@ -154,7 +155,7 @@ void setUp(CaptureSurface& surface, const Options& options) {
     }
     surface.preview().previewNote = options.note;
     if (options.colour) {
-        SurfaceControl::armColour(surface);
+        OverlayActions::armColour(surface);
         state.colourHover = *options.colour;
         if (options.colourTaken)
             SurfaceControl::takeColour(surface, *options.colour);

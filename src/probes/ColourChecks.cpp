@@ -3,6 +3,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSurface.h"
+#include "capture/OverlayActions.h"
 #include "capture/SurfaceControl.h"
 #include "editor/ColourLoupe.h"
 #include "editor/ColourSampler.h"
@@ -65,7 +66,7 @@ void aimAt(CaptureSurface& surface, QPointF point) {
 // A surface over `backdrop` aiming at `point`, the colour there taken when `take`.
 Surface picker(const QImage& backdrop, QPointF point, bool take) {
     Surface surface = lightSurface(backdrop);
-    SurfaceControl::armColour(*surface);
+    OverlayActions::armColour(*surface);
     aimAt(*surface, point);
     if (take)
         SurfaceControl::takeColour(*surface, point);

@@ -2,7 +2,7 @@
 
 #include "capture/CaptureBar.h"
 #include "capture/CaptureSurface.h"
-#include "capture/SurfaceControl.h"
+#include "capture/OverlayActions.h"
 #include "core/CallIfSet.h"
 #include "core/Localization.h"
 #include "platform/ScreenSpace.h"
@@ -40,7 +40,7 @@ QStringList clickAndDoubleClick(const Scene& scene) {
     a->requests.onPick = [&picked](const PickableWindow& window) { picked = window; };
     SurfaceDriver::click(*a, scene.windowPoint);
     const CaptureState& s = a->state();
-    const QString target = WindowChoiceChecks::describe(SurfaceControl::editTarget(*a));
+    const QString target = WindowChoiceChecks::describe(OverlayActions::editTarget(*a));
     const QString line = lineOf(*a);
     const bool chooses = s.selection == scene.window.frame &&
                          target == QStringLiteral("window 4242") && !picked &&

@@ -2,6 +2,7 @@
 
 #include "capture/BarClicks.h"
 #include "capture/CaptureBar.h"
+#include "capture/OverlayActions.h"
 #include "capture/SurfaceControl.h"
 #include "core/Localization.h"
 
@@ -63,16 +64,16 @@ TEST_F(CaptureBarTest, the_guidance_line_follows_the_state) {
         {"a_window", [](CaptureSurface& s) {
              SurfaceControl::choose(s, PickableWindow{7, QRectF(10, 10, 80, 80), "x", false});
          }, "Window · Return to capture"},
-        {"read_armed", [](CaptureSurface& s) { SurfaceControl::armRead(s); },
+        {"read_armed", [](CaptureSurface& s) { OverlayActions::armRead(s); },
          "Drag the area whose words you want"},
-        {"long_armed", [](CaptureSurface& s) { SurfaceControl::armLong(s); },
+        {"long_armed", [](CaptureSurface& s) { OverlayActions::armLong(s); },
          "Drag the area that should keep growing"},
         {"colour_taken", [](CaptureSurface& s) {
-             SurfaceControl::armColour(s);
+             OverlayActions::armColour(s);
              s.state().colourHover = QPointF(5, 5);
              SurfaceControl::takeColour(s, QPointF(5, 5));
          }, "The colour at that pixel"},
-        {"aiming_a_colour", [](CaptureSurface& s) { SurfaceControl::armColour(s); }, ""},
+        {"aiming_a_colour", [](CaptureSurface& s) { OverlayActions::armColour(s); }, ""},
         {"words_found", [](CaptureSurface& s) { s.preview().previewReading = "words"; },
          "The words in this area"},
         {"refused", [](CaptureSurface& s) { s.state().refusal = State::Refusal::failed; },

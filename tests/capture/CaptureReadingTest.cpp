@@ -3,6 +3,7 @@
 
 #include "capture/CaptureController.h"
 #include "capture/CaptureResults.h"
+#include "capture/OverlayActions.h"
 #include "capture/SurfaceControl.h"
 #include "intake/ClipboardWatcher.h"
 #include "platform/Pasteboard.h"
@@ -56,7 +57,7 @@ protected:
         if (!test::waitUntil([] { return controller().isUp(); }))
             return std::nullopt;
         CaptureSurface* surface = controller().surface();
-        SurfaceControl::startReading(*surface, ScreenSpace::fromQt(QRectF(where)),
+        OverlayActions::startReading(*surface, ScreenSpace::fromQt(QRectF(where)),
                                      CaptureState::ReadingPurpose::hang);
         if (!test::waitUntil([surface] { return !surface->state().isGoing(); }, 120000))
             return std::nullopt;
@@ -148,7 +149,7 @@ TEST_F(CaptureReadingTest, english_and_chinese_words_are_read_and_kept_as_text) 
     EXPECT_TRUE(words->contains("river")) << words->toStdString();
     EXPECT_EQ(LastCapture::stored()->kind, LastCapture::Kind::words);
     const LogSince log;
-    SurfaceControl::finishReading(*controller().surface());
+    OverlayActions::finishReading(*controller().surface());
     EXPECT_FALSE(controller().isUp());
     EXPECT_EQ(hung, QStringList{*words});
     EXPECT_EQ(Pasteboard::general().text(), *words);

@@ -3,6 +3,7 @@
 #include "capture/CaptureBar.h"
 #include "capture/CaptureInk.h"
 #include "capture/CapturePainter.h"
+#include "capture/OverlayActions.h"
 #include "capture/SurfaceControl.h"
 
 namespace quillane {
@@ -57,7 +58,7 @@ TEST_F(SurfaceRenderTest, the_size_label_sits_above_the_area_or_inside_near_the_
     surface->setSelection(QRectF(frame.x() + 100, frame.y() + 100, 1280, 720));
     EXPECT_EQ(CapturePainter::sizeText(*surface, QRectF(0, 0, 1280, 720)), "1280 × 720");
     EXPECT_EQ(CapturePainter::sizeText(*surface, QRectF(0, 0, 100.5, 20)), "101 × 20");
-    SurfaceControl::setAspect(*surface, CropAspect::sixteenNine);
+    OverlayActions::setAspect(*surface, CropAspect::sixteenNine);
     EXPECT_EQ(CapturePainter::sizeText(*surface, QRectF(0, 0, 1280, 720)), "16:9  1280 × 720");
 }
 
@@ -89,7 +90,7 @@ TEST_F(SurfaceRenderTest, a_taken_colour_is_the_pixel_under_the_click) {
     // Column 100, row 200 counted from the bottom.
     backdrop.setPixel(100, backdrop.height() - 200 - 1, qRgb(255, 0, 0));
     CaptureSurface surface(backdrop, screen, {});
-    SurfaceControl::armColour(surface);
+    OverlayActions::armColour(surface);
     SurfaceControl::takeColour(surface, QPointF(frame.width(), 10)); // on the right edge: nothing
     EXPECT_TRUE(surface.state().colourAiming);
     SurfaceControl::takeColour(surface, QPointF(100.7, 200.2));

@@ -1,8 +1,8 @@
-#include "capture/OverlayView.h"
+#include "capture/OverlayModel.h"
 
 namespace quillane {
 
-std::optional<QString> OverlayView::words() const {
+std::optional<QString> OverlayModel::words() const {
     const CaptureState& s = state();
     if (s.reading) {
         if (const auto* found = std::get_if<CaptureState::Found>(&*s.reading))
@@ -12,12 +12,12 @@ std::optional<QString> OverlayView::words() const {
     return preview().previewReading;
 }
 
-std::optional<QString> OverlayView::shownTranslation() const {
+std::optional<QString> OverlayModel::shownTranslation() const {
     const CaptureState& s = state();
     return s.translation ? s.translation : preview().previewTranslation;
 }
 
-bool OverlayView::isReading() const {
+bool OverlayModel::isReading() const {
     return state().reading.has_value() || preview().previewReading.has_value();
 }
 
