@@ -229,13 +229,13 @@ QString CapturePreviewRenderer::render(const Options& options) {
     if (!picture)
         return message;
     const std::unique_ptr<CaptureSurface> surface = prepare(options, *picture, screen);
-    if (options.reveal) {
-        // The first drawing starts a card's reveal; the sleep lets its clock run with nothing
-        // else turning.
-        drawn(*surface);
-        QThread::usleep(qint64(std::max(*options.reveal, 0.0) * 1e6));
+    // The first drawing starts a card's reveal, and is its picture at 0 s; the sleep lets
+    // its clock run with nothing else turning.
+    QImage image = drawn(*surface);
+    if (options.reveal && *options.reveal > 0) {
+        QThread::usleep(qint64(*options.reveal * 1e6));
+        image = drawn(*surface);
     }
-    const QImage image = drawn(*surface);
     if (image.isNull())
         return QStringLiteral("capture preview: no bitmap");
     QByteArray png;

@@ -35,7 +35,7 @@ public:
         bool colourTaken = false;
         bool synthetic = false;
         bool pale = false;
-        std::optional<double> reveal; // seconds to wait after a first drawing
+        std::optional<double> reveal; // seconds into a reveal; 0 is its first drawing
         bool inPlace = false;
     };
 
