@@ -12,6 +12,9 @@ LoadedModule& fftwModule() {
     return fftw;
 }
 
+// The registrations whose plans are made: the module is closed when none is left.
+int registrationsWithPlans = 0;
+
 bool comparable(const QImage& first, const QImage& second) {
     return first.size() == second.size() && first.width() >= 2 && first.height() >= 2;
 }
@@ -25,12 +28,23 @@ ImageRegistration::~ImageRegistration() {
         return;
     if (auto* destroy = fftwModule().function<void(void*)>("quillane_fftw_destroy_plans"))
         destroy(plans_);
+    if (--registrationsWithPlans == 0)
+        closeModule();
+}
+
+// FFTW and its planner's memory (2 MB) are needed only while a long capture runs, and opening
+// them again at the next one costs a few milliseconds, once per long capture.
+void ImageRegistration::closeModule() {
+    if (auto* forget = fftwModule().function<void()>("quillane_fftw_forget_plans"))
+        forget();
+    fftwModule().unload();
 }
 
 void* ImageRegistration::plans() {
     if (!plans_)
         if (auto* create = fftwModule().function<void*()>("quillane_fftw_create_plans"))
-            plans_ = create();
+            if ((plans_ = create()))
+                ++registrationsWithPlans;
     return plans_;
 }
 

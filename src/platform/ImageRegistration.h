@@ -9,7 +9,8 @@ namespace quillane {
 // as grey narrowed to at most 256 columns, with zero rows below them so that rows two pictures
 // do not share never meet wrapped round. A shift d means row r of `b` shows row r + d of `a`.
 // Main thread only; plans are made once per size and kept. FFTW lives in a module of ours
-// (`libquillane_fftw.so`) opened with the first comparison.
+// (`libquillane_fftw.so`) opened with the first comparison and closed again when the last
+// registration that compared anything goes.
 class ImageRegistration {
 public:
     ImageRegistration();
@@ -30,6 +31,7 @@ private:
     // The module's plans and buffers, made with the first comparison; none when the module
     // cannot be opened.
     void* plans();
+    static void closeModule();
 
     void* plans_ = nullptr;
 };

@@ -40,4 +40,10 @@ bool LoadedModule::isLoaded() {
     return library_.isLoaded();
 }
 
+void LoadedModule::unload() {
+    const std::lock_guard lock(mutex_);
+    if (library_.isLoaded())
+        library_.unload();
+}
+
 } // namespace quillane

@@ -22,6 +22,10 @@ public:
     }
     // Whether an earlier resolve() opened the module.
     bool isLoaded();
+    // Closes the module, so that the libraries only it brought leave memory too; the next
+    // resolve() opens it again. Only for a caller that holds none of its functions and nothing
+    // it made. Libraries with unique symbols (Tesseract, ZXing) stay whatever is asked.
+    void unload();
 
 private:
     QString chosenPath() const;

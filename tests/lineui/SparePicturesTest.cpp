@@ -4,7 +4,9 @@
 #include "lineui/SparePictures.h"
 #include "lineui/CachedLayer.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <list>
 
@@ -73,4 +75,31 @@ TEST(SparePicturesTest, ALayerOnSpareMemoryShowsNothingOfItsPast) {
     EXPECT_EQ(drawn.devicePixelRatio(), 2.0);
     EXPECT_EQ(drawn.pixelColor(1, 1).alpha(), 0) << "the spare's red shows through";
     EXPECT_EQ(drawn.pixelColor(24, 24), QColor(Qt::black));
+}
+
+// The kept memory stays while pictures keep coming and goes back once they stop for the rest;
+// a picture after that is made on fresh memory as before.
+TEST(SparePicturesTest, KeptMemoryGoesAfterARestWithoutPictures) {
+    using namespace std::chrono_literals;
+    SparePictures::setRest(300ms);
+    const QSize size(80, 60);
+    filled(size, Qt::red);
+    ASSERT_GT(SparePictures::keptBytes(), 0);
+
+    QElapsedTimer busy;
+    busy.start();
+    int droppedWhileBusy = 0;
+    while (busy.elapsed() < 900) {
+        QTest::qWait(50);
+        droppedWhileBusy += SparePictures::keptBytes() == 0;
+        filled(size, Qt::green);
+    }
+    EXPECT_EQ(droppedWhileBusy, 0) << "let go while pictures were still coming";
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return SparePictures::keptBytes() == 0; }, 3000))
+        << "still kept after the rest";
+    const QImage fresh = filled(size, Qt::blue);
+    EXPECT_EQ(fresh.size(), size);
+    EXPECT_EQ(fresh.pixelColor(40, 30), QColor(Qt::blue));
+    SparePictures::setRest(SparePictures::defaultRest);
 }

@@ -149,6 +149,12 @@ extern "C" Q_DECL_EXPORT void quillane_fftw_destroy_plans(void* plans) {
     delete static_cast<Plans*>(plans);
 }
 
+// What FFTW's planner keeps of every plan it made, dropped before the module is closed; only
+// when no plans are left.
+extern "C" Q_DECL_EXPORT void quillane_fftw_forget_plans() {
+    fftwf_cleanup();
+}
+
 extern "C" Q_DECL_EXPORT QList<int> quillane_fftw_vertical_shifts(void* plans, const QImage& first,
                                                                   const QImage& second, int count) {
     const int columns = std::min(first.width(), widestColumns);
