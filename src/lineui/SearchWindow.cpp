@@ -31,7 +31,7 @@ QColor tertiary(bool dark) {
 } // namespace
 
 SearchWindow::SearchWindow(SearchModel& model)
-    : QWidget(nullptr, searchFlags), model_(model), field_(new QLineEdit), hint_(new QLabel) {
+    : QWidget(nullptr, searchFlags), model_(model), field_(new QLineEdit(this)), hint_(new QLabel(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Quillane"));
@@ -58,11 +58,7 @@ SearchWindow::SearchWindow(SearchModel& model)
     hint_->setTextFormat(Qt::PlainText);
     hint_->setText(Localization::string(QStringLiteral("esc to leave")));
     hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // At its natural width; cut short only when a translation is too long for the panel.
-    hint_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    hint_->setMinimumSize(1, 0);
-    field_->setParent(this);
-    hint_->setParent(this);
+    hintColour_ = tertiary(dark);
 
     hintFade_.setDuration(int(hintFade.count()));
     hintFade_.setEasingCurve(QEasingCurve::OutCubic);
@@ -80,9 +76,8 @@ void SearchWindow::followText(const QString& text) {
     if (field_->text() != text)
         field_->setText(text);
     const double target = text.isEmpty() ? 1 : 0;
-    const bool heading = hintFade_.state() == QAbstractAnimation::Running
-                         && qFuzzyCompare(hintFade_.endValue().toDouble(), target);
-    if (heading || (hintFade_.state() != QAbstractAnimation::Running && hintShown_ == target))
+    const bool fading = hintFade_.state() == QAbstractAnimation::Running;
+    if ((fading ? hintFade_.endValue().toDouble() : hintShown_) == target)
         return;
     hintFade_.stop();
     if (!isVisible()) {
@@ -98,8 +93,8 @@ void SearchWindow::setHintShown(double shown) {
     hintShown_ = shown;
     hint_->setVisible(shown > 0);
     QPalette palette = hint_->palette();
-    QColor colour = tertiary(Appearance::isDark());
-    colour.setAlphaF(colour.alphaF() * shown);
+    QColor colour = hintColour_;
+    colour.setAlphaF(hintColour_.alphaF() * shown);
     palette.setColor(QPalette::WindowText, colour);
     hint_->setPalette(palette);
     placeRow();
@@ -107,7 +102,8 @@ void SearchWindow::setHintShown(double shown) {
 
 void SearchWindow::placeRow() {
     // The panel takes the size of the pager's area, the field and the hint centred in it. The
-    // field gives up a few points of its width before the hint is cut.
+    // hint keeps its natural width; the field gives up a few points of its own before the hint
+    // is cut, which only a long translation needs.
     const int hintWidth = hint_->sizeHint().width();
     const int besideWhole = std::clamp(width() - hintGap - hintWidth, narrowestField, int(fieldWidth));
     const int field = int(std::lround(fieldWidth + (besideWhole - fieldWidth) * hintShown_));

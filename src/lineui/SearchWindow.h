@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -63,6 +64,7 @@ private:
     QLineEdit* field_;
     QLabel* hint_;
     QPixmap backdrop_;
+    QColor hintColour_; // whole, before the fade
     double hintShown_ = 0;
     QVariantAnimation hintFade_;
 };
