@@ -219,8 +219,12 @@ void Pager::rebuildTools() {
     searchField_ = nullptr;
     toolRow_->removeWidget(dates_);
     while (QLayoutItem* item = toolRow_->takeAt(0)) {
-        if (QWidget* widget = item->widget(); widget && widget != dates_)
+        if (QWidget* widget = item->widget(); widget && widget != dates_) {
+            // Hidden at once: until it is deleted it would still draw, in a grab of the line
+            // made meanwhile (the search field's backdrop) among the new row's buttons.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (line_.deck() == Line::Deck::clipboard)

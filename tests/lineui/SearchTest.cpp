@@ -129,6 +129,16 @@ TEST_F(SearchTest, the_hint_shows_whole_beside_the_empty_field_inside_the_panel)
     EXPECT_EQ(field->x(), (window->width() - field->width()) / 2) << "alone, the field is centred";
 }
 
+// Until they are deleted, the old row's buttons would still draw in a grab of the line: the
+// panel's backdrop, where no compositor shows what lies beneath.
+TEST_F(SearchTest, the_buttons_the_open_search_replaces_draw_no_more_at_once) {
+    pressGlass();
+    ASSERT_TRUE(model().isOpen());
+    ASSERT_NE(view->pager()->findChild<PagerButton*>(QStringLiteral("searchClose")), nullptr);
+    for (const PagerButton* glass : view->pager()->findChildren<PagerButton*>(QStringLiteral("search")))
+        EXPECT_FALSE(glass->isVisible()) << "the glass left the row";
+}
+
 TEST_F(SearchTest, the_hint_fades_out_and_the_field_slides_to_the_middle_as_the_first_letter_comes) {
     pressGlass();
     SearchWindow* window = search().window();
