@@ -1,10 +1,11 @@
-# cmake --install puts the program in bin/, the modules it opens in lib/quillane/ (LoadedModule
-# looks for them in ../lib/quillane from the program's folder), and the desktop's menu entry and
-# icon in share/. The string tables and the sounds are compiled into the program.
+# cmake --install puts the program in bin/, the modules it opens and the text reader it starts
+# in lib/quillane/ (LoadedModule looks for them in ../lib/quillane from the program's folder),
+# and the desktop's menu entry and icon in share/. The string tables and the sounds are compiled into the program.
 install(TARGETS quillane RUNTIME DESTINATION bin)
 install(TARGETS quillane_cld2 quillane_ffmpeg quillane_fftw quillane_gsettings quillane_keychain
-        quillane_pdf quillane_tesseract quillane_zxing
+        quillane_pdf quillane_zxing
         LIBRARY DESTINATION lib/quillane)
+install(TARGETS quillane_reader RUNTIME DESTINATION lib/quillane)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quillane.desktop DESTINATION share/applications)
 # The About page's icon is the program's icon in the menu too.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/settings/app-icon.svg

@@ -10,23 +10,23 @@ namespace quillane {
 LoadedModule::LoadedModule(const QString& fileName, const QString& builtPath)
     : fileName_(fileName), builtPath_(builtPath) {}
 
-QString LoadedModule::chosenPath() const {
+QString LoadedModule::locate(const QString& fileName, const QString& builtPath) {
     if (QCoreApplication::instance()) {
         const QString folder = QCoreApplication::applicationDirPath();
-        for (const QString& candidate : {folder + QStringLiteral("/../lib/quillane/") + fileName_,
-                                         folder + QLatin1Char('/') + fileName_}) {
+        for (const QString& candidate : {folder + QStringLiteral("/../lib/quillane/") + fileName,
+                                         folder + QLatin1Char('/') + fileName}) {
             if (QFileInfo::exists(candidate))
                 return QFileInfo(candidate).absoluteFilePath();
         }
     }
-    return builtPath_;
+    return builtPath;
 }
 
 void* LoadedModule::resolve(const char* name) {
     const std::lock_guard lock(mutex_);
     if (!pathChosen_) {
         pathChosen_ = true;
-        library_.setFileName(chosenPath());
+        library_.setFileName(locate(fileName_, builtPath_));
     }
     void* found = reinterpret_cast<void*>(library_.resolve(name));
     if (!found)

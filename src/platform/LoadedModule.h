@@ -27,8 +27,11 @@ public:
     // it made. Libraries with unique symbols (Tesseract, ZXing) stay whatever is asked.
     void unload();
 
+    // Where a file of ours that the install puts beside the modules is found: in lib/quillane/
+    // beside the program's bin/, beside the program, else at `builtPath`.
+    static QString locate(const QString& fileName, const QString& builtPath);
+
 private:
-    QString chosenPath() const;
 
     std::mutex mutex_;
     QLibrary library_;

@@ -1,10 +1,14 @@
 #include "platform/TextEngine.h"
 
 #include "platform/GreyPicture.h"
-#include "platform/LoadedModule.h"
+#include "platform/ReaderProcess.h"
 #include "platform/tesseract/TesseractReading.h"
 
+#include <QIODevice>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <atomic>
 #include <utility>
 
@@ -23,10 +27,48 @@ const std::pair<const char*, const char*> models[] = {
 
 std::atomic_bool stopped{false};
 
-LoadedModule& tesseractModule() {
-    static LoadedModule tesseract(QStringLiteral("libquillane_tesseract.so"),
-                                  QStringLiteral(QUILLANE_TESSERACT_MODULE));
-    return tesseract;
+// A request to the reader, as its first bytes say.
+class ReaderRequest {
+public:
+    explicit ReaderRequest(Request kind) : stream_(&bytes_, QIODevice::WriteOnly) {
+        stream_.setVersion(streamVersion);
+        stream_ << kind;
+    }
+    QDataStream& stream() { return stream_; }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+    QDataStream stream_;
+};
+
+// The grey picture's rows without the padding at their ends.
+QByteArray packedRows(const QImage& grey) {
+    QByteArray pixels(qsizetype(grey.width()) * grey.height(), Qt::Uninitialized);
+    for (int row = 0; row < grey.height(); ++row)
+        std::memcpy(pixels.data() + qsizetype(row) * grey.width(), grey.constScanLine(row),
+                    size_t(grey.width()));
+    return pixels;
+}
+
+// The calling thread's reader's answer to a read of the grey picture; none when the reader
+// could not be started or gave no whole answer.
+std::optional<std::pair<Outcome, QList<PrintedLine>>> askToRead(const QImage& grey,
+                                                                const QByteArray& codes) {
+    ReaderRequest request(Request::read);
+    request.stream() << codes << qint32(grey.width()) << qint32(grey.height())
+                     << packedRows(grey);
+    const std::optional<QByteArray> answer = ReaderProcess::ofThisThread().ask(request.bytes());
+    if (!answer)
+        return std::nullopt;
+    QDataStream in(*answer);
+    in.setVersion(streamVersion);
+    Outcome outcome = Outcome::failed;
+    QList<PrintedLine> printed;
+    in >> outcome >> printed;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    return std::pair{outcome, printed};
 }
 
 
@@ -84,10 +126,18 @@ bool isWide(char32_t c) {
 } // namespace
 
 QStringList TextEngine::installedLanguages() {
-    auto* available = tesseractModule().function<ModelsFunction>("quillane_tesseract_models");
-    if (!available)
+    // A reader started only for this question does not stay.
+    ReaderProcess& reader = ReaderProcess::ofThisThread();
+    const bool wasRunning = reader.isRunning();
+    const std::optional<QByteArray> answer = reader.ask(ReaderRequest(Request::models).bytes());
+    if (!wasRunning)
+        reader.end();
+    if (!answer)
         return {};
-    const QStringList found = available();
+    QDataStream in(*answer);
+    in.setVersion(streamVersion);
+    QStringList found;
+    in >> found;
     QStringList installed;
     for (const auto& [name, code] : models)
         if (found.contains(QLatin1String(code)))
@@ -98,13 +148,13 @@ QStringList TextEngine::installedLanguages() {
 TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& languages) {
     if (stopped || picture.isNull())
         return {};
-    auto* readLines = tesseractModule().function<ReadFunction>("quillane_tesseract_read");
-    if (!readLines)
-        return {{}, QStringLiteral("The text recognition module could not be loaded")};
     const QByteArray codes = modelsFor(languages);
     const QImage grey = GreyPicture::of(picture);
-    QList<PrintedLine> printed;
-    switch (readLines(grey, codes, stopped, printed)) {
+    const auto answer = askToRead(grey, codes);
+    if (!answer)
+        return {{}, QStringLiteral("The text reader could not be started or gave no answer")};
+    const auto& [outcome, printed] = *answer;
+    switch (outcome) {
     case Outcome::modelsMissing:
         return {{},
                 QStringLiteral("The language models %1 could not be loaded")
@@ -118,15 +168,12 @@ TextEngine::Reading TextEngine::read(const QImage& picture, const QStringList& l
 }
 
 void TextEngine::releaseThreadEngine() {
-    // A module never opened has no engine on any thread.
-    if (!tesseractModule().isLoaded())
-        return;
-    if (auto* release = tesseractModule().function<ReleaseFunction>("quillane_tesseract_release"))
-        release();
+    ReaderProcess::ofThisThread().end();
 }
 
 void TextEngine::stopAll() {
     stopped = true;
+    ReaderProcess::stopAll();
 }
 
 QRectF TextEngine::normalisedBox(const QRect& pixels, const QSize& picture) {

@@ -12,10 +12,10 @@
 namespace quillane {
 
 // The printed lines of a picture, read on the device by Tesseract 5 with its LSTM models.
-// Tesseract lives in a module of ours (`libquillane_tesseract.so`) opened with the first
-// reading, so it and its libraries cost nothing until then. Each thread that reads keeps one
-// engine of its own, loaded at its first reading. Boxes come out normalised with the origin at
-// the bottom-left, y upwards.
+// Tesseract lives in a program of ours, `quillane-reader` (ReaderProcess), started with the
+// first reading, so it and its libraries cost the program nothing. Each thread that reads keeps
+// a reader of its own, whose engine loads at its first reading. Boxes come out normalised with
+// the origin at the bottom-left, y upwards.
 class TextEngine {
 public:
     struct Line {
@@ -43,8 +43,8 @@ public:
     // leading), in Tesseract's reading order.
     static Reading read(const QImage& picture, const QStringList& languages);
 
-    // Lets go of the calling thread's engine (some 60 MB with Chinese and English); its next
-    // reading loads one again.
+    // Ends the calling thread's reader and its engine (some 70 MB with Chinese and English);
+    // its next reading starts one again.
     static void releaseThreadEngine();
 
     // For quitting: readings under way end at their next word with what they have, and every

@@ -1,6 +1,7 @@
 #include "app/RunningApp.h"
 #include "support/X11Peer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSvgRenderer>
@@ -11,7 +12,7 @@ using namespace quillane::test;
 
 namespace {
 
-const QStringList modules = {"cld2", "ffmpeg", "fftw", "gsettings", "keychain", "pdf", "tesseract", "zxing"};
+const QStringList modules = {"cld2", "ffmpeg", "fftw", "gsettings", "keychain", "pdf", "zxing"};
 
 // `cmake --install` of this build into `prefix`; empty when it worked, else what it said.
 QString installInto(const QString& prefix) {
@@ -48,6 +49,18 @@ QStringList mappedModules(qint64 pid) {
     return found;
 }
 
+// The programs this process has started and that still run.
+QStringList childPrograms(qint64 pid) {
+    QStringList programs;
+    const QString tasks = QString("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString children = QString::fromUtf8(RunningApp::readFile(tasks + "/" + task + "/children"));
+        for (const QString& child : children.split(' ', Qt::SkipEmptyParts))
+            programs << QFileInfo(QString("/proc/%1/exe").arg(child)).symLinkTarget();
+    }
+    return programs;
+}
+
 class InstalledProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -70,6 +83,7 @@ protected:
 
 TEST_F(InstalledProgram, lays_out_the_program_its_modules_menu_entry_icon_and_licence) {
     EXPECT_TRUE(QFileInfo(installed("bin/quillane")).isExecutable());
+    EXPECT_TRUE(QFileInfo(installed("lib/quillane/quillane-reader")).isExecutable());
     for (const QString& module : modules)
         EXPECT_TRUE(QFileInfo::exists(installed("lib/quillane/libquillane_" + module + ".so"))) << module.toStdString();
     EXPECT_TRUE(RunningApp::readFile(installed("share/doc/quillane/copyright")).contains("GNU GENERAL PUBLIC LICENSE"));
@@ -90,7 +104,8 @@ TEST_F(InstalledProgram, lays_out_the_program_its_modules_menu_entry_icon_and_li
 }
 
 // The installed program starts on its own (nothing of the build tree needed), and the modules
-// it opens come from the prefix's lib/quillane/: a copied picture is looked at for a QR code.
+// it opens and the reader it starts come from the prefix's lib/quillane/: a copied picture is
+// looked at for a QR code and read for text.
 TEST_F(InstalledProgram, starts_and_opens_its_modules_from_the_prefix) {
     requireDisplay();
     X11Lock lock;
@@ -107,5 +122,8 @@ TEST_F(InstalledProgram, starts_and_opens_its_modules_from_the_prefix) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !mappedModules(pid).isEmpty(); }, 10000)) << "no module was opened";
     for (const QString& path : mappedModules(pid))
         EXPECT_TRUE(path.startsWith(installed("lib/quillane/"))) << path.toStdString();
+    const QString reader = QFileInfo(installed("lib/quillane/quillane-reader")).canonicalFilePath();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return childPrograms(pid).contains(reader); }, 10000))
+        << childPrograms(pid).join(' ').toStdString();
     EXPECT_EQ(app.stopWith(SIGTERM), 0);
 }

@@ -11,8 +11,8 @@ using namespace quillane;
 
 namespace {
 
-const QString builtModule = QStringLiteral(QUILLANE_TESSERACT_MODULE);
-const char* const someFunction = "quillane_tesseract_models";
+const QString builtModule = QStringLiteral(QUILLANE_ZXING_MODULE);
+const char* const someFunction = "quillane_zxing_read";
 
 // A copy of the built module beside the test program, under a name of this process alone
 // (test processes run side by side); removed again at the end of the test.

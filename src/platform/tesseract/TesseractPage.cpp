@@ -32,14 +32,9 @@ struct KeptEngine {
     std::unique_ptr<tesseract::TessBaseAPI> engine;
 };
 
-KeptEngine& threadKept() {
-    thread_local KeptEngine kept;
-    return kept;
-}
-
-// The engine of the calling thread, loaded once for the models asked for.
-tesseract::TessBaseAPI* threadEngine(const QByteArray& models) {
-    KeptEngine& kept = threadKept();
+// The reader's engine, loaded once for the models asked for; the reader reads on one thread.
+tesseract::TessBaseAPI* keptEngine(const QByteArray& models) {
+    static KeptEngine kept;
     if (!kept.engine || kept.models != models)
         kept = {models, loadedEngine(models)};
     return kept.engine.get();
@@ -129,7 +124,9 @@ QList<PrintedLine> shrunk(QList<PrintedLine> lines, int factor, int pictureHeigh
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QStringList quillane_tesseract_models() {
+namespace quillane::tesseract_module {
+
+QStringList installedModels() {
     tesseract::TessBaseAPI probe;
     if (probe.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
         return {};
@@ -141,11 +138,9 @@ extern "C" Q_DECL_EXPORT QStringList quillane_tesseract_models() {
     return models;
 }
 
-extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey,
-                                                         const QByteArray& models,
-                                                         const std::atomic_bool& stop,
-                                                         QList<PrintedLine>& lines) {
-    tesseract::TessBaseAPI* engine = threadEngine(models);
+Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomic_bool& stop,
+                  QList<PrintedLine>& lines) {
+    tesseract::TessBaseAPI* engine = keptEngine(models);
     if (!engine)
         return Outcome::modelsMissing;
     setPicture(*engine, grey);
@@ -166,9 +161,4 @@ extern "C" Q_DECL_EXPORT Outcome quillane_tesseract_read(const QImage& grey,
     return outcome;
 }
 
-extern "C" Q_DECL_EXPORT void quillane_tesseract_release() {
-    threadKept() = {};
-    // Tesseract keeps the dictionaries it loaded (about 4 MB) in a cache of its own after the
-    // last engine using them is gone; only those no engine still uses are dropped.
-    tesseract::TessBaseAPI::ClearPersistentCache();
-}
+} // namespace quillane::tesseract_module
