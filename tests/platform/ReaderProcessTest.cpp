@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
@@ -99,4 +102,36 @@ TEST(ReaderProcess, OneThatDiedWhileWaitingIsReplacedAndTheReadingStillDone) {
         EXPECT_FALSE(exists(first)) << "the dead reader was left unreaped";
         TextEngine::releaseThreadEngine();
     });
+}
+
+namespace {
+
+// In a process of its own (a stop is for quitting, and lasts): a long reading is stopped while
+// under way. Exits 0 when it ended with part of the page or none, and no reader started after.
+[[noreturn]] void stopALongReading() {
+    QStringList texts;
+    for (int i = 1; i <= 150; ++i)
+        texts << QStringLiteral("Line %1 of the quarterly letter to the garden club").arg(i);
+    const QImage page = printed(column(texts, {20, 30}), QSize(900, 30 * 150 + 40));
+    qsizetype linesRead = -1;
+    std::thread reading([&] { linesRead = TextEngine::read(page, english).lines.size(); });
+    QThread::msleep(500);
+    TextEngine::stopAll();
+    reading.join();
+
+    bool aReaderStarted = true;
+    onAThreadOfItsOwn([&] {
+        const bool nothingRead = readALine().isEmpty();
+        aReaderStarted = !nothingRead || ReaderProcess::ofThisThread().isRunning();
+    });
+    std::fprintf(stderr, "lines read: %lld of %lld; a reader started after the stop: %d\n",
+                 qlonglong(linesRead), qlonglong(texts.size()), int(aReaderStarted));
+    std::exit(linesRead < texts.size() && !aReaderStarted ? 0 : 1);
+}
+
+} // namespace
+
+TEST(ReaderProcessDeathTest, AStopEndsTheReadingUnderWayAndNoReaderStartsAfterIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(stopALongReading(), ::testing::ExitedWithCode(0), "lines read");
 }
