@@ -1,7 +1,9 @@
 // Started by OpenMPThreadLimitTest as a program of its own: it does what the program's main
 // does first, then reads a full page of text and prints OpenMP's thread limit and how many
-// threads the process gained during the reading ("limit=1 added=0").
+// threads the reader that read it has beside its own ("limit=1 added=0"). The reader inherits
+// the limit; OpenMP keeps the threads it started until the reader ends.
 #include "platform/OpenMPThreadLimit.h"
+#include "platform/ReaderProcess.h"
 #include "platform/TextEngine.h"
 
 #include <QDir>
@@ -16,8 +18,8 @@ using namespace quillane;
 
 namespace {
 
-qsizetype threadCount() {
-    return QDir(QStringLiteral("/proc/self/task"))
+qsizetype threadCount(pid_t process) {
+    return QDir(QStringLiteral("/proc/%1/task").arg(process))
         .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
         .size();
 }
@@ -43,11 +45,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QImage picture = page();
-    const qsizetype before = threadCount();
     const TextEngine::Reading reading = TextEngine::read(picture, {QStringLiteral("en-US")});
-    const qsizetype after = threadCount();
+    const pid_t reader = ReaderProcess::ofThisThread().pid();
+    const qsizetype added = reader > 0 ? threadCount(reader) - 1 : -1;
     std::printf("limit=%d added=%lld lines=%lld\n", omp_get_thread_limit(),
-                static_cast<long long>(after - before),
+                static_cast<long long>(added),
                 static_cast<long long>(reading.lines.size()));
     return 0;
 }
