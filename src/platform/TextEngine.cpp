@@ -7,9 +7,9 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
-#include <atomic>
 #include <utility>
 
 namespace quillane {
@@ -27,20 +27,15 @@ const std::pair<const char*, const char*> models[] = {
 
 std::atomic_bool stopped{false};
 
-// A request to the reader, as its first bytes say.
-class ReaderRequest {
-public:
-    explicit ReaderRequest(Request kind) : stream_(&bytes_, QIODevice::WriteOnly) {
-        stream_.setVersion(streamVersion);
-        stream_ << kind;
-    }
-    QDataStream& stream() { return stream_; }
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    QByteArray bytes_;
-    QDataStream stream_;
-};
+// A request to the reader: its kind, then what `write` adds.
+template <typename Write> QByteArray requestOf(Request kind, Write write) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(streamVersion);
+    out << kind;
+    write(out);
+    return bytes;
+}
 
 // The grey picture's rows without the padding at their ends.
 QByteArray packedRows(const QImage& grey) {
@@ -55,10 +50,10 @@ QByteArray packedRows(const QImage& grey) {
 // could not be started or gave no whole answer.
 std::optional<std::pair<Outcome, QList<PrintedLine>>> askToRead(const QImage& grey,
                                                                 const QByteArray& codes) {
-    ReaderRequest request(Request::read);
-    request.stream() << codes << qint32(grey.width()) << qint32(grey.height())
-                     << packedRows(grey);
-    const std::optional<QByteArray> answer = ReaderProcess::ofThisThread().ask(request.bytes());
+    const QByteArray request = requestOf(Request::read, [&](QDataStream& out) {
+        out << codes << qint32(grey.width()) << qint32(grey.height()) << packedRows(grey);
+    });
+    const std::optional<QByteArray> answer = ReaderProcess::ofThisThread().ask(request);
     if (!answer)
         return std::nullopt;
     QDataStream in(*answer);
@@ -129,7 +124,8 @@ QStringList TextEngine::installedLanguages() {
     // A reader started only for this question does not stay.
     ReaderProcess& reader = ReaderProcess::ofThisThread();
     const bool wasRunning = reader.isRunning();
-    const std::optional<QByteArray> answer = reader.ask(ReaderRequest(Request::models).bytes());
+    const std::optional<QByteArray> answer =
+        reader.ask(requestOf(Request::models, [](QDataStream&) {}));
     if (!wasRunning)
         reader.end();
     if (!answer)
