@@ -107,9 +107,8 @@ void LastCapture::remember(Kind kind, const QRectF& rect, std::optional<quint32>
 }
 
 QString LastCapture::description() const {
-    return name(kind) + QLatin1Char(' ') + wholeNumber(rect.width()) + QStringLiteral("×") +
-           wholeNumber(rect.height()) + QStringLiteral(" at ") + wholeNumber(rect.x()) + QLatin1Char(',') +
-           wholeNumber(rect.y());
+    return name(kind) + QLatin1Char(' ') + wholeSize(rect) + QStringLiteral(" at ") +
+           wholeNumber(rect.x()) + QLatin1Char(',') + wholeNumber(rect.y());
 }
 
 } // namespace quillane

@@ -24,7 +24,7 @@ public:
     bool isLoaded();
     // Closes the module, so that the libraries only it brought leave memory too; the next
     // resolve() opens it again. Only for a caller that holds none of its functions and nothing
-    // it made. Libraries with unique symbols (Tesseract, ZXing) stay whatever is asked.
+    // it made. Libraries with GNU unique symbols (ZXing) stay whatever is asked.
     void unload();
 
     // Where a file of ours that the install puts beside the modules is found: in lib/quillane/
@@ -32,7 +32,6 @@ public:
     static QString locate(const QString& fileName, const QString& builtPath);
 
 private:
-
     std::mutex mutex_;
     QLibrary library_;
     bool pathChosen_ = false;

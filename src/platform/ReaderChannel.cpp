@@ -9,39 +9,29 @@ namespace quillane {
 
 namespace {
 
-// send() on a socket, so that a peer gone is EPIPE rather than SIGPIPE; write() on anything
-// else (the helper's own standard output).
-ssize_t writeSome(int fd, const char* data, size_t size) {
-    const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (sent < 0 && errno == ENOTSOCK)
-        return ::write(fd, data, size);
-    return sent;
-}
-
-bool writeAll(int fd, const char* data, qsizetype size) {
+// Moves `size` bytes at `data` by as many calls of `move` as it takes; false when the stream
+// ends or breaks off first.
+template <typename Byte, typename Move> bool moveAll(Byte* data, qsizetype size, Move move) {
     while (size > 0) {
-        const ssize_t sent = writeSome(fd, data, size_t(size));
-        if (sent < 0 && errno == EINTR)
+        const ssize_t moved = move(data, size_t(size));
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (sent <= 0)
+        if (moved <= 0)
             return false;
-        data += sent;
-        size -= sent;
+        data += moved;
+        size -= moved;
     }
     return true;
 }
 
-bool readAll(int fd, char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t got = ::read(fd, data, size_t(size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= got;
-    }
-    return true;
+// send() rather than write(), so that a peer gone is EPIPE, never SIGPIPE.
+bool sendAll(int fd, const char* data, qsizetype size) {
+    return moveAll(data, size,
+                   [fd](const char* at, size_t n) { return ::send(fd, at, n, MSG_NOSIGNAL); });
+}
+
+bool receiveAll(int fd, char* data, qsizetype size) {
+    return moveAll(data, size, [fd](char* at, size_t n) { return ::read(fd, at, n); });
 }
 
 } // namespace
@@ -51,18 +41,18 @@ bool ReaderChannel::send(int fd, const QByteArray& message) {
         return false;
     char length[4];
     qToLittleEndian(quint32(message.size()), length);
-    return writeAll(fd, length, sizeof length) && writeAll(fd, message.constData(), message.size());
+    return sendAll(fd, length, sizeof length) && sendAll(fd, message.constData(), message.size());
 }
 
 std::optional<QByteArray> ReaderChannel::receive(int fd) {
     char length[4];
-    if (!readAll(fd, length, sizeof length))
+    if (!receiveAll(fd, length, sizeof length))
         return std::nullopt;
     const quint32 size = qFromLittleEndian<quint32>(length);
     if (size > largestMessage)
         return std::nullopt;
     QByteArray message(qsizetype(size), Qt::Uninitialized);
-    if (!readAll(fd, message.data(), message.size()))
+    if (!receiveAll(fd, message.data(), message.size()))
         return std::nullopt;
     return message;
 }

@@ -5,9 +5,9 @@
 
 namespace quillane {
 
-// Messages over a stream socket or pipe between the program and a helper program of its own:
-// each is its length (4 bytes, little-endian) and then its bytes. Blocking, and safe from any
-// thread; a peer that has gone is a failure, never a SIGPIPE.
+// Messages over a stream socket between the program and a helper program of its own: each is
+// its length (4 bytes, little-endian) and then its bytes. Blocking, and safe from any thread; a
+// peer that has gone is a failure, never a SIGPIPE.
 class ReaderChannel {
 public:
     // The largest message either side takes; a longer length is a broken stream.

@@ -48,7 +48,8 @@ bool spawnReader(const QByteArray& program, int readerEnd, pid_t& pid) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char* const arguments[] = {const_cast<char*>(program.constData()), nullptr};
-    const int failed = posix_spawn(&pid, program.constData(), &files, &attributes, arguments, environ);
+    const int failed =
+        posix_spawn(&pid, program.constData(), &files, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     if (failed)

@@ -29,7 +29,7 @@ public:
     std::optional<QByteArray> ask(const QByteArray& request);
     bool isRunning() const { return pid_ > 0; }
     // The reader's process id while it runs, else 0.
-    pid_t pid() const { return isRunning() ? pid_ : 0; }
+    pid_t pid() const { return pid_; }
     // Ends the reader, and everything it holds leaves memory with it.
     void end();
 

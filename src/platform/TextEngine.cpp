@@ -66,7 +66,6 @@ std::optional<std::pair<Outcome, QList<PrintedLine>>> askToRead(const QImage& gr
     return std::pair{outcome, printed};
 }
 
-
 QByteArray modelsFor(const QStringList& languages) {
     QByteArrayList codes;
     for (const QString& language : languages)

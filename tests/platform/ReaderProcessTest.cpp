@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -24,7 +24,8 @@ const QStringList english{QStringLiteral("en-US")};
 const QStringList aLineText{QStringLiteral("Letters to the garden club")};
 
 QStringList readALine() {
-    const QImage picture = printed(column({"Letters to the garden club"}, {20, 35}), QSize(600, 60));
+    const QImage picture =
+        printed(column({"Letters to the garden club"}, {20, 35}), QSize(600, 60));
     QStringList texts;
     for (const TextEngine::Line& line : TextEngine::read(picture, english).lines)
         texts.append(line.text);
