@@ -112,7 +112,8 @@ TEST_F(CaptureEndToEnd, on_the_second_screen_at_two_pixels_per_point_only_it_is_
     // RIGHT starts at device pixel 1920; at 2× its 1280×1024 pixels are 640×512 points.
     movePointer(2100, 300);
     xdotool({"key", "ctrl+alt+s"});
-    ASSERT_TRUE(app.waitForLog("Capture: entering on RIGHT"));
+    ASSERT_TRUE(app.waitForLog("Capture: entering on RIGHT"))
+        << RunningApp::readFile(app.dataFolder() + "/logs/Quillane.log").toStdString();
     QTest::qWait(400);
     const QString found = runTool("xdotool", {"search", "--pid", QString::number(app.process().processId()),
                                               "--onlyvisible", "--name", ".*"});
