@@ -1,3 +1,4 @@
+#include "platform/tesseract/GlyphRepair.h"
 #include "platform/tesseract/SmallText.h"
 #include "platform/tesseract/TesseractReading.h"
 
@@ -16,6 +17,17 @@ using namespace quillane::tesseract_module;
 namespace {
 
 using tesseract::PageIteratorLevel;
+
+struct Band {
+    int top = 0;
+    int bottom = 0;
+};
+
+// What the engine read, line by line, with the band of each line.
+struct ReadPage {
+    QList<ReadLine> lines;
+    QList<Band> bands;
+};
 
 std::unique_ptr<tesseract::TessBaseAPI> loadedEngine(const QByteArray& models) {
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
@@ -59,35 +71,54 @@ QString textAt(const tesseract::ResultIterator& at, PageIteratorLevel level) {
 // The band from the line's baseline and Tesseract's measure of its font (x-height, ascenders,
 // descenders), not from the ink: a line without ascenders or descenders is as tall as one with
 // them, which the grouping into paragraphs relies on. The ink's box where there is no measure.
-PrintedLine lineAt(const tesseract::ResultIterator& at, int pictureHeight) {
-    const QRect ink = boxAt(at, tesseract::RIL_TEXTLINE);
-    PrintedLine line{ink.top(), ink.y() + ink.height(), {}};
+Band bandAt(const tesseract::ResultIterator& at, const QRect& ink, int pictureHeight) {
+    Band band{ink.top(), ink.y() + ink.height()};
     float rowHeight = 0, descenders = 0, ascenders = 0;
     at.RowAttributes(&rowHeight, &descenders, &ascenders);
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (rowHeight > 0 && at.Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) {
         const double baseline = (y1 + y2) / 2.0; // descenders are negative: below the baseline
-        line.top = int(std::lround(baseline - rowHeight - descenders));
-        line.bottom = int(std::lround(baseline - descenders));
+        band.top = int(std::lround(baseline - rowHeight - descenders));
+        band.bottom = int(std::lround(baseline - descenders));
     }
-    line.top = std::max(line.top, 0);
-    line.bottom = std::min(line.bottom, pictureHeight);
-    return line;
+    band.top = std::max(band.top, 0);
+    band.bottom = std::min(band.bottom, pictureHeight);
+    return band;
 }
 
-QList<PrintedLine> linesOf(tesseract::ResultIterator& at, int pictureHeight) {
-    QList<PrintedLine> lines;
+// The page's lines, words and symbols in reading order, with each line's band.
+ReadPage pageOf(tesseract::ResultIterator& at, int pictureHeight) {
+    ReadPage page;
     at.Begin();
-    if (at.Empty(tesseract::RIL_WORD))
-        return lines;
+    if (at.Empty(tesseract::RIL_SYMBOL))
+        return page;
     do {
-        if (at.IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.isEmpty())
-            lines.append(lineAt(at, pictureHeight));
-        const QString text = textAt(at, tesseract::RIL_WORD);
-        if (!text.isEmpty())
-            lines.last().words.append({text, boxAt(at, tesseract::RIL_WORD)});
-    } while (at.Next(tesseract::RIL_WORD));
-    lines.removeIf([](const PrintedLine& line) { return line.words.isEmpty(); });
+        if (at.IsAtBeginningOf(tesseract::RIL_TEXTLINE) || page.lines.isEmpty()) {
+            const QRect ink = boxAt(at, tesseract::RIL_TEXTLINE);
+            page.lines.append({ink, {}});
+            page.bands.append(bandAt(at, ink, pictureHeight));
+        }
+        QList<ReadWord>& words = page.lines.last().words;
+        if (at.IsAtBeginningOf(tesseract::RIL_WORD) || words.isEmpty())
+            words.append({textAt(at, tesseract::RIL_WORD), boxAt(at, tesseract::RIL_WORD), {}});
+        words.last().symbols.append({textAt(at, tesseract::RIL_SYMBOL),
+                                     boxAt(at, tesseract::RIL_SYMBOL),
+                                     at.Confidence(tesseract::RIL_SYMBOL)});
+    } while (at.Next(tesseract::RIL_SYMBOL));
+    return page;
+}
+
+// The printed lines of the page: its words with text, and only the lines that have some.
+QList<PrintedLine> printedLines(const ReadPage& page) {
+    QList<PrintedLine> lines;
+    for (qsizetype index = 0; index < page.lines.size(); ++index) {
+        PrintedLine line{page.bands[index].top, page.bands[index].bottom, {}};
+        for (const ReadWord& word : page.lines[index].words)
+            if (!word.text.isEmpty())
+                line.words.append({word.text, word.box});
+        if (!line.words.isEmpty())
+            lines.append(line);
+    }
     return lines;
 }
 
@@ -108,18 +139,23 @@ void setPicture(tesseract::TessBaseAPI& engine, const QImage& grey) {
     engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
 }
 
-// Lines read from a picture `factor` times as large, in the picture's own pixels.
-QList<PrintedLine> shrunk(QList<PrintedLine> lines, int factor, int pictureHeight) {
+// A page read from a picture `factor` times as large, in the picture's own pixels.
+void shrink(ReadPage& page, int factor, int pictureHeight) {
     if (factor == 1)
-        return lines;
-    for (PrintedLine& line : lines) {
-        const QRect band = SmallText::shrunk(QRect(0, line.top, 1, line.bottom - line.top), factor);
-        line.top = std::max(band.top(), 0);
-        line.bottom = std::min(band.y() + band.height(), pictureHeight);
-        for (TextEngine::Word& word : line.words)
-            word.box = SmallText::shrunk(word.box, factor);
+        return;
+    for (Band& band : page.bands) {
+        const QRect rows = SmallText::shrunk(QRect(0, band.top, 1, band.bottom - band.top), factor);
+        band.top = std::max(rows.top(), 0);
+        band.bottom = std::min(rows.y() + rows.height(), pictureHeight);
     }
-    return lines;
+    for (ReadLine& line : page.lines) {
+        line.box = SmallText::shrunk(line.box, factor);
+        for (ReadWord& word : line.words) {
+            word.box = SmallText::shrunk(word.box, factor);
+            for (ReadSymbol& symbol : word.symbols)
+                symbol.box = SmallText::shrunk(symbol.box, factor);
+        }
+    }
 }
 
 } // namespace
@@ -155,8 +191,14 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
     Outcome outcome = Outcome::read;
     if (status != 0 && !stop)
         outcome = Outcome::failed;
-    else if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()})
-        lines = shrunk(linesOf(*at, read.height()), factor, grey.height());
+    else if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
+        ReadPage page = pageOf(*at, read.height());
+        shrink(page, factor, grey.height());
+        // A bitmap font's look-alikes blur together as the engine reads them; its own sharp
+        // pixels tell them apart.
+        GlyphRepair::repair(grey, page.lines);
+        lines = printedLines(page);
+    }
     engine->Clear();
     return outcome;
 }

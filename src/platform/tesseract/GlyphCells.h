@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/tesseract/GlyphInk.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <optional>
+
+namespace quillane::tesseract_module {
+
+// One printed line of a crisp picture cut into the cells of a fixed-pitch font, as a terminal
+// draws it: every glyph in a cell of the same width, most with a column of ground between
+// them. A glyph may reach a pixel into the next cell (a slash, an underscore): each piece of
+// ink belongs to the cell its middle stands in.
+class GlyphCells {
+public:
+    struct Cell {
+        int left = 0;   // the picture's column the cell starts at
+        int middle = 0; // the picture's column in the middle of the cell's ink
+        GlyphInk ink;   // in the line's rows: its bottom counts from the line's top
+    };
+
+    // A band is crisp when it has at most this many shades: one ground and a few inks, as a
+    // bitmap font draws them. Smoothed text has dozens, a JPEG hundreds.
+    static constexpr int mostShades = 8;
+    // A pixel is ink when it is this far from the ground's shade.
+    static constexpr int leastContrast = 24;
+
+    // The cells with ink of the line the engine found in `lineBox` of the grey picture, left to
+    // right; none when the line is not crisp or its ink keeps no fixed pitch.
+    static std::optional<GlyphCells> of(const QImage& grey, const QRect& lineBox);
+
+    int pitch() const { return cellWidth; }
+    const QList<Cell>& cells() const { return inked; }
+    // The line's row most of its glyphs end on.
+    int baseline() const;
+
+private:
+    int cellWidth = 0;
+    QList<Cell> inked;
+};
+
+} // namespace quillane::tesseract_module

@@ -1,0 +1,218 @@
+#include "platform/tesseract/GlyphRepair.h"
+
+#include "platform/tesseract/GlyphCells.h"
+#include "platform/tesseract/InkCheck.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace quillane::tesseract_module {
+
+namespace {
+
+// One cell of a word and the symbols the engine read there, with what it is taken for.
+struct Glyph {
+    GlyphInk ink;
+    QByteArray key; // the ink's shape and its bottom against the baseline
+    QList<int> symbols;
+    QString reading;
+    bool doubtful = false;
+};
+
+struct PlacedWord {
+    ReadWord* word = nullptr;
+    QList<Glyph> glyphs;
+};
+
+QByteArray keyOf(const GlyphInk& ink, int baseline) {
+    QByteArray key = ink.shapeKey();
+    QDataStream(&key, QIODevice::Append) << qint32(ink.bottom() - baseline);
+    return key;
+}
+
+using Cells = QList<const GlyphCells::Cell*>;
+
+// The line's runs of cells with ink side by side: in a fixed-pitch font, its words.
+QList<Cells> runsOf(const GlyphCells& line) {
+    QList<Cells> runs;
+    for (const GlyphCells::Cell& cell : line.cells()) {
+        if (runs.isEmpty() || runs.last().last()->left + line.pitch() != cell.left)
+            runs.append(Cells());
+        runs.last().append(&cell);
+    }
+    return runs;
+}
+
+int overlap(const QRect& box, const Cells& run, int pitch) {
+    const int left = std::max(box.left(), run.first()->left);
+    const int right = std::min(box.right(), run.last()->left + pitch - 1);
+    return std::max(0, right - left + 1);
+}
+
+// The cells of each word: the run its box lies over most, when no other word lies over it
+// most. The engine's box of a word at times leaves out a glyph at its edge.
+QHash<const ReadWord*, Cells> cellsOfWords(const ReadLine& line, const GlyphCells& cells) {
+    const QList<Cells> runs = runsOf(cells);
+    QHash<qsizetype, QList<const ReadWord*>> wordsOfRun;
+    for (const ReadWord& word : line.words) {
+        qsizetype best = -1;
+        int most = 0;
+        for (qsizetype run = 0; run < runs.size(); ++run)
+            if (const int shared = overlap(word.box, runs[run], cells.pitch()); shared > most) {
+                best = run;
+                most = shared;
+            }
+        if (best >= 0)
+            wordsOfRun[best].append(&word);
+    }
+    QHash<const ReadWord*, Cells> cellsOf;
+    for (auto it = wordsOfRun.cbegin(); it != wordsOfRun.cend(); ++it)
+        if (it.value().size() == 1)
+            cellsOf.insert(it.value().front(), runs[it.key()]);
+    return cellsOf;
+}
+
+// Which cell each symbol stands in: in order, every cell with one symbol or more, each symbol
+// as near its cell as its box says. The engine's box of a symbol is at times the whole word's:
+// such a box says nothing of where it stands.
+std::vector<int> layOut(const QList<ReadSymbol>& symbols, const Cells& cells, int pitch) {
+    const qsizetype n = symbols.size();
+    const qsizetype m = cells.size();
+    const auto cost = [&](qsizetype i, qsizetype j) {
+        const QRect box = symbols[i].box;
+        if (box.isEmpty() || box.width() > 2 * pitch)
+            return 0.0;
+        return std::abs((box.left() + box.right()) / 2.0 - cells[j]->middle);
+    };
+    constexpr double unreachable = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> best(size_t(n), std::vector<double>(size_t(m), unreachable));
+    best[0][0] = cost(0, 0);
+    for (qsizetype i = 1; i < n; ++i)
+        for (qsizetype j = 0; j < m && j <= i; ++j) {
+            const double stay = best[i - 1][j];
+            const double step = j > 0 ? best[i - 1][j - 1] : unreachable;
+            best[i][j] = std::min(stay, step) + cost(i, j);
+        }
+    std::vector<int> cellOf(static_cast<size_t>(n));
+    qsizetype j = m - 1;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        cellOf[size_t(i)] = int(j);
+        if (i > 0 && j > 0 && best[i - 1][j - 1] <= best[i - 1][j])
+            --j;
+    }
+    return cellOf;
+}
+
+// The word's symbols gathered by cell; none when it has fewer symbols than cells.
+QList<Glyph> glyphsOf(const ReadWord& word, const Cells& cells, const GlyphCells& line) {
+    if (cells.isEmpty() || word.symbols.size() < cells.size())
+        return {};
+    const std::vector<int> cellOf = layOut(word.symbols, cells, line.pitch());
+    QList<Glyph> glyphs(cells.size());
+    const int baseline = line.baseline();
+    for (qsizetype j = 0; j < cells.size(); ++j) {
+        glyphs[j].ink = cells[j]->ink;
+        glyphs[j].key = keyOf(cells[j]->ink, baseline);
+    }
+    for (size_t i = 0; i < cellOf.size(); ++i)
+        glyphs[cellOf[i]].symbols.append(int(i));
+    return glyphs;
+}
+
+QString shownAs(const QString& reading, const GlyphInk& ink) {
+    return InkCheck::lookAlike(reading, ink).value_or(reading);
+}
+
+// What the cell is taken for on its own ink, and whether that is in doubt: several symbols
+// that do not agree, or one its ink rules out.
+void judge(Glyph& glyph, const ReadWord& word) {
+    std::optional<QString> surest;
+    float surestConfidence = -1;
+    bool agree = true;
+    for (const int index : glyph.symbols) {
+        const ReadSymbol& symbol = word.symbols[index];
+        const QString shown = shownAs(symbol.text, glyph.ink);
+        agree = agree && (!surest || *surest == shown);
+        if (!InkCheck::rulesOut(shown, glyph.ink) && symbol.confidence > surestConfidence) {
+            surest = shown;
+            surestConfidence = symbol.confidence;
+        }
+    }
+    glyph.doubtful = !surest || !agree;
+    glyph.reading = surest.value_or(word.symbols[glyph.symbols.front()].text);
+}
+
+using Votes = QHash<QByteArray, QHash<QString, int>>;
+
+// The reading most of the cells with this ink agree on, when one has more than any other.
+std::optional<QString> agreedReading(const QHash<QString, int>& readings) {
+    std::optional<QString> most;
+    int count = 0;
+    bool tied = false;
+    for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+        if (it.value() > count) {
+            most = it.key();
+            count = it.value();
+            tied = false;
+        } else if (it.value() == count) {
+            tied = true;
+        }
+    }
+    return tied ? std::nullopt : most;
+}
+
+void rewrite(PlacedWord& placed) {
+    ReadWord& word = *placed.word;
+    QList<ReadSymbol> symbols;
+    QString text;
+    for (const Glyph& glyph : placed.glyphs) {
+        ReadSymbol symbol = word.symbols[glyph.symbols.front()];
+        for (const int index : glyph.symbols) {
+            symbol.box |= word.symbols[index].box;
+            symbol.confidence = std::max(symbol.confidence, word.symbols[index].confidence);
+        }
+        symbol.text = glyph.reading;
+        text += glyph.reading;
+        symbols.append(symbol);
+    }
+    if (text == word.text)
+        return;
+    word.text = text;
+    word.symbols = symbols;
+}
+
+} // namespace
+
+void GlyphRepair::repair(const QImage& grey, QList<ReadLine>& lines) {
+    QList<PlacedWord> placed;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const std::optional<GlyphCells> cells = GlyphCells::of(grey, lines[index].box);
+        if (!cells)
+            continue;
+        const QHash<const ReadWord*, Cells> cellsOf = cellsOfWords(lines[index], *cells);
+        for (ReadWord& word : lines[index].words)
+            if (QList<Glyph> glyphs = glyphsOf(word, cellsOf.value(&word), *cells); !glyphs.isEmpty())
+                placed.append({&word, std::move(glyphs)});
+    }
+    Votes votes;
+    for (PlacedWord& word : placed)
+        for (Glyph& glyph : word.glyphs) {
+            judge(glyph, *word.word);
+            if (!glyph.doubtful)
+                ++votes[glyph.key][glyph.reading];
+        }
+    for (PlacedWord& word : placed) {
+        for (Glyph& glyph : word.glyphs)
+            if (glyph.doubtful)
+                glyph.reading = agreedReading(votes.value(glyph.key)).value_or(glyph.reading);
+        rewrite(word);
+    }
+}
+
+} // namespace quillane::tesseract_module
