@@ -1,5 +1,5 @@
-// Small text read through the real engine: pictures of a terminal's 6×13 bitmap font, taken
-// once from xterm under Xvfb and kept beside this file with the text they show.
+// Small text read through the real engine: pictures of terminals' bitmap fonts, taken once from
+// xterm under Xvfb and kept beside this file with the text they show.
 #include "intake/PictureText.h"
 #include "support/PictureFixtures.h"
 
@@ -75,25 +75,38 @@ struct SmallPicture {
     bool digitsExact;
 };
 
-const SmallPicture smallPictures[] = {
-    // Black on white: a phone number, dates, sums and an address. Two line-final periods come
-    // out as commas.
-    {"invoice-lines", 0.98, true},
-    // Light grey on black: a shell's prompt, a contact line and a date. The prompt's ~ comes
-    // out as a closing quote.
-    {"dark-shell", 0.98, true},
+// xterm's 6×13 font, the one the small-text reading was first measured on; every one is read
+// whole.
+const SmallPicture terminalPictures[] = {
+    // Black on white: a phone number, dates, sums and an address, sentences ending in periods.
+    {"invoice-lines", 0.99, true},
+    // Light grey on black: a shell's prompt with its ~, a contact line and a date.
+    {"dark-shell", 0.99, true},
     // A name and a number alone, as a small capture of them.
-    {"phone-number", 0.98, true},
-    // Black on white: sentences ending in periods, commas, straight quotes, a path under ~. A
-    // period comes out as a comma, a straight quote as a curly one, the ~ as a quote.
-    {"meeting-notes", 0.98, true},
-    // Black on white: a reference number, single quotes, a path under ~. "ref." comes out as
-    // "ref,", the single quotes curly, the ~ as a quote.
-    {"parcel-reply", 0.97, true},
-    // Light grey on black: a shell listing with dashes, paths under ~, a price and "1st". The
-    // dashes come out as tildes, periods as commas, the ~ as quotes, and the digits are not
-    // all right: the 1 of "1st" comes out as i, the l of "wc -l" as 1.
-    {"todo-shell", 0.92, false},
+    {"phone-number", 0.99, true},
+    // Black on white: sentences ending in periods, commas, straight quotes, a path under ~.
+    {"meeting-notes", 0.99, true},
+    // Black on white: a reference number, single quotes, a path under ~.
+    {"parcel-reply", 0.99, true},
+    // Light grey on black: a shell listing with dashes, paths under ~, a price and "1st".
+    {"todo-shell", 0.99, true},
+};
+
+// Taken later to see how the reading does on what it was not measured on: other sizes of the
+// same family of fonts, and more of 6×13. Where the engine misreads a glyph with no copy read
+// right, or loses a word, the reading keeps what it read.
+const SmallPicture otherPictures[] = {
+    // 7×13, black on white: the prompt comes out as "ca li", and "42" alone on its line as "4".
+    {"photos-count", 0.90, false},
+    // 8×13, light grey on black: the prompt's @ comes out as G, the hash's 1 as l.
+    {"git-log", 0.97, false},
+    // 6×10, black on white: sentences ending in periods, a phone number, straight quotes.
+    {"dinner-plans", 0.99, true},
+    // 6×13, light grey on black: the first prompt comes out as "kim8ehosti /datas" and
+    // "economy". is lost.
+    {"flights-shell", 0.88, false},
+    // 7×14, black on white: the colon after Temperature comes out as ?, "km" as "kn".
+    {"weather-room", 0.96, true},
 };
 
 struct Read {
@@ -110,10 +123,12 @@ Read readingOf(const SmallPicture& picture) {
 
 } // namespace
 
-TEST(PictureTextSmallText, BitmapTerminalTextIsReadCloseToTheTextItShows) {
+// How close the readings of the pictures come to what they show, over all of them.
+template <size_t count>
+double similarityOver(const SmallPicture (&pictures)[count]) {
     qsizetype differences = 0;
     qsizetype characters = 0;
-    for (const SmallPicture& picture : smallPictures) {
+    for (const SmallPicture& picture : pictures) {
         const auto [shown, read] = readingOf(picture);
         if (picture.digitsExact)
             EXPECT_EQ(digitRunsByLine(read), digitRunsByLine(shown))
@@ -123,8 +138,15 @@ TEST(PictureTextSmallText, BitmapTerminalTextIsReadCloseToTheTextItShows) {
         differences += editDistance(read, shown);
         characters += std::max(read.size(), shown.size());
     }
-    // Over every picture, as the figure the small-text reading is judged by.
-    EXPECT_GE(1.0 - double(differences) / double(characters), 0.97);
+    return 1.0 - double(differences) / double(characters);
+}
+
+TEST(PictureTextSmallText, BitmapTerminalTextIsReadCloseToTheTextItShows) {
+    EXPECT_GE(similarityOver(terminalPictures), 0.99);
+}
+
+TEST(PictureTextSmallText, OtherBitmapFontsAreReadAsCloseAsBefore) {
+    EXPECT_GE(similarityOver(otherPictures), 0.94);
 }
 
 // The boxes come back in the small picture's own pixels, where in-place translation draws:

@@ -21,9 +21,10 @@ public:
         GlyphInk ink;   // in the line's rows: its bottom counts from the line's top
     };
 
-    // A band is crisp when it has at most this many shades: one ground and a few inks, as a
-    // bitmap font draws them. Smoothed text has dozens, a JPEG hundreds.
-    static constexpr int mostShades = 8;
+    // A line is crisp when it has at most this many shades: one ground and a few inks, as a
+    // terminal draws a bitmap font in its colours. Smoothed text has a dozen or more, a JPEG
+    // hundreds.
+    static constexpr int mostShades = 6;
     // A pixel is ink when it is this far from the ground's shade.
     static constexpr int leastContrast = 24;
 
