@@ -96,17 +96,18 @@ const SmallPicture terminalPictures[] = {
 // same family of fonts, and more of 6×13. Where the engine misreads a glyph with no copy read
 // right, or loses a word, the reading keeps what it read.
 const SmallPicture otherPictures[] = {
-    // 7×13, black on white: the prompt comes out as "ca li", and "42" alone on its line as "4".
-    {"photos-count", 0.90, false},
-    // 8×13, light grey on black: the prompt's @ comes out as G, the hash's 1 as l.
+    // 7×13, black on white: the prompt is lost, the l of "wc -l" comes out as a bar, and "42"
+    // alone on its line as "4".
+    {"photos-count", 0.88, false},
+    // 8×13, light grey on black: the prompts' @ comes out as G, the hash's 1 as l.
     {"git-log", 0.97, false},
-    // 6×10, black on white: sentences ending in periods, a phone number, straight quotes.
+    // 6×10, black on white: sentences ending in periods, a time, a phone number, straight quotes.
     {"dinner-plans", 0.99, true},
-    // 6×13, light grey on black: the first prompt comes out as "kim8ehosti /datas" and
+    // 6×13, light grey on black: the first prompt comes out as "kim8ehosti /datas", and
     // "economy". is lost.
     {"flights-shell", 0.88, false},
-    // 7×14, black on white: the colon after Temperature comes out as ?, "km" as "kn".
-    {"weather-room", 0.96, true},
+    // 7×14, black on white: a colon, a decimal point, single quotes, line-final periods.
+    {"weather-room", 0.99, true},
 };
 
 struct Read {

@@ -24,6 +24,7 @@ const QStringList letterI{"..#..", ".....", ".##..", "..#..", "..#..", ".###."};
 const QStringList digitOne{"..#..", ".##..", "#.#..", "..#..", "..#..", "#####"};
 const QStringList digitEight{".###.", "#...#", ".###.", "#...#", "#...#", ".###."};
 const QStringList diamond{".#.", "#.#", ".#."};
+const QStringList colon{".#.", "###", ".#.", "...", "...", ".#.", "###", ".#."};
 
 struct ShapeCase {
     const char* name;
@@ -98,6 +99,8 @@ TEST(InkCheck, TellsLookAlikesApartAndRulesOutWhatTheInkCannotBe) {
         {"a c read as a c", "c", letterC, std::nullopt, false},
         {"an e read as a B: one hole of two", "B", letterE, std::nullopt, true},
         {"a dash read as a colon: one piece of two", ":", dash, std::nullopt, true},
+        {"a colon read as a 3: two pieces of one", "3", colon, std::nullopt, true},
+        {"a colon read as a colon", ":", colon, std::nullopt, false},
         {"a reading no fact speaks of", "k", letterC, std::nullopt, false},
         {"no ink at all", ",", {"..."}, std::nullopt, false},
     };

@@ -18,6 +18,13 @@ bool oneOf(const QString& reading, const QString& marks) {
     return reading.size() == 1 && marks.contains(reading.front());
 }
 
+// The Latin letters and digits but i and j are one stroke, or strokes that meet.
+bool drawnInOnePiece(const QString& reading) {
+    if (reading.size() != 1 || reading.front().unicode() > 0x7F || oneOf(reading, severalPieces))
+        return false;
+    return reading.front().isLetterOrNumber();
+}
+
 } // namespace
 
 std::optional<QString> InkCheck::lookAlike(const QString& reading, const GlyphInk& ink) {
@@ -47,6 +54,8 @@ bool InkCheck::rulesOut(const QString& reading, const GlyphInk& ink) {
         return true;
     if (oneOf(reading, severalPieces))
         return ink.pieces() < 2;
+    if (drawnInOnePiece(reading) && ink.pieces() > 1)
+        return true;
     if (oneOf(reading, oneHole))
         return ink.holes() < 1;
     if (oneOf(reading, twoHoles))

@@ -17,7 +17,8 @@ public:
     static std::optional<QString> lookAlike(const QString& reading, const GlyphInk& ink);
 
     // Whether the ink cannot be what was read: a look-alike above, too few pieces for a mark
-    // made of several (i j : ; ! ? = "), or too few holes for a glyph that closes one or two.
+    // made of several (i j : ; ! ? = "), more than one for a Latin letter or a digit that is
+    // drawn in one, or too few holes for a glyph that closes one or two.
     static bool rulesOut(const QString& reading, const GlyphInk& ink);
 };
 
