@@ -106,6 +106,31 @@ BENCHMARK(BM_ReadTheWordsOfAScreenshot)
     ->UseRealTime()
     ->Iterations(10);
 
+// The small captures of a terminal's bitmap font the tests hold, one after another: read
+// enlarged, then checked against their own glyphs.
+void BM_ReadTheSmallTerminalPictures(benchmark::State& state) {
+    const QDir fixtures(QStringLiteral(QUILLANE_SMALL_TEXT_FIXTURES));
+    QList<QUrl> files;
+    for (const QString& name : fixtures.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        files.append(QUrl::fromLocalFile(fixtures.filePath(name)));
+    PictureText::recognize(files.front()); // the engine's models loaded once, unmeasured
+    qsizetype characters = 0;
+    for (auto _ : state)
+        for (const QUrl& file : files)
+            characters = PictureText::recognize(file).size();
+    if (files.isEmpty() || characters == 0)
+        state.SkipWithError("the pictures were not read");
+    state.counters["pictures"] = double(files.size());
+    state.counters["s per picture"] = benchmark::Counter(
+        double(files.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    labelWithThreadLimit(state);
+}
+BENCHMARK(BM_ReadTheSmallTerminalPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 void BM_FindTheQRCodesOfAScreenshot(benchmark::State& state) {
     const QUrl& file = screenshotFile();
     qsizetype codes = 0;
