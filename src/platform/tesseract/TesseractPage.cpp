@@ -101,9 +101,9 @@ ReadPage pageOf(tesseract::ResultIterator& at, int pictureHeight) {
         QList<ReadWord>& words = page.lines.last().words;
         if (at.IsAtBeginningOf(tesseract::RIL_WORD) || words.isEmpty())
             words.append({textAt(at, tesseract::RIL_WORD), boxAt(at, tesseract::RIL_WORD), {}});
-        words.last().symbols.append({textAt(at, tesseract::RIL_SYMBOL),
-                                     boxAt(at, tesseract::RIL_SYMBOL),
-                                     at.Confidence(tesseract::RIL_SYMBOL)});
+        if (QString symbol = textAt(at, tesseract::RIL_SYMBOL); !symbol.isEmpty())
+            words.last().symbols.append(
+                {symbol, boxAt(at, tesseract::RIL_SYMBOL), at.Confidence(tesseract::RIL_SYMBOL)});
     } while (at.Next(tesseract::RIL_SYMBOL));
     return page;
 }
