@@ -72,8 +72,17 @@ TEST(GlyphCells, TakesOnlyTheLineInTheMiddleOfABoxThatSpansItsNeighbours) {
     EXPECT_EQ(cells->cells()[1].ink.shapeKey(), inkOf(terminalGlyphs()['.'].rows).shapeKey());
 }
 
-TEST(GlyphCells, FindsNoCellsInSmoothedTextOrAProportionalFont) {
+TEST(GlyphCells, FindsNoCellsInSmoothedTextLinesThatTouchOrAProportionalFont) {
     EXPECT_FALSE(GlyphCells::of(smoothed(terminalText({"ox.xo,ox"}, 8)), lineBox(0, 8)));
+
+    // The same line again nine rows lower, its tops touching the first one's feet.
+    QImage touching = terminalText({"1x1x1x1x", ""}, 8);
+    QPainter darker(&touching);
+    darker.setCompositionMode(QPainter::CompositionMode_Darken);
+    darker.drawImage(0, 9, terminalText({"1x1x1x1x"}, 8));
+    darker.end();
+    ASSERT_TRUE(GlyphCells::of(terminalText({"1x1x1x1x"}, 8), lineBox(0, 8)));
+    EXPECT_FALSE(GlyphCells::of(touching, lineBox(0, 8) | lineBox(1, 8)));
 
     QImage proportional(420, 30, QImage::Format_Grayscale8);
     proportional.fill(255);
@@ -88,10 +97,12 @@ TEST(GlyphCells, FindsNoCellsInSmoothedTextOrAProportionalFont) {
     EXPECT_FALSE(GlyphCells::of(proportional, QRect(0, 5, 420, 20)));
 }
 
-// A word as the engine reads it: from a column on, the symbols it reads in each cell.
+// A word as the engine reads it: from a column on, the symbols it reads in each cell, each with
+// its cell for its box; where a cell has two, the second's box reaching `reach` pixels past it.
 struct EngineWord {
     int column;
     QList<QStringList> cells;
+    int reach = 0;
 };
 
 ReadLine engineLine(int row, const QList<EngineWord>& words, int columns) {
@@ -100,7 +111,9 @@ ReadLine engineLine(int row, const QList<EngineWord>& words, int columns) {
         ReadWord read;
         for (qsizetype cell = 0; cell < word.cells.size(); ++cell)
             for (const QString& symbol : word.cells[cell]) {
-                const QRect box = cellAt(row, word.column + int(cell));
+                QRect box = cellAt(row, word.column + int(cell));
+                if (&symbol != &word.cells[cell].front())
+                    box.adjust(0, 0, word.reach, 0);
                 read.text += symbol;
                 read.box |= box;
                 read.symbols.append({symbol, box, 90});
@@ -123,6 +136,8 @@ TEST(GlyphRepair, MendsWhatTheInkRulesOutAndLeavesTheRest) {
         {"a period read as a comma", {"o.o"}, {{{0, {{"o"}, {","}, {"o"}}}}}, {{"o.o"}}},
         {"a dash read as a dash and a tilde", {"- ox"},
          {{{0, {{"-", "~"}}}, {2, {{"o"}, {"x"}}}}}, {{"-", "ox"}}},
+        {"two symbols on one cell, one reaching into the next", {"- ox"},
+         {{{0, {{"-", "~"}}, 3}, {2, {{"o"}, {"x"}}}}}, {{"-~", "ox"}}},
         {"a 1 read as an i, a copy read right", {"1x x1"},
          {{{0, {{"i"}, {"x"}}}, {3, {{"x"}, {"1"}}}}}, {{"1x", "x1"}}},
         {"a copy on another line counts", {"1x oo", "x1 ox"},

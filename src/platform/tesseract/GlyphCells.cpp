@@ -68,9 +68,10 @@ bool isInk(uchar shade, int ground) {
     return std::abs(int(shade) - ground) >= GlyphCells::leastContrast;
 }
 
-// The rows of the line the area's middle row is in: the run of rows with ink around it, over a
-// single row of ground (between an i's dot and its stem) but not over two (between lines). The
-// engine's box of a line at times takes in the lines around it.
+// The rows of the line the area's middle row is in: the run of rows with ink around it. The
+// engine's box of a line at times takes in the lines around it; a row of ground parts lines
+// (and, in a line with no tall letter, an i's dot from its stem: such an i is then left as
+// read).
 QRect rowsOfLine(const QImage& grey, const QRect& area, int ground) {
     std::vector<bool> inked(size_t(area.height()), false);
     for (int y = 0; y < area.height(); ++y) {
@@ -86,11 +87,11 @@ QRect rowsOfLine(const QImage& grey, const QRect& area, int ground) {
     if (!hasInk(middle))
         return {};
     int top = middle;
-    while (hasInk(top - 1) || hasInk(top - 2))
-        top -= hasInk(top - 1) ? 1 : 2;
+    while (hasInk(top - 1))
+        --top;
     int bottom = middle;
-    while (hasInk(bottom + 1) || hasInk(bottom + 2))
-        bottom += hasInk(bottom + 1) ? 1 : 2;
+    while (hasInk(bottom + 1))
+        ++bottom;
     return QRect(area.left(), area.top() + top, area.width(), bottom - top + 1);
 }
 
@@ -165,7 +166,9 @@ std::optional<GlyphCells> GlyphCells::of(const QImage& grey, const QRect& lineBo
             }
     }
     const std::optional<Grid> grid = gridOf(columnInk, band.height());
-    if (!grid)
+    // A fixed-pitch font's lines, capitals to descenders, are not much over twice as tall as
+    // its cells are wide; a taller band is lines set too close to part.
+    if (!grid || 2 * band.height() > 5 * grid->pitch)
         return std::nullopt;
     GlyphCells cells;
     cells.cellWidth = grid->pitch;

@@ -109,11 +109,24 @@ std::vector<int> layOut(const QList<ReadSymbol>& symbols, const Cells& cells, in
     return cellOf;
 }
 
-// The word's symbols gathered by cell; none when it has fewer symbols than cells.
+// Whether the engine's box of a symbol lies within the cell, give or take a column.
+bool within(const QRect& box, const GlyphCells::Cell& cell, int pitch) {
+    return !box.isEmpty() && box.left() >= cell.left - 1 && box.right() <= cell.left + pitch;
+}
+
+// The word's symbols gathered by cell; none when it has fewer symbols than cells, or when two
+// symbols laid on one cell do not both stand in it: a glyph read as two is taken only where
+// the engine's own boxes say so.
 QList<Glyph> glyphsOf(const ReadWord& word, const Cells& cells, const GlyphCells& line) {
     if (cells.isEmpty() || word.symbols.size() < cells.size())
         return {};
     const std::vector<int> cellOf = layOut(word.symbols, cells, line.pitch());
+    for (size_t i = 0; i < cellOf.size(); ++i) {
+        const bool shared = (i > 0 && cellOf[i - 1] == cellOf[i]) ||
+                            (i + 1 < cellOf.size() && cellOf[i + 1] == cellOf[i]);
+        if (shared && !within(word.symbols[qsizetype(i)].box, *cells[cellOf[i]], line.pitch()))
+            return {};
+    }
     QList<Glyph> glyphs(cells.size());
     const int baseline = line.baseline();
     for (qsizetype j = 0; j < cells.size(); ++j) {

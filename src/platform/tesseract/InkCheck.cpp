@@ -30,8 +30,10 @@ bool drawnInOnePiece(const QString& reading) {
 std::optional<QString> InkCheck::lookAlike(const QString& reading, const GlyphInk& ink) {
     if (ink.isEmpty())
         return std::nullopt;
-    // A comma's tail sweeps to one side; a period is as round as the font draws a dot.
-    if (reading == QLatin1String(",") && ink.pieces() == 1 && ink.mirrorSymmetric())
+    // A comma's tail sweeps to one side, or at the smallest sizes hangs down as a short
+    // stroke; a period is a dot no taller than wide, the same mirrored.
+    if (reading == QLatin1String(",") && ink.pieces() == 1 && ink.mirrorSymmetric() &&
+        ink.height() <= ink.width())
         return QStringLiteral(".");
     // A quote stands taller than wide, or in two pieces; one wave half as wide again as tall is
     // the tilde a small font sets at the height of a quote.
