@@ -11,7 +11,11 @@
 #include "platform/ScreenSpace.h"
 #include "support/LogLines.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace quillane {
@@ -161,6 +165,61 @@ TEST_F(CaptureReadingTest, english_and_chinese_words_are_read_and_kept_as_text) 
     const std::optional<QString> han = readArea(where);
     ASSERT_TRUE(han);
     EXPECT_TRUE(han->contains("河流")) << han->toStdString();
+}
+
+// The window of the title given, where the screen shows it (its inside, without the frame the
+// window manager adds), once it has one.
+std::optional<QRect> windowNamed(const QString& title) {
+    std::optional<QRect> where;
+    test::waitUntil([&] {
+        QProcess info;
+        info.start("xwininfo", {"-name", title});
+        info.waitForFinished();
+        const QString answer = QString::fromUtf8(info.readAllStandardOutput());
+        const auto number = [&](const char* label) {
+            const QRegularExpression line(QString::fromLatin1(label) + ":\\s+(-?\\d+)");
+            return line.match(answer).captured(1).toInt();
+        };
+        if (!answer.contains("Map State: IsViewable"))
+            return false;
+        where = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                      number("Width"), number("Height"));
+        return true;
+    }, 10000);
+    return where;
+}
+
+// What a terminal shows in its 6×13 bitmap font, read off the screen as a user reads an area
+// of it: every word, mark and digit as it stands.
+TEST_F(CaptureReadingTest, a_terminals_small_bitmap_text_is_read_as_it_shows) {
+    const QString shown = QStringLiteral(
+        "tom@desk:~/notes$ cat todo.txt\n"
+        "- renew passport, \"before June\".\n"
+        "- call the dentist on 020 7946 0321.\n"
+        "- pay the rent (850.00) on the 1st.\n"
+        "tom@desk:~/notes$ wc -l todo.txt\n"
+        "3 todo.txt");
+    QTemporaryDir folder;
+    QFile text(folder.filePath("todo.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(shown.toUtf8());
+    text.close();
+    QProcess terminal;
+    terminal.start("xterm", {"-T", "small-text-reading", "-fn", "6x13", "-geometry", "40x7+300+300",
+                             "-b", "5", "-bw", "0", "+sb", "-e", "sh", "-c",
+                             "printf '\\033[?25l'; cat \"$0\"; sleep 60", text.fileName()});
+    ASSERT_TRUE(terminal.waitForStarted());
+    const std::optional<QRect> where = windowNamed("small-text-reading");
+    ASSERT_TRUE(where);
+    QTest::qWait(500);
+    const std::optional<QString> words = readArea(*where);
+    terminal.kill();
+    terminal.waitForFinished();
+    ASSERT_TRUE(words);
+    QStringList lines;
+    for (const QString& line : words->split('\n'))
+        lines.append(line.simplified());
+    EXPECT_EQ(lines.join('\n').toStdString(), shown.toStdString());
 }
 
 TEST_F(CaptureReadingTest, a_blank_area_finds_nothing_and_return_keeps_nothing) {
