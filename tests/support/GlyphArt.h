@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QRect>
 #include <QStringList>
-#include <vector>
 
 namespace quillane::test {
 
@@ -19,12 +18,12 @@ struct GlyphArt {
 };
 
 inline tesseract_module::GlyphInk inkOf(const QStringList& rows) {
-    const int width = rows.isEmpty() ? 0 : int(rows.front().size());
-    std::vector<bool> ink;
-    for (const QString& row : rows)
-        for (const QChar pixel : row)
-            ink.push_back(pixel == QLatin1Char('#'));
-    return tesseract_module::GlyphInk(QSize(width, int(rows.size())), ink);
+    tesseract_module::PixelGrid<bool> ink(
+        QSize(rows.isEmpty() ? 0 : int(rows.front().size()), int(rows.size())));
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            ink[{x, y}] = rows[y][x] == QLatin1Char('#');
+    return tesseract_module::GlyphInk(ink);
 }
 
 inline const QHash<QChar, GlyphArt>& terminalGlyphs() {

@@ -1,6 +1,6 @@
 #include "platform/tesseract/GlyphCells.h"
 
-#include "platform/tesseract/InkFlood.h"
+#include "platform/tesseract/PixelGrid.h"
 
 #include <QMap>
 #include <algorithm>
@@ -95,32 +95,25 @@ QRect rowsOfLine(const QImage& grey, const QRect& area, int ground) {
     return QRect(area.left(), area.top() + top, area.width(), bottom - top + 1);
 }
 
-// The band's ink, pixel by pixel, row after row.
-struct BandInk {
-    QSize size;
-    std::vector<bool> ink;
-    bool at(QPoint p) const { return ink[size_t(p.y()) * size_t(size.width()) + size_t(p.x())]; }
-};
-
 // The band's pieces of ink, each as the cell it belongs to: the one its middle stands in. A
 // piece wider than a cell and a half is more than one glyph run together; it is cut at the
 // cells' edges.
-QMap<int, std::vector<QPoint>> inkByCell(const BandInk& band, const Grid& grid) {
+QMap<int, std::vector<QPoint>> inkByCell(const PixelGrid<bool>& ink, const Grid& grid) {
     QMap<int, std::vector<QPoint>> cells;
     const auto cellAt = [&](double x) { return int(std::floor((x - grid.start) / grid.pitch)); };
-    std::vector<int> labels(band.ink.size(), 0);
+    PixelGrid<int> labels(ink.size());
     int label = 0;
-    for (int y = 0; y < band.size.height(); ++y)
-        for (int x = 0; x < band.size.width(); ++x) {
-            if (!band.at({x, y}) || labels[size_t(y) * size_t(band.size.width()) + size_t(x)] != 0)
+    for (int y = 0; y < ink.size().height(); ++y)
+        for (int x = 0; x < ink.size().width(); ++x) {
+            if (!ink[{x, y}] || labels[{x, y}] != 0)
                 continue;
-            const QRect piece = flood(labels, band.size, {x, y}, ++label, true,
-                                      [&](QPoint p) { return band.at(p); });
+            const QRect piece =
+                flood(labels, {x, y}, ++label, true, [&](QPoint p) { return ink[p]; }).box;
             const bool runTogether = 2 * piece.width() > 3 * grid.pitch;
             const int whole = cellAt((piece.left() + piece.right()) / 2.0);
             for (int py = piece.top(); py <= piece.bottom(); ++py)
                 for (int px = piece.left(); px <= piece.right(); ++px)
-                    if (labels[size_t(py) * size_t(band.size.width()) + size_t(px)] == label)
+                    if (labels[{px, py}] == label)
                         cells[runTogether ? cellAt(px) : whole].push_back({px, py});
         }
     return cells;
@@ -131,16 +124,30 @@ QMap<int, std::vector<QPoint>> inkByCell(const BandInk& band, const Grid& grid) 
 GlyphCells::Cell cellOf(int index, const std::vector<QPoint>& pixels, const Grid& grid,
                         const QRect& band) {
     const int left = grid.start + index * grid.pitch;
-    const QSize frame(3 * grid.pitch, band.height());
-    std::vector<bool> ink(size_t(frame.width()) * size_t(frame.height()), false);
+    PixelGrid<bool> frame(QSize(3 * grid.pitch, band.height()));
     int leftmost = pixels.front().x();
     int rightmost = leftmost;
     for (const QPoint& p : pixels) {
-        ink[size_t(p.y()) * size_t(frame.width()) + size_t(p.x() - left + grid.pitch)] = true;
+        frame[p - QPoint(left - grid.pitch, 0)] = true;
         leftmost = std::min(leftmost, p.x());
         rightmost = std::max(rightmost, p.x());
     }
-    return {band.left() + left, band.left() + (leftmost + rightmost) / 2, GlyphInk(frame, ink)};
+    return {band.left() + left, band.left() + (leftmost + rightmost) / 2, GlyphInk(frame)};
+}
+
+// The row most of the cells' ink ends on; the lower of two as common.
+int baselineOf(const QList<GlyphCells::Cell>& cells) {
+    QMap<int, int> bottoms;
+    for (const GlyphCells::Cell& cell : cells)
+        ++bottoms[cell.ink.bottom()];
+    int baseline = 0;
+    int most = 0;
+    for (auto it = bottoms.cbegin(); it != bottoms.cend(); ++it)
+        if (it.value() >= most) {
+            most = it.value();
+            baseline = it.key();
+        }
+    return baseline;
 }
 
 } // namespace
@@ -155,13 +162,13 @@ std::optional<GlyphCells> GlyphCells::of(const QImage& grey, const QRect& lineBo
     const QRect band = rowsOfLine(grey, area, *ground);
     if (band.height() < 3)
         return std::nullopt;
-    BandInk ink{band.size(), std::vector<bool>(size_t(band.width()) * size_t(band.height()), false)};
+    PixelGrid<bool> ink(band.size());
     std::vector<int> columnInk(size_t(band.width()), 0);
     for (int y = 0; y < band.height(); ++y) {
         const uchar* row = grey.constScanLine(band.top() + y) + band.left();
         for (int x = 0; x < band.width(); ++x)
             if (isInk(row[x], *ground)) {
-                ink.ink[size_t(y) * size_t(band.width()) + size_t(x)] = true;
+                ink[{x, y}] = true;
                 ++columnInk[size_t(x)];
             }
     }
@@ -178,21 +185,8 @@ std::optional<GlyphCells> GlyphCells::of(const QImage& grey, const QRect& lineBo
     // Fewer glyphs than this say nothing of a pitch.
     if (cells.inked.size() < 3)
         return std::nullopt;
+    cells.baselineRow = baselineOf(cells.inked);
     return cells;
-}
-
-int GlyphCells::baseline() const {
-    QMap<int, int> bottoms;
-    for (const Cell& cell : inked)
-        ++bottoms[cell.ink.bottom()];
-    int baseline = 0;
-    int most = 0;
-    for (auto it = bottoms.cbegin(); it != bottoms.cend(); ++it)
-        if (it.value() >= most) {
-            most = it.value();
-            baseline = it.key();
-        }
-    return baseline;
 }
 
 } // namespace quillane::tesseract_module

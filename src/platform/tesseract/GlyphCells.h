@@ -35,10 +35,11 @@ public:
     int pitch() const { return cellWidth; }
     const QList<Cell>& cells() const { return inked; }
     // The line's row most of its glyphs end on.
-    int baseline() const;
+    int baseline() const { return baselineRow; }
 
 private:
     int cellWidth = 0;
+    int baselineRow = 0;
     QList<Cell> inked;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/tesseract/PixelGrid.h"
+
 #include <QByteArray>
-#include <QSize>
-#include <vector>
 
 namespace quillane::tesseract_module {
 
@@ -12,12 +12,12 @@ namespace quillane::tesseract_module {
 class GlyphInk {
 public:
     GlyphInk() = default;
-    // The ink of a frame of `frame` pixels, `ink` true where a pixel is ink, row after row.
-    GlyphInk(QSize frame, const std::vector<bool>& ink);
+    // The ink of a frame, true where a pixel is ink.
+    explicit GlyphInk(const PixelGrid<bool>& frame);
 
-    bool isEmpty() const { return size.isEmpty(); }
-    int width() const { return size.width(); }
-    int height() const { return size.height(); }
+    bool isEmpty() const { return bits.size().isEmpty(); }
+    int width() const { return bits.size().width(); }
+    int height() const { return bits.size().height(); }
     // The frame's row of the ink's lowest pixel.
     int bottom() const { return bottomRow; }
 
@@ -36,13 +36,11 @@ public:
     QByteArray shapeKey() const;
 
 private:
-    bool at(int x, int y) const { return bits[size_t(y) * size_t(width()) + size_t(x)]; }
     void measurePieces();
     void countHoles();
 
-    QSize size;
     int bottomRow = 0;
-    std::vector<bool> bits;
+    PixelGrid<bool> bits;
     int pieceCount = 0;
     int holeCount = 0;
     bool barsOnly = false;

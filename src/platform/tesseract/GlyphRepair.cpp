@@ -120,21 +120,19 @@ bool within(const QRect& box, const GlyphCells::Cell& cell, int pitch) {
 QList<Glyph> glyphsOf(const ReadWord& word, const Cells& cells, const GlyphCells& line) {
     if (cells.isEmpty() || word.symbols.size() < cells.size())
         return {};
-    const std::vector<int> cellOf = layOut(word.symbols, cells, line.pitch());
-    for (size_t i = 0; i < cellOf.size(); ++i) {
-        const bool shared = (i > 0 && cellOf[i - 1] == cellOf[i]) ||
-                            (i + 1 < cellOf.size() && cellOf[i + 1] == cellOf[i]);
-        if (shared && !within(word.symbols[qsizetype(i)].box, *cells[cellOf[i]], line.pitch()))
-            return {};
-    }
     QList<Glyph> glyphs(cells.size());
-    const int baseline = line.baseline();
     for (qsizetype j = 0; j < cells.size(); ++j) {
         glyphs[j].ink = cells[j]->ink;
-        glyphs[j].key = keyOf(cells[j]->ink, baseline);
+        glyphs[j].key = keyOf(cells[j]->ink, line.baseline());
     }
+    const std::vector<int> cellOf = layOut(word.symbols, cells, line.pitch());
     for (size_t i = 0; i < cellOf.size(); ++i)
         glyphs[cellOf[i]].symbols.append(int(i));
+    for (qsizetype j = 0; j < cells.size(); ++j)
+        for (const int index : glyphs[j].symbols)
+            if (glyphs[j].symbols.size() > 1 &&
+                !within(word.symbols[index].box, *cells[j], line.pitch()))
+                return {};
     return glyphs;
 }
 
