@@ -7,6 +7,7 @@
 #include "capture/TranslationRequests.h"
 #include "core/QuillaneLog.h"
 #include "platform/Graphemes.h"
+#include "platform/Pasteboard.h"
 #include "settings/TranslationTargets.h"
 #include "translation/KeyVault.h"
 #include "translation/ScriptConversion.h"
@@ -14,7 +15,6 @@
 #include "translation/TranslationAPI.h"
 #include "translation/Translator.h"
 
-#include <QClipboard>
 #include <QMimeData>
 #include <QGuiApplication>
 
@@ -156,9 +156,10 @@ void CaptureTranslation::finishTranslation(CaptureSession& session, const QStrin
     session.close();
     if (CaptureSession::services().hangText)
         CaptureSession::services().hangText(text);
-    const QString held = QGuiApplication::clipboard()->text();
-    const bool holds = QGuiApplication::clipboard()->mimeData() &&
-                       QGuiApplication::clipboard()->mimeData()->hasText();
+    // What this program offers now: the clipboard's thread answers others with just that.
+    const std::shared_ptr<const ClipboardOffer> offer = Pasteboard::general().held();
+    const QString held = offer ? offer->text() : QString();
+    const bool holds = offer && offer->contents().hasType(ClipboardContents::textType);
     QString line = QStringLiteral("translation of ") + QString::number(Graphemes::count(text)) +
                    QStringLiteral(" character(s) copied, pasteboard holds ") +
                    (holds ? QString::number(Graphemes::count(held)) : QStringLiteral("-1")) +

@@ -4,7 +4,6 @@
 #include "intake/ClipboardPicture.h"
 #include "intake/ImageFileHanging.h"
 #include "intake/Inbox.h"
-#include "platform/Pasteboard.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -18,13 +17,8 @@ namespace quillane {
 
 QString ClipboardFiles::ownFolder() { return Inbox::folder() + QLatin1Char('/'); }
 
-QStringList ClipboardFiles::candidates(const Pasteboard& pasteboard) {
-    const QStringList types = pasteboard.types();
-    const QByteArray uriList =
-        types.contains(uriListType) ? pasteboard.data(uriListType) : QByteArray();
-    const QByteArray copiedFiles =
-        types.contains(copiedFilesType) ? pasteboard.data(copiedFilesType) : QByteArray();
-    return candidates(uriList, copiedFiles);
+QStringList ClipboardFiles::candidates(const ClipboardContents& contents) {
+    return candidates(contents.dataFor(uriListType), contents.dataFor(copiedFilesType));
 }
 
 QStringList ClipboardFiles::candidates(const QByteArray& uriList, const QByteArray& copiedFiles) {

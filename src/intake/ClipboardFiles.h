@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Payload.h"
+#include "platform/ClipboardContents.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace quillane {
-
-class Pasteboard;
 
 // The files a copy names: the URI list ("text/uri-list") and the file manager's list
 // ("x-special/gnome-copied-files"), and how they become a card.
@@ -21,9 +20,9 @@ public:
     // The pictures folder as a path with "/" appended.
     static QString ownFolder();
 
-    // The paths named on the pasteboard: the URI list's first, then the file manager's, in
-    // order, repeats kept.
-    static QStringList candidates(const Pasteboard& pasteboard);
+    // The paths a change named: the URI list's first, then the file manager's, in order,
+    // repeats kept.
+    static QStringList candidates(const ClipboardContents& contents);
     static QStringList candidates(const QByteArray& uriList, const QByteArray& copiedFiles);
 
     // A path from a "file:" URL or a plain path (a leading "~" is the home folder); none for

@@ -5,21 +5,21 @@
 #include "intake/CardPasteboard.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
-#include "platform/ClipboardOwner.h"
+#include "platform/Pasteboard.h"
 
 namespace quillane {
 
 ClipboardKeeper::ClipboardKeeper(Line& line, ClipboardWatcher& watcher, Pasteboard& pasteboard,
                                  QObject* parent)
-    : QObject(parent), line_(line), pasteboard_(pasteboard), owner_(new ClipboardOwner(this)) {
+    : QObject(parent), line_(line), pasteboard_(pasteboard) {
     connect(&watcher, &ClipboardWatcher::taken, this, &ClipboardKeeper::cardTaken);
     connect(&watcher, &ClipboardWatcher::passedOver, this, [this] { held_.reset(); });
-    connect(owner_, &ClipboardOwner::ownerGone, this, &ClipboardKeeper::ownerGone);
+    connect(&pasteboard_, &Pasteboard::ownerGone, this, &ClipboardKeeper::ownerGone);
 }
 
 ClipboardKeeper::~ClipboardKeeper() = default;
 
-bool ClipboardKeeper::isListening() const { return owner_->isListening(); }
+bool ClipboardKeeper::isListening() const { return pasteboard_.isWatching(); }
 
 void ClipboardKeeper::cardTaken() {
     const QList<Tolped>& cards = line_.items();

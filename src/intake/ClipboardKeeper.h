@@ -6,7 +6,6 @@
 
 namespace quillane {
 
-class ClipboardOwner;
 class ClipboardWatcher;
 class Line;
 class Pasteboard;
@@ -40,7 +39,6 @@ private:
 
     Line& line_;
     Pasteboard& pasteboard_;
-    ClipboardOwner* owner_;
     // The card whose content the clipboard's owner holds, when it holds a card's.
     std::optional<QUuid> held_;
 };

@@ -3,7 +3,6 @@
 #include "core/QuillaneLog.h"
 #include "intake/Inbox.h"
 #include "platform/AtomicFile.h"
-#include "platform/Pasteboard.h"
 #include "platform/SystemLog.h"
 
 #include <QBuffer>
@@ -80,12 +79,20 @@ bool ClipboardPicture::isWholePng(const QByteArray& data) {
     return false;
 }
 
-std::optional<Payload> ClipboardPicture::imagePayload(const Pasteboard& pasteboard, qint64 count) {
-    const auto type = firstPictureType(pasteboard.types());
+std::optional<Payload> ClipboardPicture::imagePayload(const ClipboardContents& contents,
+                                                      qint64 latestCount) {
+    const auto type = firstPictureType(contents.types);
     if (!type)
         return std::nullopt;
-    const QByteArray data = pasteboard.data(*type);
-    if (data.isEmpty() || pasteboard.changeCount() != count)
+    // A PNG too long to keep was never pulled; its length was told.
+    if (*type == pngType && contents.overSize.contains(pngType)) {
+        QuillaneLog::write(QStringLiteral("Picture skipped: %1 bytes is over the %2 cap")
+                               .arg(contents.sizes.value(pngType))
+                               .arg(maxPngBytes));
+        return std::nullopt;
+    }
+    const QByteArray data = contents.dataFor(*type);
+    if (data.isEmpty() || latestCount != contents.count)
         return std::nullopt;
     const auto bytes = png(data, *type);
     if (!bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Payload.h"
+#include "platform/ClipboardContents.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace quillane {
-
-class Pasteboard;
 
 // A picture on the pasteboard (PNG, TIFF or JPEG) made into a PNG file in the pictures
 // folder, within bounds read from the picture's header before anything is decoded.
@@ -23,10 +22,10 @@ public:
     static inline const QString tiffType = QStringLiteral("image/tiff");
     static inline const QString jpegType = QStringLiteral("image/jpeg");
 
-    // The picture of the change numbered `count`, written to the pictures folder; none when
-    // there is no picture, it is out of bounds, the pasteboard moved on meanwhile, or it
+    // The picture of a change, written to the pictures folder; none when there is no picture,
+    // it is out of bounds, the clipboard moved on to change `latestCount` meanwhile, or it
     // could not be written.
-    static std::optional<Payload> imagePayload(const Pasteboard& pasteboard, qint64 count);
+    static std::optional<Payload> imagePayload(const ClipboardContents& contents, qint64 latestCount);
 
     // The picture as PNG bytes: PNG data as it came, other types encoded anew. None when it
     // does not decode, is out of bounds or its PNG is over maxPngBytes.

@@ -2,29 +2,26 @@
 
 #include "core/QuillaneLog.h"
 #include "platform/Graphemes.h"
-#include "platform/Pasteboard.h"
 
 #include <QMimeData>
 
 namespace quillane {
 
-std::optional<ClipboardText::Card> ClipboardText::textPayload(const Pasteboard& pasteboard,
-                                                              const QStringList& types,
+std::optional<ClipboardText::Card> ClipboardText::textPayload(const ClipboardContents& contents,
                                                               const QString& who) {
-    const QString text = pasteboard.text().trimmed();
+    const QString text = contents.text().trimmed();
     if (text.isEmpty())
         return std::nullopt;
     const qsizetype characters = Graphemes::count(text);
     if (characters > maxCharacters)
         return std::nullopt;
-    noteTextTypes(who, characters, types);
+    noteTextTypes(who, characters, contents.types);
 
-    // The owner is asked for rich text only when it offers some.
-    const bool offersRichText =
-        types.contains(RichText::rtfType) || types.contains(RichText::htmlType);
-    const QMimeData* contents = offersRichText ? pasteboard.contents() : nullptr;
-    return Card{Payload::text(text, looksLikeCode(text)),
-                contents ? RichText::from(*contents) : std::nullopt};
+    QMimeData formatted;
+    for (const QString& type : {RichText::rtfType, RichText::htmlType})
+        if (contents.wasRead(type))
+            formatted.setData(type, contents.dataFor(type));
+    return Card{Payload::text(text, looksLikeCode(text)), RichText::from(formatted)};
 }
 
 bool ClipboardText::looksLikeCode(const QString& text) {

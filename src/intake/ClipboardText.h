@@ -2,14 +2,13 @@
 
 #include "core/Payload.h"
 #include "core/RichText.h"
+#include "platform/ClipboardContents.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace quillane {
-
-class Pasteboard;
 
 // The text of a copy as a text card, with its RTF and HTML forms.
 class ClipboardText {
@@ -21,10 +20,9 @@ public:
         std::optional<RichText> rich;
     };
 
-    // The plain text, trimmed; none when it is empty or longer than maxCharacters
-    // (user-perceived characters). `types` and `who` go into the text log's line.
-    static std::optional<Card> textPayload(const Pasteboard& pasteboard, const QStringList& types,
-                                           const QString& who);
+    // The plain text of a change, trimmed; none when it is empty or longer than maxCharacters
+    // (user-perceived characters). Its types and `who` go into the text log's line.
+    static std::optional<Card> textPayload(const ClipboardContents& contents, const QString& who);
 
     // Any line feed, "{", "}", "();", "=>", "::" or "</" marks the text as source code.
     static bool looksLikeCode(const QString& text);

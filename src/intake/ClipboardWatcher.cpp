@@ -4,6 +4,7 @@
 #include "intake/ClipboardFiles.h"
 #include "intake/ClipboardPicture.h"
 #include "intake/ClipboardText.h"
+#include "intake/ClipboardWants.h"
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
@@ -25,16 +26,17 @@ void ClipboardWatcher::start() {
         return;
     running_ = true;
     lastCount_ = pasteboard_.changeCount();
-    // Queued: the pasteboard reports from inside the window system's event handling, and a
-    // read of the clipboard waits on that same handling.
-    connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardWatcher::changed,
-            Qt::QueuedConnection);
+    pasteboard_.setReadingPlan(&ClipboardWants::next);
+    connect(&pasteboard_, &Pasteboard::changed, this, &ClipboardWatcher::changed);
+    connect(&pasteboard_, &Pasteboard::toolkitMissedChange, this, [] {
+        QuillaneLog::write(QStringLiteral(
+            "Clipboard change the toolkit did not report: read from the X server all the same"));
+    });
 }
 
-// A report queued before stop() may still arrive after it.
-void ClipboardWatcher::changed() {
+void ClipboardWatcher::changed(const ClipboardContents& contents) {
     if (running_)
-        check();
+        check(contents);
 }
 
 void ClipboardWatcher::stop() {
@@ -43,7 +45,8 @@ void ClipboardWatcher::stop() {
     running_ = false;
     // Whatever is copied while the watcher rests is no card's.
     emit passedOver();
-    disconnect(&pasteboard_, &Pasteboard::changed, this, &ClipboardWatcher::changed);
+    disconnect(&pasteboard_, nullptr, this, nullptr);
+    pasteboard_.setReadingPlan({});
 }
 
 void ClipboardWatcher::watchFrontmostApp() {
@@ -59,70 +62,74 @@ void ClipboardWatcher::noteFrontmostApp() {
         lastOwner_ = front->name;
 }
 
-void ClipboardWatcher::check() {
-    const qint64 count = pasteboard_.changeCount();
-    if (count == lastCount_)
+void ClipboardWatcher::check(const ClipboardContents& contents) {
+    if (contents.count <= lastCount_)
         return;
-    lastCount_ = count;
+    lastCount_ = contents.count;
+    look(contents);
+    emit looked(contents.count);
+}
 
-    const QStringList types = pasteboard_.types();
+void ClipboardWatcher::look(const ClipboardContents& contents) {
+    if (!contents.unanswered.isEmpty())
+        QuillaneLog::write(QStringLiteral("Clipboard owner did not answer in time: ") +
+                           contents.unanswered.join(QStringLiteral(", ")));
+    const QStringList& types = contents.types;
     if (types.contains(ourWrite))
         return;
     if (types.isEmpty()) {
-        // The program that held the copy quit: on X11 the copy went with it, and nothing was
-        // copied or cleared.
-        if (!pasteboard_.hasOwner())
-            qCDebug(lineDebugLog, "Clipboard owner gone, nothing on the clipboard");
+        // Cleared by the program that held it: nothing was copied.
+        if (!contents.hasOwner)
+            qCDebug(lineDebugLog, "Clipboard cleared, nothing on the clipboard");
         else
             QuillaneLog::write(QStringLiteral("Pasteboard changed with no items, types: "));
         return;
     }
-    const QStringList privateFound = privateTypesIn(types);
-    if (!privateFound.isEmpty() || pasteboard_.changeCount() != count) {
+    const QStringList privateFound = privateTypesIn(contents);
+    if (!privateFound.isEmpty() || pasteboard_.changeCount() != contents.count) {
         QuillaneLog::write(QStringLiteral("Pasteboard change skipped, private types: ") +
                            privateFound.join(QStringLiteral(", ")));
         emit passedOver();
         return;
     }
     noteFrontmostApp();
-    const QStringList files = ClipboardFiles::candidates(pasteboard_);
+    const QStringList files = ClipboardFiles::candidates(contents);
     if (ClipboardFiles::isOwnPictureCopy(files)) {
         QuillaneLog::write(
             QStringLiteral("Picture copy skipped: it is a card's own file coming back"));
         emit passedOver();
         return;
     }
-    if (takeFirstPayload(types, files, count)) {
+    if (takeFirstPayload(contents, files)) {
         emit taken();
         return;
     }
-    QuillaneLog::write(QStringLiteral("Pasteboard changed but nothing hung: ") + describeTypes(types));
+    QuillaneLog::write(QStringLiteral("Pasteboard changed but nothing hung: ") + describeTypes(contents));
     emit passedOver();
 }
 
-QStringList ClipboardWatcher::privateTypesIn(const QStringList& types) const {
+QStringList ClipboardWatcher::privateTypesIn(const ClipboardContents& contents) {
     QStringList found;
-    for (const QString& type : types)
+    for (const QString& type : contents.types)
         if (privateTypes.contains(type))
             found.append(type);
-    if (types.contains(passwordManagerHint) &&
-        pasteboard_.data(passwordManagerHint).trimmed() == "secret")
+    if (contents.hasType(passwordManagerHint) &&
+        contents.dataFor(passwordManagerHint).trimmed() == "secret")
         found.append(passwordManagerHint);
     return found;
 }
 
-bool ClipboardWatcher::takeFirstPayload(const QStringList& types, const QStringList& files,
-                                        qint64 count) {
+bool ClipboardWatcher::takeFirstPayload(const ClipboardContents& contents, const QStringList& files) {
     const Origin origin(lastOwner_);
     if (auto filePayload = ClipboardFiles::filePayload(files)) {
         onItem_(*filePayload, origin, std::nullopt);
         return true;
     }
-    if (auto picture = ClipboardPicture::imagePayload(pasteboard_, count)) {
+    if (auto picture = ClipboardPicture::imagePayload(contents, pasteboard_.changeCount())) {
         onItem_(*picture, origin, std::nullopt);
         return true;
     }
-    if (auto text = ClipboardText::textPayload(pasteboard_, types, frontmostDescription())) {
+    if (auto text = ClipboardText::textPayload(contents, frontmostDescription())) {
         onItem_(text->payload, origin, text->rich);
         return true;
     }
@@ -136,11 +143,13 @@ QString ClipboardWatcher::frontmostDescription() const {
     return front->name;
 }
 
-QString ClipboardWatcher::describeTypes(const QStringList& types) const {
+// Each type with the length of its data where that is known: read, or announced and too
+// long to be worth reading.
+QString ClipboardWatcher::describeTypes(const ClipboardContents& contents) {
     QStringList entries;
-    for (const QString& type : types) {
-        const QByteArray data = pasteboard_.data(type);
-        entries.append(data.isEmpty() ? type : type + QStringLiteral(" %1B").arg(data.size()));
+    for (const QString& type : contents.types) {
+        const qint64 size = contents.sizes.value(type, 0);
+        entries.append(size == 0 ? type : type + QStringLiteral(" %1B").arg(size));
     }
     return entries.join(QStringLiteral(", "));
 }

@@ -3,6 +3,7 @@
 #include "core/Origin.h"
 #include "core/Payload.h"
 #include "core/RichText.h"
+#include "platform/ClipboardContents.h"
 
 #include <QObject>
 #include <QSet>
@@ -15,12 +16,14 @@ namespace quillane {
 
 class Pasteboard;
 
-// Turns every new copy the user makes into the payload of a card. Reads the clipboard on the
-// main thread as soon as the X server says its owner changed (the pasteboard's `changed`), so
-// copies made in quick succession each become a card and nothing wakes while nobody copies;
-// a look that finds the change count unchanged does nothing else. A change is skipped when it is the app's own write, empty, private, already
-// superseded, or the app's own pictures coming back; otherwise the first of files, picture
-// and text that it yields goes to `onItem`, with the application it was copied from.
+// Turns every new copy the user makes into the payload of a card. The clipboard's own thread
+// reads each change as soon as the X server says its owner changed, as far as ClipboardWants
+// asks, and the watcher looks at what it read (the pasteboard's `changed`): copies made in
+// quick succession each become a card, nothing wakes while nobody copies, and no program on
+// the clipboard can hold the watcher up. A change is skipped when it is the app's own write,
+// empty, private, already superseded, or the app's own pictures coming back; otherwise the
+// first of files, picture and text that it yields goes to `onItem`, with the application it
+// was copied from.
 class ClipboardWatcher : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +49,7 @@ public:
     explicit ClipboardWatcher(OnItem onItem, QObject* parent = nullptr);
 
     // Starts listening (forgetting what is on the clipboard now); nothing while it listens.
+    // While it listens, the clipboard's thread reads what it wants of every change.
     void start();
     void stop();
     bool isRunning() const { return running_; }
@@ -53,8 +57,9 @@ public:
     // "clipboardEnabled": on unless a false is stored.
     static bool isEnabled();
 
-    // One look at the clipboard; every change the pasteboard reports runs one.
-    void check();
+    // One look at a change; every change the pasteboard reports while the watcher listens
+    // runs one. A change no newer than the last one looked at is left alone.
+    void check(const ClipboardContents& contents);
 
     // The last application other than this one that was seen in front.
     const std::optional<QString>& lastOwner() const { return lastOwner_; }
@@ -65,15 +70,18 @@ signals:
     // A change holds content that became no card (private, the app's own picture, nothing
     // readable): what the clipboard holds is no card's.
     void passedOver();
+    // A change was looked at, whatever came of it.
+    void looked(qint64 count);
 
 private:
-    void changed();
+    void changed(const ClipboardContents& contents);
+    void look(const ClipboardContents& contents);
     void watchFrontmostApp();
     void noteFrontmostApp();
     QString frontmostDescription() const;
-    QStringList privateTypesIn(const QStringList& types) const;
-    bool takeFirstPayload(const QStringList& types, const QStringList& files, qint64 count);
-    QString describeTypes(const QStringList& types) const;
+    static QStringList privateTypesIn(const ClipboardContents& contents);
+    bool takeFirstPayload(const ClipboardContents& contents, const QStringList& files);
+    static QString describeTypes(const ClipboardContents& contents);
 
     Pasteboard& pasteboard_;
     OnItem onItem_;

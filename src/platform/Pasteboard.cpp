@@ -1,105 +1,113 @@
 #include "platform/Pasteboard.h"
 
-#include "platform/QtXcb.h"
+#include "platform/ClipboardThread.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <xcb/xcb.h>
+#include <QTimer>
 
 namespace quillane {
 
 namespace {
 
-// Targets that belong to the X selection protocol itself and name no content.
-bool isSelectionProtocolTarget(const QString& format) {
-    return format == QLatin1String("TARGETS") || format == QLatin1String("MULTIPLE") ||
-           format == QLatin1String("TIMESTAMP") || format == QLatin1String("SAVE_TARGETS");
-}
+// How long the toolkit may take to report a change the X server reported to us.
+constexpr qint64 toolkitReportMs = 2000;
 
 } // namespace
 
 Pasteboard& Pasteboard::general() {
-    static Pasteboard pasteboard(QGuiApplication::clipboard());
+    static Pasteboard pasteboard;
     return pasteboard;
 }
 
-Pasteboard::Pasteboard(QClipboard* clipboard, QObject* parent)
-    : QObject(parent), clipboard_(clipboard) {
-    connect(clipboard_, &QClipboard::dataChanged, this, &Pasteboard::noteChange);
+Pasteboard::Pasteboard(QObject* parent) : QObject(parent) {
+    clock_.start();
+    ClipboardThread::Hooks hooks;
+    hooks.changed = [this](const ClipboardContents& contents) {
+        QMetaObject::invokeMethod(this, [this, contents] { receive(contents); }, Qt::QueuedConnection);
+    };
+    hooks.ownerGone = [this] {
+        QMetaObject::invokeMethod(this, [this] { emit ownerGone(); }, Qt::QueuedConnection);
+    };
+    thread_ = std::make_unique<ClipboardThread>(std::move(hooks));
+    if (!thread_->isRunning())
+        thread_.reset();
+    else if (qGuiApp)
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                &Pasteboard::noteToolkitReport);
 }
 
-void Pasteboard::noteChange() {
-    ++changeCount_;
-    emit changed();
+Pasteboard::~Pasteboard() = default;
+
+bool Pasteboard::isWatching() const { return thread_ != nullptr; }
+
+qint64 Pasteboard::changeCount() const { return thread_ ? thread_->changeCount() : localCount_; }
+
+bool Pasteboard::hasOwner() const { return thread_ ? thread_->hasOwner() : localOffer_ != nullptr; }
+
+void Pasteboard::setReadingPlan(ClipboardReadingPlan plan) {
+    if (thread_)
+        thread_->setPlan(std::move(plan));
 }
 
-bool Pasteboard::hasOwner() const {
-    if (clipboard_->ownsClipboard())
-        return true;
-    xcb_connection_t* connection = QtXcb::connection();
-    if (!connection)
-        return true;
-    const xcb_atom_t clipboard = QtXcb::atom(connection, "CLIPBOARD");
-    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, clipboard), nullptr));
-    return !reply || reply->owner != XCB_NONE;
-}
-
-const QMimeData* Pasteboard::contents() const {
-    return clipboard_->mimeData(QClipboard::Clipboard);
-}
-
-// Asked of Qt once per change: every question to its clipboard asks the X server who owns
-// the clipboard, and the first asks the owner for its targets and the server for their names.
-const QStringList& Pasteboard::formats() const {
-    if (formatsReadAt_ != changeCount_) {
-        const QMimeData* mime = contents();
-        formats_ = mime ? mime->formats() : QStringList();
-        formatsReadAt_ = changeCount_;
+void Pasteboard::receive(const ClipboardContents& contents) {
+    if (!contents.ours && contents.count > heldCount_)
+        held_.reset();
+    if (!contents.ours && contents.hasOwner) {
+        const qint64 at = clock_.elapsed();
+        QTimer::singleShot(toolkitReportMs, this, [this, at] { checkToolkitReported(at); });
     }
-    return formats_;
-}
-
-QStringList Pasteboard::types() const {
-    QStringList types = formats();
-    types.removeIf(isSelectionProtocolTarget);
-    return types;
-}
-
-bool Pasteboard::hasType(const QString& type) const {
-    // Qt answers this one from the image formats it can read, not from the owner's targets.
-    if (type == QLatin1String("application/x-qt-image")) {
-        const QMimeData* mime = contents();
-        return mime && mime->hasFormat(type);
-    }
-    return formats().contains(type);
-}
-
-QByteArray Pasteboard::data(const QString& type) const {
-    const QMimeData* mime = contents();
-    return mime ? mime->data(type) : QByteArray();
-}
-
-QString Pasteboard::text() const {
-    const QMimeData* mime = contents();
-    return mime ? mime->text() : QString();
+    emit changed(contents);
 }
 
 bool Pasteboard::write(QMimeData* item) {
-    clipboard_->setMimeData(item, QClipboard::Clipboard);
-    return clipboard_->ownsClipboard();
+    const std::unique_ptr<QMimeData> owned(item);
+    std::shared_ptr<const ClipboardOffer> offer = ClipboardOffer::from(*item);
+    if (!thread_) {
+        localOffer_ = offer;
+        ClipboardContents contents = offer->contents();
+        contents.count = ++localCount_;
+        QMetaObject::invokeMethod(this, [this, contents] { receive(contents); }, Qt::QueuedConnection);
+        held_ = std::move(offer);
+        return true;
+    }
+    if (!thread_->own(ClipboardThread::Selection::clipboard, offer))
+        return false;
+    held_ = std::move(offer);
+    heldCount_ = thread_->changeCount();
+    return true;
 }
 
-void Pasteboard::clear() { clipboard_->clear(QClipboard::Clipboard); }
+void Pasteboard::clear() {
+    held_.reset();
+    if (thread_) {
+        thread_->clear(ClipboardThread::Selection::clipboard);
+    } else if (localOffer_) {
+        localOffer_.reset();
+        ClipboardContents contents;
+        contents.count = ++localCount_;
+        QMetaObject::invokeMethod(this, [this, contents] { receive(contents); }, Qt::QueuedConnection);
+    }
+}
 
 bool Pasteboard::writePrimary(QMimeData* item) {
-    if (!clipboard_->supportsSelection()) {
-        delete item;
-        return false;
-    }
-    clipboard_->setMimeData(item, QClipboard::Selection);
-    return clipboard_->ownsSelection();
+    const std::unique_ptr<QMimeData> owned(item);
+    return thread_ && thread_->own(ClipboardThread::Selection::primary, ClipboardOffer::from(*item));
+}
+
+std::shared_ptr<const ClipboardOffer> Pasteboard::held() const { return held_; }
+
+void Pasteboard::noteToolkitReport() {
+    toolkitReportAt_ = clock_.elapsed();
+    toolkitSilent_ = false;
+}
+
+void Pasteboard::checkToolkitReported(qint64 changeAt) {
+    if (toolkitReportAt_ >= changeAt - toolkitReportMs || toolkitSilent_)
+        return;
+    toolkitSilent_ = true;
+    emit toolkitMissedChange();
 }
 
 } // namespace quillane

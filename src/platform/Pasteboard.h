@@ -1,63 +1,79 @@
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
-#include <QStringList>
+#include "platform/ClipboardContents.h"
+#include "platform/ClipboardOffer.h"
 
-class QClipboard;
+#include <QElapsedTimer>
+#include <QObject>
+#include <memory>
+
 class QMimeData;
 
 namespace quillane {
 
-// The system clipboard (the X11 CLIPBOARD selection, never PRIMARY) seen as a pasteboard
-// with a change count. The count is our own: it moves on every change Qt reports for the
-// clipboard, ours included, so reading it costs nothing and never talks to the X server.
-// Everything else reads the current owner's data and may make X round trips.
+class ClipboardThread;
+
+// The system clipboard (the X11 CLIPBOARD selection; PRIMARY only for what terminals paste)
+// seen as a pasteboard with a change count: every time a program (this one included) takes
+// the clipboard or clears it, the count moves. The clipboard is read and owned by a thread of
+// its own on an X connection of its own (ClipboardThread); this side only hands it what to
+// offer and receives what each change held, read as the reading plan asks, so no other
+// program can hold this thread up. Where there is no X display the clipboard lives inside the
+// program: what is written is what the next change holds.
 class Pasteboard : public QObject {
     Q_OBJECT
 public:
-    // The application's clipboard. Needs a QGuiApplication.
     static Pasteboard& general();
 
-    explicit Pasteboard(QClipboard* clipboard, QObject* parent = nullptr);
+    explicit Pasteboard(QObject* parent = nullptr);
+    ~Pasteboard() override;
 
-    qint64 changeCount() const noexcept { return changeCount_; }
-
-    // MIME format names offered by the current owner, as the owner names them; empty when
-    // nobody owns the clipboard.
-    QStringList types() const;
-    bool hasType(const QString& type) const;
-    QByteArray data(const QString& type) const;
-    // The plain text (UTF-8 where offered); empty when there is none.
-    QString text() const;
+    // The X server reports every change of the clipboard's owner to us.
+    bool isWatching() const;
+    qint64 changeCount() const;
     // Whether a program holds the clipboard. On X11 what was copied lives in the program that
-    // copied it: once that program quits, nobody does until the next copy. True when there is
-    // no X server to ask.
+    // copied it: once that program quits, nobody does until the next copy.
     bool hasOwner() const;
-    // The current contents for readers that take a QMimeData; null when there are none.
-    const QMimeData* contents() const;
 
-    // Replaces the contents with `item` (the clipboard takes ownership) as one item. False
-    // when the clipboard could not be taken over.
+    // Which types of each change to read, and how much of each; without a plan a change is
+    // only counted. The plan runs on the clipboard's thread.
+    void setReadingPlan(ClipboardReadingPlan plan);
+
+    // Offers `item` (taken over) as the clipboard's one item; false when the clipboard could
+    // not be taken.
     bool write(QMimeData* item);
     void clear();
     // Puts `item` (taken over) on the PRIMARY selection as well: the selection terminals
     // paste on Shift+Insert.
     bool writePrimary(QMimeData* item);
+    // What this program holds on the clipboard, while it holds it.
+    std::shared_ptr<const ClipboardOffer> held() const;
 
 signals:
-    void changed();
+    // A change, as far as the plan had it read.
+    void changed(const ClipboardContents& contents);
+    // The program that held the clipboard quit (or its window went), and the copy with it.
+    void ownerGone();
+    // The X server told of a change the toolkit's own clipboard did not report: its reports
+    // have stopped (they start again at the next one it makes).
+    void toolkitMissedChange();
 
 private:
-    void noteChange();
-    const QStringList& formats() const;
+    void receive(const ClipboardContents& contents);
+    void noteToolkitReport();
+    void checkToolkitReported(qint64 changeAt);
 
-    QClipboard* clipboard_;
-    qint64 changeCount_ = 0;
-    // The owner's formats, as read at that change count.
-    mutable qint64 formatsReadAt_ = -1;
-    mutable QStringList formats_;
+    std::unique_ptr<ClipboardThread> thread_;
+    // Without a display: the clipboard inside the program.
+    std::shared_ptr<const ClipboardOffer> localOffer_;
+    qint64 localCount_ = 0;
+    std::shared_ptr<const ClipboardOffer> held_;
+    qint64 heldCount_ = -1;
+    qint64 lastCount_ = 0;
+    bool lastHadOwner_ = false;
+    QElapsedTimer clock_;
+    qint64 toolkitReportAt_ = -1;
+    bool toolkitSilent_ = false;
 };
 
 } // namespace quillane

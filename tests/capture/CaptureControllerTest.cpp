@@ -12,6 +12,7 @@
 #include "platform/ScreenGrab.h"
 #include "support/LogLines.h"
 #include "support/PointerMotion.h"
+#include "support/ClipboardReadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,7 +160,7 @@ TEST_F(CaptureControllerTest, a_finished_area_is_written_copied_hung_and_remembe
     EXPECT_EQ(written.pixel(10, 10), qRgb(255, 0, 0));
     EXPECT_TRUE(Inbox::isScreenCapture(accepted[0]));
     EXPECT_EQ(QFile(accepted[0]).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
-    const QStringList types = Pasteboard::general().types();
+    const QStringList types = test::clipboardTargets();
     EXPECT_TRUE(types.contains("image/png"));
     EXPECT_TRUE(types.contains("text/uri-list"));
     EXPECT_TRUE(types.contains("app.quillane.ownWrite"));
@@ -189,7 +190,7 @@ TEST_F(CaptureControllerTest, an_unwritable_pictures_folder_alerts_and_leaves_cl
     controller().surface()->requests.onFinish(ScreenSpace::fromQt(QRectF(10, 10, 50, 50)));
     EXPECT_TRUE(accepted.isEmpty());
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_FALSE(Pasteboard::general().hasType("image/png"));
+    EXPECT_FALSE(test::clipboardTargets().contains("image/png"));
     QFile::remove(folder);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ScreenGrab.h"
 #include "platform/ScreenSpace.h"
 #include "support/LogLines.h"
+#include "support/ClipboardReadback.h"
 
 #include <QFile>
 #include <QLabel>
@@ -156,8 +157,8 @@ TEST_F(CaptureReadingTest, english_and_chinese_words_are_read_and_kept_as_text) 
     OverlayActions::finishReading(*controller().surface());
     EXPECT_FALSE(controller().isUp());
     EXPECT_EQ(hung, QStringList{*words});
-    EXPECT_EQ(Pasteboard::general().text(), *words);
-    EXPECT_TRUE(Pasteboard::general().hasType(ClipboardWatcher::ourWrite));
+    EXPECT_EQ(test::clipboardText(), *words);
+    EXPECT_TRUE(test::clipboardTargets().contains(ClipboardWatcher::ourWrite));
     EXPECT_EQ(log.lines().filter(" character(s) on the line").size(), 1);
     english.reset();
 
@@ -249,7 +250,7 @@ TEST_F(CaptureReadingTest, a_red_window_gives_its_colour_to_the_clipboard_and_th
     SurfaceControl::keyDown(surface, Qt::Key_Enter);
     EXPECT_FALSE(controller().isUp());
     EXPECT_EQ(hung, QStringList{"#FF0000"});
-    EXPECT_EQ(Pasteboard::general().text(), "#FF0000");
+    EXPECT_EQ(test::clipboardText(), "#FF0000");
     EXPECT_TRUE(log.lines().contains("Capture colour: #FF0000 on the line"));
     others.close(red);
 }

@@ -7,6 +7,7 @@
 #include "intake/ClipboardWatcher.h"
 #include "platform/AppPaths.h"
 #include "platform/Pasteboard.h"
+#include "support/ClipboardReadback.h"
 #include "support/X11Peer.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ protected:
             QCoreApplication::processEvents();
             if (clearFirst) {
                 program.clearClipboard();
-                if (!waitUntil([&] { return pasteboard.types().isEmpty(); }))
+                if (!waitUntil([&] { return !pasteboard.hasOwner(); }))
                     return false;
             }
         }
@@ -92,7 +93,7 @@ TEST_F(ClipboardKeeperTest, TheNewestCardIsOfferedAgainWhenItsProgramQuits) {
     ASSERT_TRUE(copyAndQuit({{"UTF8_STRING", "kept after quitting"}}, 1));
     EXPECT_TRUE(offered);
     ASSERT_TRUE(waitUntil([] { return readText() == QByteArray("kept after quitting"); }));
-    EXPECT_TRUE(pasteboard.hasType(ClipboardWatcher::ourWrite));
+    EXPECT_TRUE(test::clipboardTargets().contains(ClipboardWatcher::ourWrite));
     QCoreApplication::processEvents();
     EXPECT_EQ(line->items().size(), 1) << "offering it again hangs nothing";
 }

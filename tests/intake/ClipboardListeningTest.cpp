@@ -1,11 +1,13 @@
-// The watcher listens for the clipboard's changes instead of polling: it keeps no timer, a
-// look that finds nothing changed costs nothing, and copies made in quick succession by
-// another program each become a card.
+// The watcher listens for the clipboard's changes instead of polling: it keeps no timer, the
+// clipboard's thread sleeps while nobody copies, a change already looked at costs nothing, and
+// copies made in quick succession by another program each become a card.
 #include "intake/ClipboardWatcher.h"
 #include "platform/Pasteboard.h"
 #include "support/X11Peer.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
 #include <QMimeData>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -57,28 +59,56 @@ long allocationsDuring(const std::function<void()>& work) {
 
 } // namespace
 
-TEST(ClipboardListening, UnchangedClipboardCostsNoAllocation) {
+TEST(ClipboardListening, AChangeAlreadyLookedAtCostsNoAllocation) {
     ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
     test::X11Lock lock;
     int hung = 0;
     ClipboardWatcher watcher([&](const Payload&, const Origin&, const std::optional<RichText>&) {
         ++hung;
     });
-    watcher.check();
+    ClipboardContents seen;
+    seen.count = Pasteboard::general().changeCount(); // what was there when the watcher was made
 
     EXPECT_EQ(allocationsDuring([&] {
                   for (int i = 0; i < 1000; ++i)
-                      watcher.check();
+                      watcher.check(seen);
               }),
               0);
 
-    // The same measurement does see a poll that has something to look at.
-    auto* item = new QMimeData;
-    item->setText("a change");
-    item->setData(ClipboardWatcher::ourWrite, "1");
-    Pasteboard::general().write(item);
-    EXPECT_GT(allocationsDuring([&] { watcher.check(); }), 0);
+    // The same measurement does see a look at something new.
+    ClipboardContents newer;
+    newer.count = seen.count + 1;
+    newer.hasOwner = true;
+    EXPECT_GT(allocationsDuring([&] { watcher.check(newer); }), 0);
     EXPECT_EQ(hung, 0);
+}
+
+// The thread that reads the clipboard sleeps until the X server has something to say.
+TEST(ClipboardListening, TheClipboardThreadSleepsWhileNobodyCopies) {
+    ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
+    test::X11Lock lock;
+    ASSERT_TRUE(Pasteboard::general().isWatching());
+    ClipboardWatcher watcher([](const Payload&, const Origin&, const std::optional<RichText>&) {});
+    watcher.start();
+    const auto wakeUps = []() -> std::optional<long> {
+        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "quillane-clip")
+                continue;
+            QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+            if (!status.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    return line.mid(24).trimmed().toLong();
+        }
+        return std::nullopt;
+    };
+    test::waitUntil([] { return false; }, 200);
+    const std::optional<long> before = wakeUps();
+    ASSERT_TRUE(before) << "the clipboard's thread is named quillane-clip";
+    test::waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(wakeUps(), before);
 }
 
 TEST(ClipboardListening, CopiesATenthOfASecondApartAreEachHungWithoutATimer) {

@@ -10,7 +10,9 @@
 #include "platform/Pasteboard.h"
 #include "support/X11Peer.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,20 +30,35 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
         ASSERT_TRUE(peer.isConnected());
-        watcher = std::make_unique<ClipboardWatcher>(
+        watcher = makeWatcher();
+        watcher->start();
+    }
+
+    std::unique_ptr<ClipboardWatcher> makeWatcher() {
+        auto made = std::make_unique<ClipboardWatcher>(
             [this](const Payload& payload, const Origin& origin,
                    const std::optional<RichText>& rich) { hung.append({payload, origin, rich}); });
+        QObject::connect(made.get(), &ClipboardWatcher::looked, &context,
+                         [this](qint64 count) { lookedAt = std::max(lookedAt, count); });
+        return made;
     }
 
-    // Another client copies; the watcher looks once the clipboard has told us.
-    void copy(const test::X11Peer::Targets& targets) {
+    // Another client copies; true once the watcher has looked at the change.
+    bool copied(const test::X11Peer::Targets& targets) {
         const qint64 before = pasteboard.changeCount();
-        ASSERT_TRUE(peer.ownClipboard(targets));
-        ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
-        watcher->check();
+        return peer.ownClipboard(targets) && waitUntil([&] { return lookedAt > before; });
     }
+    void copy(const test::X11Peer::Targets& targets) { ASSERT_TRUE(copied(targets)); }
 
     void copyText(const QString& text) { copy({{"UTF8_STRING", text.toUtf8()}}); }
+
+    // Lets whatever the clipboard's thread is still handing over arrive.
+    static void settle() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 
     const Payload::Text* onlyText() {
         return hung.size() == 1 ? hung.first().payload.asText() : nullptr;
@@ -50,6 +67,8 @@ protected:
     test::X11Lock lock;
     test::X11Peer peer;
     Pasteboard& pasteboard = Pasteboard::general();
+    QObject context;
+    qint64 lookedAt = 0;
     std::unique_ptr<ClipboardWatcher> watcher;
     QList<Hung> hung;
     test::LogSince log;
@@ -58,25 +77,26 @@ protected:
 } // namespace
 
 TEST_F(ClipboardWatcherOnX11, WhatIsThereAtCreationOrRestartIsNeverHung) {
+    watcher->stop();
     // Copied before this watcher existed...
+    const qint64 before = pasteboard.changeCount();
     ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", "before the app"}}));
-    ASSERT_TRUE(waitUntil([&] { return pasteboard.text() == "before the app"; }));
-    ClipboardWatcher fresh([&](const Payload& p, const Origin& o, const std::optional<RichText>& r) {
-        hung.append({p, o, r});
-    });
-    fresh.check();
+    ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
+    std::unique_ptr<ClipboardWatcher> fresh = makeWatcher();
+    fresh->start();
+    settle();
     EXPECT_TRUE(hung.isEmpty());
 
     // ...or while it was stopped.
-    fresh.start();
-    fresh.stop();
-    copyText("while stopped");
-    hung.clear(); // the fixture's own watcher saw that one; only `fresh` matters here
-    fresh.start();
-    fresh.check();
+    fresh->stop();
+    const qint64 whileStopped = pasteboard.changeCount();
+    ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", "while stopped"}}));
+    ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > whileStopped; }));
+    fresh->start();
+    settle();
     EXPECT_TRUE(hung.isEmpty());
 
-    // The next copy is hung by the running watcher itself, as soon as it is made.
+    // The next copy is hung as soon as it is made.
     ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", "after"}}));
     ASSERT_TRUE(waitUntil([&] { return !hung.isEmpty(); }, 3000)) << "the change was never read";
     ASSERT_NE(hung.first().payload.asText(), nullptr);
@@ -131,21 +151,23 @@ TEST_F(ClipboardWatcherOnX11, PasswordManagerHintOtherThanSecretIsHung) {
     EXPECT_EQ(onlyText()->text, "visible");
 }
 
-// A program that quits takes its copy with it: nothing was copied or cleared, so the text
-// log keeps quiet. An owner that offers nothing at all is a change with no items.
-TEST_F(ClipboardWatcherOnX11, AnOwnerThatQuitsIsNoChangeForTheLogButOneOfferingNothingIs) {
+// A program that quits takes its copy with it: nothing was copied or cleared, so the watcher
+// has nothing to look at and the text log keeps quiet. An owner that offers nothing at all is
+// a change with no items.
+TEST_F(ClipboardWatcherOnX11, AnOwnerThatQuitsIsNoChangeButOneOfferingNothingIs) {
+    QSignalSpy gone(&pasteboard, &Pasteboard::ownerGone);
     {
         test::X11Peer brief;
         const qint64 before = pasteboard.changeCount();
         ASSERT_TRUE(brief.ownClipboard({{"UTF8_STRING", "gone soon"}}));
-        ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }));
-        watcher->check();
+        ASSERT_TRUE(waitUntil([&] { return lookedAt > before; }));
         hung.clear();
     }
-    const qint64 afterCopy = pasteboard.changeCount();
-    ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > afterCopy; }));
-    ASSERT_FALSE(pasteboard.hasOwner());
-    watcher->check();
+    const qint64 looked = lookedAt;
+    ASSERT_TRUE(waitUntil([&] { return gone.size() == 1; }));
+    settle();
+    EXPECT_FALSE(pasteboard.hasOwner());
+    EXPECT_EQ(lookedAt, looked);
     EXPECT_TRUE(hung.isEmpty());
     EXPECT_FALSE(log.lines().contains("Pasteboard changed with no items, types: "));
 

@@ -62,15 +62,18 @@ TEST_F(LineClipboardTest, ACopiedCardIsOneMarkedItemThatTheWatcherLeavesAlone) {
     const RichText bold{std::nullopt, QStringLiteral("<b>copied back</b>")};
     const QUuid id = line.hang(Payload::text("copied back"), Origin(), true, false, bold);
     int hung = 0;
+    int looked = 0;
     ClipboardWatcher watcher(
         [&](const Payload&, const Origin&, const std::optional<RichText>&) { ++hung; });
+    watcher.start();
+    QObject::connect(&watcher, &ClipboardWatcher::looked, [&] { ++looked; });
 
     line.copy(id);
     EXPECT_EQ(readAs(QStringLiteral("UTF8_STRING")), QByteArray("copied back"));
     EXPECT_EQ(readAs(ClipboardWatcher::ourWrite), QByteArray("1"));
     EXPECT_FALSE(targets().contains(QStringLiteral("text/html")))
         << "formatting goes along only when asked for";
-    watcher.check();
+    ASSERT_TRUE(waitUntil([&] { return looked > 0; }));
     EXPECT_EQ(hung, 0);
 
     line.copy(id, true);

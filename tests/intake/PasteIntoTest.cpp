@@ -9,6 +9,7 @@
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "support/ClipboardReadback.h"
 #include "support/X11Peer.h"
 
 #include <QClipboard>
@@ -117,8 +118,11 @@ protected:
 TEST_F(PasteOnX11, CardArrivesInTheWindowInFrontAQuarterSecondLater) {
     ASSERT_TRUE(peer.openWindow("typist", "PeerTypist"));
     int hung = 0;
+    int looked = 0;
     ClipboardWatcher watcher(
         [&](const Payload&, const Origin&, const std::optional<RichText>&) { ++hung; });
+    watcher.start();
+    QObject::connect(&watcher, &ClipboardWatcher::looked, [&] { ++looked; });
 
     QElapsedTimer clock;
     clock.start();
@@ -131,7 +135,7 @@ TEST_F(PasteOnX11, CardArrivesInTheWindowInFrontAQuarterSecondLater) {
         << "the window got Ctrl+V but could not read the clipboard";
     EXPECT_EQ(*peer.pasted(), "pasted through the keyboard");
 
-    watcher.check();
+    ASSERT_TRUE(waitUntil([&] { return looked > 0; })) << "the watcher looks at every change";
     EXPECT_EQ(hung, 0) << "the watcher never hangs a paste of ours";
 }
 
@@ -141,7 +145,7 @@ TEST_F(PasteOnX11, OwnWindowInFrontRefusesAndLeavesTheClipboardAlone) {
     // The new owner is heard of through an X event, which can come after the text is already
     // readable: wait for it, or it would count as a write of the paste below.
     ASSERT_TRUE(waitUntil([&] {
-        return pasteboard.changeCount() != before && pasteboard.text() == "the user's own copy";
+        return pasteboard.changeCount() != before && test::clipboardText() == "the user's own copy";
     }));
 
     QWindow own;
@@ -154,7 +158,7 @@ TEST_F(PasteOnX11, OwnWindowInFrontRefusesAndLeavesTheClipboardAlone) {
     EXPECT_FALSE(PasteInto::shared().paste(Payload::text("not pasted"), {}));
     QCoreApplication::processEvents();
     EXPECT_EQ(pasteboard.changeCount(), count);
-    EXPECT_EQ(pasteboard.text(), "the user's own copy");
+    EXPECT_EQ(test::clipboardText(), "the user's own copy");
 }
 
 TEST_F(PasteOnX11, TheDesktopInFrontIsNoTarget) {
@@ -167,12 +171,12 @@ TEST_F(PasteOnX11, FormattingSettingDecidesWhatThePasteCarries) {
     ASSERT_TRUE(peer.openWindow("writer", "PeerWriter"));
     FormatCopy::setEnabled(true);
     ASSERT_TRUE(PasteInto::shared().paste(Payload::text("hi"), boldRich));
-    EXPECT_EQ(pasteboard.data("text/html"), "<b>hi</b>");
+    EXPECT_EQ(test::clipboardAs("text/html"), "<b>hi</b>");
 
     FormatCopy::setEnabled(false);
     ASSERT_TRUE(PasteInto::shared().paste(Payload::text("hi"), boldRich));
-    EXPECT_FALSE(pasteboard.types().contains("text/html"));
-    EXPECT_EQ(pasteboard.data(ClipboardWatcher::ourWrite), "1");
+    EXPECT_FALSE(test::clipboardTargets().contains("text/html"));
+    EXPECT_EQ(test::clipboardAs(ClipboardWatcher::ourWrite), "1");
 }
 
 // Terminals read Ctrl+V as a control character: a real xterm running `cat` gets the card
@@ -199,8 +203,8 @@ TEST_F(PasteOnX11, ATerminalInFrontGetsTheCardThroughShiftInsert) {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     EXPECT_TRUE(waitUntil([&] { return read() == "pasted into a terminal"; }, 5000)) << read().toStdString();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "pasted into a terminal");
-    EXPECT_EQ(pasteboard.text(), "pasted into a terminal") << "the clipboard holds the card too";
+    EXPECT_EQ(test::clipboardAs("UTF8_STRING", "primary"), "pasted into a terminal");
+    EXPECT_EQ(test::clipboardText(), "pasted into a terminal") << "the clipboard holds the card too";
     terminal.kill();
     terminal.waitForFinished(5000);
 }
