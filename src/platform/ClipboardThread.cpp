@@ -163,6 +163,8 @@ void ClipboardThread::handle(xcb_generic_event_t* event) {
         return;
     }
     case XCB_SELECTION_NOTIFY:
+        if (finishesHandOver(*reinterpret_cast<xcb_selection_notify_event_t*>(event)))
+            return;
         if (reader_)
             reader_->onSelectionNotify(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
         break;
@@ -268,6 +270,39 @@ void ClipboardThread::clear(Selection selection) {
         xcb_flush(connection_);
         server_->disown(atom);
     });
+}
+
+bool ClipboardThread::handOver(int timeoutMs) {
+    if (!isRunning())
+        return false;
+    auto kept = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = kept->get_future();
+    post([this, kept] { startHandOver(kept); });
+    return answer.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready &&
+           answer.get();
+}
+
+void ClipboardThread::startHandOver(std::shared_ptr<std::promise<bool>> kept) {
+    const uint32_t manager = atoms_->atom("CLIPBOARD_MANAGER");
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, manager), nullptr));
+    if (!server_->offer(clipboard_) || !owner || owner->owner == XCB_WINDOW_NONE) {
+        kept->set_value(false);
+        return;
+    }
+    handOver_ = std::move(kept);
+    // No list of targets in the property: the manager keeps all of them.
+    xcb_convert_selection(connection_, window_, manager, atoms_->atom("SAVE_TARGETS"),
+                          atoms_->atom("QUILLANE_SAVE"), serverTime());
+    xcb_flush(connection_);
+}
+
+bool ClipboardThread::finishesHandOver(const xcb_selection_notify_event_t& event) {
+    if (!handOver_ || event.requestor != window_ || event.target != atoms_->atom("SAVE_TARGETS"))
+        return false;
+    handOver_->set_value(event.property != XCB_ATOM_NONE);
+    handOver_.reset();
+    return true;
 }
 
 bool ClipboardThread::takeSelection(uint32_t selection, std::shared_ptr<const ClipboardOffer> offer) {

@@ -52,6 +52,10 @@ public:
     bool own(Selection selection, std::shared_ptr<const ClipboardOffer> offer, int timeoutMs = 1000);
     // Gives the selection up when this program holds it.
     void clear(Selection selection);
+    // Before the program goes: when it holds the clipboard and the desktop has a clipboard
+    // manager, asks the manager to keep what it holds (SAVE_TARGETS) and answers its requests
+    // until it says it has, or `timeoutMs` have passed. Whether the manager kept it.
+    bool handOver(int timeoutMs);
 
 private:
     using Command = std::function<void()>;
@@ -67,6 +71,8 @@ private:
     void deliver(const ClipboardContents& contents);
     void handleTime();
     bool takeSelection(uint32_t selection, std::shared_ptr<const ClipboardOffer> offer);
+    void startHandOver(std::shared_ptr<std::promise<bool>> kept);
+    bool finishesHandOver(const xcb_selection_notify_event_t& event);
     uint32_t serverTime();
     uint32_t atomOf(Selection selection);
     xcb_generic_event_t* nextEvent();
@@ -83,6 +89,7 @@ private:
     int wake_ = -1;
     bool stopping_ = false;
     ClipboardReadingPlan plan_;
+    std::shared_ptr<std::promise<bool>> handOver_;
     // Events read while waiting for one in particular, handled before any newer one.
     std::deque<xcb_generic_event_t*> held_;
 

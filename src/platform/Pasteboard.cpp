@@ -13,6 +13,8 @@ namespace {
 
 // How long the toolkit may take to report a change the X server reported to us.
 constexpr qint64 toolkitReportMs = 2000;
+// How long a clipboard manager may take to keep what we hold as the program quits.
+constexpr int handOverMs = 1000;
 
 } // namespace
 
@@ -31,11 +33,25 @@ Pasteboard::Pasteboard(QObject* parent) : QObject(parent) {
         QMetaObject::invokeMethod(this, [this] { emit ownerGone(); }, Qt::QueuedConnection);
     };
     thread_ = std::make_unique<ClipboardThread>(std::move(hooks));
-    if (!thread_->isRunning())
+    if (!thread_->isRunning()) {
         thread_.reset();
-    else if (qGuiApp)
+        return;
+    }
+    if (qGuiApp)
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                 &Pasteboard::noteToolkitReport);
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Pasteboard::leave);
+}
+
+// What is on the clipboard goes with the program, as every copy on X11 goes with the program
+// that made it, unless the desktop's clipboard manager keeps it.
+void Pasteboard::leave() {
+    if (!thread_)
+        return;
+    thread_->handOver(handOverMs);
+    thread_.reset();
+    held_.reset();
 }
 
 Pasteboard::~Pasteboard() = default;

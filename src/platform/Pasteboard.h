@@ -18,8 +18,10 @@ class ClipboardThread;
 // the clipboard or clears it, the count moves. The clipboard is read and owned by a thread of
 // its own on an X connection of its own (ClipboardThread); this side only hands it what to
 // offer and receives what each change held, read as the reading plan asks, so no other
-// program can hold this thread up. Where there is no X display the clipboard lives inside the
-// program: what is written is what the next change holds.
+// program can hold this thread up. As the application quits, what it holds goes to the
+// desktop's clipboard manager when there is one, and the thread ends. Where there is no X
+// display the clipboard lives inside the program: what is written is what the next change
+// holds.
 class Pasteboard : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +62,7 @@ signals:
 
 private:
     void receive(const ClipboardContents& contents);
+    void leave();
     void noteToolkitReport();
     void checkToolkitReported(qint64 changeAt);
 

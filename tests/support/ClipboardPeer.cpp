@@ -26,6 +26,9 @@
 //     --keeper               a desktop's clipboard keeper: each time the clipboard's owner
 //                            quits, take the clipboard at once, with the time the server gave
 //                            that loss, offering the --text given
+//     --manager              a desktop's clipboard manager: holds CLIPBOARD_MANAGER; asked to
+//                            SAVE_TARGETS, it reads the owner's UTF8_STRING, answers, and takes
+//                            the clipboard with that text once the owner has quit
 //
 // Prints "owned" once it holds the clipboard (or "not owned" and quits with 3) and "served T"
 // for each request it answered, each line flushed at once.
@@ -37,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -61,6 +65,7 @@ struct Options {
     int timeLagMs = 0;
     uint32_t answerTimeAheadMs = 0;
     bool keeper = false;
+    bool manager = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -117,6 +122,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.timeLagMs = std::atoi(value().c_str());
         } else if (flag == "--keeper") {
             options.keeper = true;
+        } else if (flag == "--manager") {
+            options.manager = options.keeper = true;
         } else if (flag == "--answer-time-ahead") {
             options.answerTimeAheadMs = uint32_t(std::stoul(value()));
         } else {
@@ -183,6 +190,10 @@ public:
     }
 
     int run() {
+        if (options_.manager && !takeManagerSelection()) {
+            say("not managing");
+            return 3;
+        }
         if (options_.keeper) {
             say("keeping");
         } else if (!take()) {
@@ -238,8 +249,17 @@ private:
     // False when the peer is done.
     bool handle(xcb_generic_event_t* event) {
         switch (event->response_type & 0x7f) {
-        case XCB_SELECTION_REQUEST:
-            return answer(reinterpret_cast<xcb_selection_request_event_t*>(event));
+        case XCB_SELECTION_REQUEST: {
+            const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+            if (options_.manager && request->selection == atom("CLIPBOARD_MANAGER")) {
+                startSaving(*request);
+                return true;
+            }
+            return answer(request);
+        }
+        case XCB_SELECTION_NOTIFY:
+            finishSaving(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
+            return true;
         case XCB_SELECTION_CLEAR:
             return options_.stay || options_.keeper || options_.retakeMs > 0;
         case XCB_PROPERTY_NOTIFY:
@@ -367,6 +387,67 @@ private:
         xcb_flush(connection_);
     }
 
+    bool takeManagerSelection() {
+        const xcb_atom_t manager = atom("CLIPBOARD_MANAGER");
+        xcb_set_selection_owner(connection_, window_, manager, XCB_CURRENT_TIME);
+        auto* reply = xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, manager), nullptr);
+        const bool owns = reply && reply->owner == window_;
+        std::free(reply);
+        return owns;
+    }
+
+    // Asked to save what the clipboard holds: its text is read first, the answer waits.
+    void startSaving(const xcb_selection_request_event_t& request) {
+        if (request.target != atom("SAVE_TARGETS")) {
+            xcb_selection_notify_event_t refused{};
+            refused.response_type = XCB_SELECTION_NOTIFY;
+            refused.time = request.time;
+            refused.requestor = request.requestor;
+            refused.selection = request.selection;
+            refused.target = request.target;
+            xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&refused));
+            xcb_flush(connection_);
+            return;
+        }
+        saving_ = request;
+        xcb_convert_selection(connection_, window_, clipboard_, atom("UTF8_STRING"),
+                              atom("QUILLANE_PEER_SAVED"), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
+    void finishSaving(const xcb_selection_notify_event_t& notify) {
+        if (!saving_ || notify.requestor != window_)
+            return;
+        if (notify.property != XCB_ATOM_NONE) {
+            auto* reply = xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 1, window_, notify.property,
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                nullptr);
+            if (reply) {
+                const std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                                       size_t(xcb_get_property_value_length(reply)));
+                offered_.clear();
+                for (const char* name : {"UTF8_STRING", "STRING", "TEXT", "text/plain"})
+                    offered_.push_back({atom(name), name, text});
+                say("saved " + text);
+            }
+            std::free(reply);
+        }
+        xcb_selection_notify_event_t done{};
+        done.response_type = XCB_SELECTION_NOTIFY;
+        done.time = saving_->time;
+        done.requestor = saving_->requestor;
+        done.selection = saving_->selection;
+        done.target = saving_->target;
+        done.property = saving_->property;
+        xcb_send_event(connection_, 0, saving_->requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&done));
+        xcb_flush(connection_);
+        saving_.reset();
+    }
+
     void takeOverLoss(const xcb_xfixes_selection_notify_event_t* loss) {
         xcb_set_selection_owner(connection_, window_, clipboard_, loss->timestamp);
         xcb_flush(connection_);
@@ -417,6 +498,7 @@ private:
     std::vector<Target> offered_;
     std::vector<xcb_atom_t> madeUp_;
     std::map<xcb_window_t, Transfer> transfers_;
+    std::optional<xcb_selection_request_event_t> saving_;
 };
 
 } // namespace

@@ -19,6 +19,7 @@ public:
     explicit ClipboardPeerProcess(const QStringList& arguments) {
         process_.setProgram(QStringLiteral(QUILLANE_CLIPBOARD_PEER));
         process_.setArguments(arguments);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
     }
     ~ClipboardPeerProcess() { quit(); }
