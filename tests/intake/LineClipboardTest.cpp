@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "support/ClipboardReadback.h"
 #include "support/X11Peer.h"
 
 #include <QDir>
@@ -32,23 +33,6 @@ protected:
         CardPasteboard::install(services, pasteboard);
     }
 
-    // What another client gets for the target, read while our event loop serves it.
-    static std::optional<QByteArray> readAs(const QString& target) {
-        QProcess xclip;
-        xclip.start(QStringLiteral("xclip"),
-                    {"-o", "-selection", "clipboard", "-t", target});
-        if (!waitUntil([&] { return xclip.state() == QProcess::NotRunning; }))
-            xclip.kill();
-        if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
-            return std::nullopt;
-        return xclip.readAllStandardOutput();
-    }
-
-    static QStringList targets() {
-        const std::optional<QByteArray> list = readAs(QStringLiteral("TARGETS"));
-        return list ? QString::fromUtf8(*list).split('\n', Qt::SkipEmptyParts) : QStringList();
-    }
-
     test::X11Lock lock;
     test::X11Peer peer;
     Pasteboard& pasteboard = Pasteboard::general();
@@ -69,16 +53,16 @@ TEST_F(LineClipboardTest, ACopiedCardIsOneMarkedItemThatTheWatcherLeavesAlone) {
     QObject::connect(&watcher, &ClipboardWatcher::looked, [&] { ++looked; });
 
     line.copy(id);
-    EXPECT_EQ(readAs(QStringLiteral("UTF8_STRING")), QByteArray("copied back"));
-    EXPECT_EQ(readAs(ClipboardWatcher::ourWrite), QByteArray("1"));
-    EXPECT_FALSE(targets().contains(QStringLiteral("text/html")))
+    EXPECT_EQ(test::clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("copied back"));
+    EXPECT_EQ(test::clipboardAs(ClipboardWatcher::ourWrite), QByteArray("1"));
+    EXPECT_FALSE(test::clipboardTargets().contains(QStringLiteral("text/html")))
         << "formatting goes along only when asked for";
     ASSERT_TRUE(waitUntil([&] { return looked > 0; }));
     EXPECT_EQ(hung, 0);
 
     line.copy(id, true);
-    EXPECT_EQ(readAs(QStringLiteral("text/html")), QByteArray("<b>copied back</b>"));
-    EXPECT_EQ(readAs(ClipboardWatcher::ourWrite), QByteArray("1"));
+    EXPECT_EQ(test::clipboardAs(QStringLiteral("text/html")), QByteArray("<b>copied back</b>"));
+    EXPECT_EQ(test::clipboardAs(ClipboardWatcher::ourWrite), QByteArray("1"));
 }
 
 TEST_F(LineClipboardTest, APasteWithNowhereToGoLeavesTheCardOnTheClipboard) {
@@ -93,8 +77,8 @@ TEST_F(LineClipboardTest, APasteWithNowhereToGoLeavesTheCardOnTheClipboard) {
 
     EXPECT_FALSE(line.paste(id));
     EXPECT_EQ(line.copiedID(), id);
-    EXPECT_EQ(readAs(QStringLiteral("UTF8_STRING")), QByteArray("for pasting by hand"));
-    EXPECT_EQ(readAs(ClipboardWatcher::ourWrite), QByteArray("1"));
+    EXPECT_EQ(test::clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("for pasting by hand"));
+    EXPECT_EQ(test::clipboardAs(ClipboardWatcher::ourWrite), QByteArray("1"));
     ASSERT_FALSE(log.lines().isEmpty());
     EXPECT_TRUE(log.lines().last().startsWith(QStringLiteral("Paste card: sent=false")))
         << log.lines().last().toStdString();

@@ -181,9 +181,13 @@ public:
     bool take() {
         const xcb_timestamp_t time =
             options_.timeLagMs > 0 ? serverTime() - uint32_t(options_.timeLagMs) : XCB_CURRENT_TIME;
-        xcb_set_selection_owner(connection_, window_, clipboard_, time);
+        return own(clipboard_, time);
+    }
+
+    bool own(xcb_atom_t selection, xcb_timestamp_t time) {
+        xcb_set_selection_owner(connection_, window_, selection, time);
         auto* reply = xcb_get_selection_owner_reply(
-            connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr);
+            connection_, xcb_get_selection_owner(connection_, selection), nullptr);
         const bool owns = reply && reply->owner == window_;
         std::free(reply);
         return owns;
@@ -387,15 +391,7 @@ private:
         xcb_flush(connection_);
     }
 
-    bool takeManagerSelection() {
-        const xcb_atom_t manager = atom("CLIPBOARD_MANAGER");
-        xcb_set_selection_owner(connection_, window_, manager, XCB_CURRENT_TIME);
-        auto* reply = xcb_get_selection_owner_reply(
-            connection_, xcb_get_selection_owner(connection_, manager), nullptr);
-        const bool owns = reply && reply->owner == window_;
-        std::free(reply);
-        return owns;
-    }
+    bool takeManagerSelection() { return own(atom("CLIPBOARD_MANAGER"), XCB_CURRENT_TIME); }
 
     // Asked to save what the clipboard holds: its text is read first, the answer waits.
     void startSaving(const xcb_selection_request_event_t& request) {
