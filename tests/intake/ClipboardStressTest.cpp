@@ -110,7 +110,7 @@ protected:
         ++tally.wellFormed;
         expected.append(text);
         if (!hasCard(text))
-            waitUntil([&] { return hasCard(text); }, cardWithinMs - int(held.elapsed()));
+            waitUntil([&] { return hasCard(text); }, std::max(0, cardWithinMs - int(held.elapsed())));
         // Its program goes as it meant to: at once, or once its pause is over.
         waitUntil([&] { return program.isDone(); }, atOnce ? 200 : pauseMs + 500);
     }
