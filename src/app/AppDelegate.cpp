@@ -259,6 +259,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     watchScreens();
     welcomeOnFirstLaunch();
     showHide_->refresh();
+    if (comeForwardAfterLaunch_)
+        showHide_->openPinned();
     QTimer::singleShot(statusItemDelayMs, this, &AppDelegate::setUpStatusItem);
 }
 
@@ -471,8 +473,11 @@ void AppDelegate::quit(Quitting how) {
 }
 
 void AppDelegate::comeForward() {
+    // A start that raced this one may ask before the launch is through: it is done then.
     if (showHide_)
         showHide_->openPinned();
+    else
+        comeForwardAfterLaunch_ = true;
 }
 
 void AppDelegate::watchForTermination() {

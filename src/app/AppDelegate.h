@@ -128,6 +128,8 @@ private:
     SteadyClock clock_;
     std::unique_ptr<LinePanel> panel_;
     std::unique_ptr<ShowHideStateMachine> showHide_;
+    // A start beside this one asked it to come forward before its launch was through.
+    bool comeForwardAfterLaunch_ = false;
     PointerTick* pointerTick_ = nullptr;
     ClipboardWatcher* clipboardWatcher_ = nullptr;
     ClipboardKeeper* clipboardKeeper_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/InstanceLock.h"
 
+#include "app/TerminationSignals.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -31,6 +32,10 @@ QString displayName() {
     display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     return display.isEmpty() ? QStringLiteral("nodisplay") : display;
 }
+
+// How long a start waits for a connection, and for the answer of a program it reached.
+constexpr int connectMs = 200;
+constexpr int comeForwardAnswerMs = 10000;
 
 qint64 remaining(const QElapsedTimer& timer, int timeoutMs) {
     return std::max<qint64>(0, timeoutMs - timer.elapsed());
@@ -93,6 +98,11 @@ void InstanceLock::answer() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())
                 return;
+            // About to quit: the start that asks must wait for this one to be gone, not rely on it.
+            if (TerminationSignals::arrived()) {
+                socket->disconnectFromServer();
+                return;
+            }
             if (socket->readLine() == comeForwardRequest) {
                 emit comeForwardAsked();
                 socket->write(doneAnswer);
@@ -102,19 +112,35 @@ void InstanceLock::answer() {
     }
 }
 
+InstanceLock::Start InstanceLock::start(int waitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (acquire())
+            return Start::running;
+        // A program that listens answers once its event loop runs, which a launch over a
+        // full history can put off for seconds.
+        if (askRunningToComeForward(comeForwardAnswerMs))
+            return Start::cameForward;
+        if (remaining(timer, waitMs) == 0)
+            return Start::noAnswer;
+        QThread::msleep(50);
+    }
+}
+
+void InstanceLock::stopAnswering() {
+    if (server_)
+        server_->close();
+}
+
 bool InstanceLock::askRunningToComeForward(int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     QLocalSocket socket;
-    // The running program takes the lock a moment before it listens.
-    for (;;) {
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(int(remaining(timer, timeoutMs))))
-            break;
-        if (remaining(timer, timeoutMs) == 0)
-            return false;
-        QThread::msleep(50);
-    }
+    // Not listening: starting (the lock is taken a moment before it listens) or quitting.
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(int(std::min<qint64>(connectMs, remaining(timer, timeoutMs)))))
+        return false;
     socket.write(comeForwardRequest);
     if (!socket.waitForBytesWritten(int(remaining(timer, timeoutMs))))
         return false;

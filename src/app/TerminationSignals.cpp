@@ -16,6 +16,8 @@ constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // One pair for the process: [0] read by the event loop, [1] written by the handler.
 int pipeEnds[2] = {-1, -1};
 
+volatile std::sig_atomic_t arrivedFlag = 0;
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
@@ -25,8 +27,11 @@ TerminationSignals::~TerminationSignals() {
         std::signal(signalNumber, SIG_DFL);
 }
 
+bool TerminationSignals::arrived() { return arrivedFlag != 0; }
+
 void TerminationSignals::handle(int signalNumber) {
     const int saved = errno;
+    arrivedFlag = 1;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
     errno = saved;

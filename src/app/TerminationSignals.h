@@ -16,6 +16,8 @@ public:
 
     // Installs the handlers; false when the pipe could not be made.
     bool install();
+    // A signal to end has come, though the event loop may not have heard of it yet.
+    static bool arrived();
 
 signals:
     void received(int signalNumber);

@@ -14,7 +14,7 @@ namespace {
 // How long the toolkit may take to report a change the X server reported to us.
 constexpr qint64 toolkitReportMs = 2000;
 // How long a clipboard manager may take to keep what we hold as the program quits.
-constexpr int handOverMs = 1000;
+constexpr int handOverMs = 300;
 
 } // namespace
 

@@ -142,7 +142,7 @@ TEST_F(OneInstance, AHarnessRunsWhileTheProgramRuns) {
     EXPECT_EQ(app.stopWith(SIGTERM), 0) << app.process().readAll().toStdString();
 }
 
-TEST_F(OneInstance, AnotherDisplayRunsOneOfItsOwn) {
+TEST_F(OneInstance, AnotherDisplayWithTheSameDataLeavesItToTheFirst) {
     // A second X server of the test's own; it prints its display number once it answers.
     QProcess otherServer;
     otherServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
@@ -152,23 +152,73 @@ TEST_F(OneInstance, AnotherDisplayRunsOneOfItsOwn) {
 
     RunningApp app("two-displays");
     ASSERT_NE(launch(app), 0u);
-    QProcess other;
-    QProcessEnvironment environment = app.environment();
-    environment.insert("DISPLAY", otherDisplay);
-    other.setProcessEnvironment(environment);
-    other.setProcessChannelMode(QProcess::MergedChannels);
-    other.start(QUILLANE_EXECUTABLE, {});
-    const QString log = app.dataFolder() + "/logs/Quillane.log";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return RunningApp::readFile(log).count("App launched") == 2; }, 10000))
-        << other.readAll().toStdString();
-    EXPECT_EQ(other.state(), QProcess::Running) << other.readAll().toStdString();
-
-    EXPECT_TRUE(signalChild(other, SIGTERM));
-    EXPECT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(other.exitCode(), 0);
-    EXPECT_FALSE(other.readAll().contains("already running"));
+    const Ended other = startBeside(app, {"DISPLAY=" + otherDisplay});
+    ASSERT_TRUE(other.finished) << "a second program ran on the same data";
+    EXPECT_EQ(other.code, 0);
+    EXPECT_TRUE(other.err.startsWith("Quillane is already running with the data in " + app.dataFolder()))
+        << other.err.toStdString();
+    const QByteArray log = RunningApp::readFile(app.dataFolder() + "/logs/Quillane.log");
+    EXPECT_EQ(log.count("App launched"), 1) << log.toStdString();
     EXPECT_EQ(app.stopWith(SIGTERM), 0) << app.process().readAll().toStdString();
     otherServer.terminate();
     otherServer.waitForFinished(5000);
+}
+
+// However the one-instance lock of the display is missed (no runtime folder named, or a lock
+// file that cannot be opened), a second program never writes the same stores.
+TEST_F(OneInstance, ASecondStartThatMissesTheDisplaysLockStillLeavesTheDataToTheFirst) {
+    RunningApp app("one-writer");
+    ASSERT_NE(launch(app), 0u);
+    const QString closed = app.home() + "/closed-runtime";
+    QDir().mkpath(closed);
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const QStringList& variables : {QStringList{"XDG_RUNTIME_DIR="}, QStringList{"XDG_RUNTIME_DIR=" + closed}}) {
+        const Ended second = startBeside(app, variables);
+        ASSERT_TRUE(second.finished) << variables.join(' ').toStdString() << ": a second program ran";
+        EXPECT_EQ(second.code, 0);
+        EXPECT_TRUE(second.err.contains("Quillane is already running with the data in " + app.dataFolder()))
+            << second.err.toStdString();
+    }
+    const QByteArray log = RunningApp::readFile(app.dataFolder() + "/logs/Quillane.log");
+    EXPECT_EQ(log.count("App launched"), 1) << log.toStdString();
+    EXPECT_EQ(app.stopWith(SIGTERM), 0) << app.process().readAll().toStdString();
+}
+
+// A start while the running program quits waits for it to be gone and runs itself.
+TEST_F(OneInstance, AStartDuringAQuitRunsOnceTheQuitIsThrough) {
+    RunningApp app("start-during-quit");
+    ASSERT_NE(launch(app), 0u);
+    QProcess next;
+    next.setProcessEnvironment(app.environment());
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    ASSERT_TRUE(signalChild(app.process(), SIGTERM));
+    next.start(QUILLANE_EXECUTABLE, {});
+    ASSERT_TRUE(next.waitForStarted(5000));
+    ASSERT_TRUE(app.process().waitForFinished(5000));
+    const QString log = app.dataFolder() + "/logs/Quillane.log";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RunningApp::readFile(log).count("App launched") == 2; }, 10000))
+        << next.readAll().toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running) << next.readAll().toStdString();
+    EXPECT_TRUE(signalChild(next, SIGTERM));
+    EXPECT_TRUE(next.waitForFinished(5000));
+}
+
+// Two starts at one instant: one runs, and the other brings its line down.
+TEST_F(OneInstance, OfTwoStartsAtOnceOneRunsAndTheOtherBringsItsLineDown) {
+    RunningApp app("start-race");
+    QProcess first, second;
+    for (QProcess* start : {&first, &second}) {
+        start->setProcessEnvironment(app.environment());
+        start->start(QUILLANE_EXECUTABLE, {});
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning;
+    }, 15000));
+    QProcess& loser = first.state() == QProcess::NotRunning ? first : second;
+    QProcess& winner = &loser == &first ? second : first;
+    EXPECT_EQ(winner.state(), QProcess::Running);
+    EXPECT_EQ(loser.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(loser.readAllStandardError()), alreadyRunning + "\n");
+    EXPECT_TRUE(signalChild(winner, SIGTERM));
+    EXPECT_TRUE(winner.waitForFinished(5000));
 }
