@@ -110,10 +110,7 @@ QList<NoteStore::Entry> NoteStore::load() const {
 bool NoteStore::save(const QList<Entry>& entries) {
     QString error;
     if (!RecordingStore::makeFolders(QFileInfo(path_).path(), &error) ||
-        !AtomicFile::write(path_, encode(entries), 0600, &error) ||
-        !QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        if (error.isEmpty())
-            error = QStringLiteral("cannot set the permissions of ") + path_;
+        !AtomicFile::write(path_, encode(entries), 0600, &error)) {
         qCWarning(lineLog, "Could not save the notes: %s", qUtf8Printable(error));
         return false;
     }

@@ -69,7 +69,7 @@ bool RecordingStore::makeFolders(const QString& path, QString* error) {
             return false;
         }
         // The umask may have taken bits away; a folder made here is owner-only all the same.
-        ::chmod(native.constData(), 0700);
+        AppPaths::makePrivateFolder(folder);
     }
     if (!QFileInfo(absolute).isDir()) {
         if (error)

@@ -140,7 +140,7 @@ std::optional<QString> EditorStore::backup(const QString& path, const QDateTime&
         return std::nullopt;
     }
     // The copy took the picture's own permissions; what the program keeps is the user's alone.
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    AppPaths::makePrivateFile(target);
     QString error;
     if (!AtomicFile::write(sourceRecord(target), sourceKey(path).toUtf8(), 0600, &error))
         QuillaneLog::write(QStringLiteral("Editor backup of ") + name +

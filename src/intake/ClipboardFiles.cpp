@@ -5,6 +5,7 @@
 #include "intake/ImageFileHanging.h"
 #include "intake/Inbox.h"
 #include "platform/SystemLog.h"
+#include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,8 +136,7 @@ std::optional<Payload> ClipboardFiles::ownCopy(const QString& path) {
         error = source.errorString();
     else
         Inbox::announceOwnWrite(destination);
-    if (error.isEmpty() &&
-        !QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner))
+    if (error.isEmpty() && !AppPaths::makePrivateFile(destination))
         error = QStringLiteral("cannot set the permissions of ") + destination;
     if (!error.isEmpty()) {
         qCWarning(lineLog, "Could not keep a copy of a picture file: %s", qUtf8Printable(error));

@@ -147,7 +147,7 @@ bool Inbox::prepare() {
         }
     }
     if (QFileInfo(path).isDir())
-        ::chmod(QFile::encodeName(path).constData(), 0700);
+        AppPaths::makePrivateFolder(path);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/QuillaneLog.h"
 #include "core/RecordingStore.h"
 #include "platform/AudioFiles.h"
+#include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,7 +161,7 @@ std::optional<PlaybackGain::Boost> PlaybackGain::writeBoostedCopy(const QString&
     const QString folder = QFileInfo(copy).path();
     if (!RecordingStore::makeFolders(folder, error))
         return std::nullopt;
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    AppPaths::makePrivateFolder(folder);
     const float factor = float(std::pow(10.0, double(*gain) / 20.0));
     if (!writeCopy(source, copy, measured, factor, error))
         return std::nullopt;

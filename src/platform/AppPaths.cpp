@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -39,26 +40,61 @@ QString AppPaths::downloadsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
-bool AppPaths::makePrivateFolder(const QString& path) {
-    if (!QDir().mkpath(path))
+namespace {
+
+// Brings what `fd` is open on to `mode` when it is this user's: the mode is only ever changed
+// on what the program opened itself, never through a name that may have turned into a link.
+bool ownedWithMode(int fd, mode_t mode) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    if ((info.st_mode & 0777) == mode)
+        return true;
+    return info.st_uid == ::geteuid() && ::fchmod(fd, mode) == 0;
+}
+
+// Each missing folder on the way is made owner-only, whatever the umask.
+bool makeMissingFolders(const QString& path) {
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !QFileInfo(parent).isDir() && !makeMissingFolders(parent))
         return false;
     const QByteArray native = QFile::encodeName(path);
-    if (::chmod(native.constData(), 0700) != 0)
+    if (::mkdir(native.constData(), 0700) != 0)
+        return errno == EEXIST;
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    struct stat info {};
-    return ::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           (info.st_mode & 0777) == 0700;
+    const bool made = ownedWithMode(fd, 0700);
+    ::close(fd);
+    return made;
+}
+
+} // namespace
+
+bool AppPaths::makePrivateFolder(const QString& path) {
+    if (!makeMissingFolders(QDir::cleanPath(path)))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A link where the folder should be was put there by the user (the pictures kept on
+    // another disk, say): it is used as it is, its target's mode is the user's.
+    if (fd < 0)
+        return errno == ELOOP && QFileInfo(path).isDir();
+    const bool isPrivate = ownedWithMode(fd, 0700);
+    ::close(fd);
+    return isPrivate;
 }
 
 bool AppPaths::makePrivateFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    // A link is never followed: its target is not ours to change.
-    if (::lstat(native.constData(), &info) != 0)
+    // Never through a link (its target is not ours to change), and never waiting on a pipe.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return errno == ENOENT;
-    if (!S_ISREG(info.st_mode))
-        return false;
-    return (info.st_mode & 0777) == 0600 || ::chmod(native.constData(), 0600) == 0;
+    struct stat info {};
+    const bool isPrivate = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ownedWithMode(fd, 0600);
+    ::close(fd);
+    return isPrivate;
 }
 
 bool AppPaths::ensurePrivateFile(const QString& path) {

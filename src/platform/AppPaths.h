@@ -26,11 +26,14 @@ public:
     static QString desktopFolder();
     static QString downloadsFolder();
 
-    // Creates the folder with its parents and gives the folder itself permissions 0700.
-    // True when the folder exists afterwards with those permissions.
+    // Creates the folder with its parents (each one made 0700) and brings the folder itself,
+    // opened, to 0700. A link in its place is the user's doing: it is used as it is and its
+    // target's mode left alone. True when the folder exists afterwards, private or a link to
+    // a folder.
     static bool makePrivateFolder(const QString& path);
-    // Brings an existing file to 0600 (read and write for the user alone); a missing file is
-    // left missing. True when the file is now private or not there.
+    // Brings an existing file of this user's, opened without following a link, to 0600 (read
+    // and write for the user alone); a missing file is left missing, a link or anything but a
+    // regular file is left as it is. True when the file is now private or not there.
     static bool makePrivateFile(const QString& path);
     // Creates the file empty and 0600 when it is missing, else brings it to 0600.
     static bool ensurePrivateFile(const QString& path);

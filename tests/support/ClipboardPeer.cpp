@@ -11,7 +11,8 @@
 //     --target NAME=VALUE    offer one more target holding VALUE
 //     --filler NAME=BYTES    offer NAME holding BYTES bytes of "a" (long ones go in pieces)
 //     --made-up N            list N more targets and never answer requests for them
-//     --silent               answer no request at all, not even for the targets
+//     --silent               answer no request at all, not even for the targets (nor, as a
+//                            --manager, a request to save)
 //     --late MS              answer every request MS late
 //     --retake MS            take the clipboard again every MS, while it runs
 //     --wrong-type           send text as 32-bit INTEGER data
@@ -407,6 +408,8 @@ private:
             xcb_flush(connection_);
             return;
         }
+        if (options_.silent)
+            return;
         saving_ = request;
         xcb_convert_selection(connection_, window_, clipboard_, atom("UTF8_STRING"),
                               atom("QUILLANE_PEER_SAVED"), XCB_CURRENT_TIME);
