@@ -1510,5 +1510,17 @@
         <source>Not set</source>
         <translation>Not set</translation>
     </message>
+    <message>
+        <source>Quillane cannot save</source>
+        <translation>Quillane cannot save</translation>
+    </message>
+    <message>
+        <source>The history and notes cannot be saved (%1). Quillane keeps trying; what is on the line stays there until it quits.</source>
+        <translation>The history and notes cannot be saved (%1). Quillane keeps trying; what is on the line stays there until it quits.</translation>
+    </message>
+    <message>
+        <source>The history and notes cannot be saved</source>
+        <translation>The history and notes cannot be saved</translation>
+    </message>
 </context>
 </TS>

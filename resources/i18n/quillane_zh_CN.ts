@@ -1510,5 +1510,17 @@
         <source>Not set</source>
         <translation>未设置</translation>
     </message>
+    <message>
+        <source>Quillane cannot save</source>
+        <translation>Quillane 无法保存</translation>
+    </message>
+    <message>
+        <source>The history and notes cannot be saved (%1). Quillane keeps trying; what is on the line stays there until it quits.</source>
+        <translation>历史记录和便签无法保存（%1）。Quillane 会继续尝试；线上的内容会一直留到它退出。</translation>
+    </message>
+    <message>
+        <source>The history and notes cannot be saved</source>
+        <translation>历史记录和便签无法保存</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include "app/ShowHideStateMachine.h"
 #include "app/LoginItem.h"
 #include "app/StatusItem.h"
+#include "app/SaveTroubleNotice.h"
 #include "app/StatusMenu.h"
 #include "core/Localization.h"
 #include "app/TerminationSignals.h"
@@ -70,7 +71,8 @@ QPointer<AppDelegate>& currentDelegate() {
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent), line_(std::make_unique<Line>(lineServices())) {
+    : QObject(parent), saveTroubleNotice_(new SaveTroubleNotice(this)),
+      line_(std::make_unique<Line>(lineServices())) {
     NoteDoors::install(*line_);
     currentDelegate() = this;
 }

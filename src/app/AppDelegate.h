@@ -17,6 +17,8 @@ class QWidget;
 
 namespace quillane {
 
+class SaveTroubleNotice;
+
 class ClipboardKeeper;
 class ClipboardWatcher;
 class DoorKeys;
@@ -124,6 +126,8 @@ private:
     void setUpStatusItem();
     void wireSettings();
 
+    // Made before the line, whose restoring may already save.
+    SaveTroubleNotice* saveTroubleNotice_ = nullptr;
     std::unique_ptr<Line> line_;
     SteadyClock clock_;
     std::unique_ptr<LinePanel> panel_;

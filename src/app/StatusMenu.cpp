@@ -5,7 +5,9 @@
 #include "app/ShowHideStateMachine.h"
 #include "app/TriggerBand.h"
 #include "core/CallIfSet.h"
+#include "app/SaveTroubleNotice.h"
 #include "core/Localization.h"
+#include "core/SaveTrouble.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
 #include "intake/Inbox.h"
@@ -91,6 +93,7 @@ void StatusMenu::rebuild(QMenu& menu) {
     callIfSet(actions_.settleInbox);
     menu.clear();
     menu.setToolTipsVisible(true);
+    addSaveTrouble(menu);
     addDecksAndCapture(menu);
     menu.addSeparator();
     addSwitches(menu);
@@ -101,6 +104,16 @@ void StatusMenu::rebuild(QMenu& menu) {
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     QAction* quit = addItem(menu, QStringLiteral("Quit Quillane"), actions_.quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void StatusMenu::addSaveTrouble(QMenu& menu) {
+    const std::optional<QString>& why = SaveTrouble::shared().reason();
+    if (!why)
+        return;
+    QAction* line = menu.addAction(SaveTroubleNotice::menuLine());
+    line->setEnabled(false);
+    line->setToolTip(*why);
+    menu.addSeparator();
 }
 
 void StatusMenu::addDecksAndCapture(QMenu& menu) {

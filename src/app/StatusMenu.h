@@ -49,6 +49,7 @@ public:
     static bool missesAFile(const Line& line);
 
 private:
+    void addSaveTrouble(QMenu& menu);
     void addDecksAndCapture(QMenu& menu);
     void addSwitches(QMenu& menu);
     void addFilterMenu(QMenu& menu);

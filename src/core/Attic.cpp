@@ -3,6 +3,7 @@
 #include "core/DecodeError.h"
 #include "platform/AppPaths.h"
 #include "platform/AppleDate.h"
+#include "core/SaveTrouble.h"
 #include "platform/AtomicFile.h"
 #include "platform/DamagedFile.h"
 #include "platform/Defaults.h"
@@ -250,9 +251,10 @@ bool Attic::save(const QList<Entry>& entries) {
     QString error;
     if (!makeMissingFolders(QFileInfo(path_).absolutePath(), &error) ||
         !AtomicFile::write(path_, encodeReusing(entries), 0600, &error)) {
-        qCWarning(lineLog, "Could not save the history: %s", qUtf8Printable(error));
+        SaveTrouble::shared().failed(QStringLiteral("history"), error);
         return false;
     }
+    SaveTrouble::shared().succeeded(QStringLiteral("history"));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/DecodeError.h"
 #include "core/RecordingStore.h"
 #include "platform/AppPaths.h"
+#include "core/SaveTrouble.h"
 #include "platform/AtomicFile.h"
 #include "platform/DamagedFile.h"
 #include "platform/SystemLog.h"
@@ -111,9 +112,10 @@ bool NoteStore::save(const QList<Entry>& entries) {
     QString error;
     if (!RecordingStore::makeFolders(QFileInfo(path_).path(), &error) ||
         !AtomicFile::write(path_, encode(entries), 0600, &error)) {
-        qCWarning(lineLog, "Could not save the notes: %s", qUtf8Printable(error));
+        SaveTrouble::shared().failed(QStringLiteral("notes"), error);
         return false;
     }
+    SaveTrouble::shared().succeeded(QStringLiteral("notes"));
     return true;
 }
 

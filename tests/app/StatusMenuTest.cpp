@@ -6,6 +6,7 @@
 #include "app/StatusItem.h"
 #include "app/StatusMenu.h"
 #include "core/Line.h"
+#include "core/SaveTrouble.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
 #include "intake/Inbox.h"
@@ -146,6 +147,24 @@ TEST_F(StatusMenuTest, FreshSettingsShowTheDefaultItemsShortcutsAndSwitches) {
     // Only the discard item is ever disabled.
     for (QAction* action : menu.actions())
         EXPECT_EQ(action->isEnabled(), action->text() != "Discard missing files") << action->text().toStdString();
+}
+
+// While the stores cannot be saved the menu says so first, with the reason under it; once a
+// save goes through again the line is gone.
+TEST_F(StatusMenuTest, StoresThatCannotBeSavedAreSaidFirstWhileItLasts) {
+    SaveTrouble::shared().resetForTesting();
+    SaveTrouble::shared().failed("history", "cannot create the folder /home/u/.local/share/Quillane");
+    QMenu& menu = opened();
+    ASSERT_GE(menu.actions().size(), 2);
+    QAction* line = menu.actions().first();
+    EXPECT_EQ(line->text(), "The history and notes cannot be saved");
+    EXPECT_FALSE(line->isEnabled());
+    EXPECT_EQ(line->toolTip(), "cannot create the folder /home/u/.local/share/Quillane");
+    EXPECT_TRUE(menu.actions().at(1)->isSeparator());
+
+    SaveTrouble::shared().succeeded("history");
+    EXPECT_EQ(titles(opened()).first(), "Open the clipboard");
+    SaveTrouble::shared().resetForTesting();
 }
 
 TEST_F(StatusMenuTest, ADoorClearedInTheSettingsShowsNoShortcut) {
