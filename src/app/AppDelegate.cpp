@@ -48,6 +48,7 @@
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "platform/TextEngine.h"
 #include "platform/SleepWatch.h"
 
 #include <QApplication>
@@ -461,6 +462,8 @@ void AppDelegate::syncFolderWatchers() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // A capture's reading under way stops at its next word rather than hold the quit up.
+    TextEngine::stopAll();
     if (screenshotInbox_)
         screenshotInbox_->restoreOnExit();
     SettingsController::shared().releaseWindow();

@@ -7,8 +7,9 @@
 namespace quillane {
 
 ScanQueues::ScanQueues(const QString& hotLabel, const QString& coldLabel,
-                       std::function<void()> drained, std::chrono::milliseconds hotRests)
-    : mainThread_(std::make_unique<QObject>()),
+                       std::function<void()> drained, std::chrono::milliseconds hotRests,
+                       std::function<void()> cutShort)
+    : cutShort_(std::move(cutShort)), mainThread_(std::make_unique<QObject>()),
       hot_(hotLabel, QThread::InheritPriority, drained, hotRests),
       cold_(coldLabel, QThread::IdlePriority, drained) {
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -27,6 +28,8 @@ void ScanQueues::finish() {
     // Both close first, so that the second queue does not begin a job while the first is
     // waited for.
     close();
+    if (cutShort_)
+        cutShort_();
     hot_.finish();
     cold_.finish();
 }

@@ -21,10 +21,13 @@ namespace quillane {
 class ScanQueues {
 public:
     // `drained` runs on a queue's thread whenever its work is done: at once on the cold queue,
-    // on the hot one once it has had nothing to do for `hotRests`.
+    // on the hot one once it has had nothing to do for `hotRests`. `cutShort`, called on the
+    // main thread as the application quits, makes the work under way end soon (a reading
+    // stops at its next word), so that quitting does not wait for it to run its course.
     ScanQueues(const QString& hotLabel, const QString& coldLabel,
                std::function<void()> drained = {},
-               std::chrono::milliseconds hotRests = std::chrono::seconds(20));
+               std::chrono::milliseconds hotRests = std::chrono::seconds(20),
+               std::function<void()> cutShort = {});
     ~ScanQueues();
 
     template <typename Result>
@@ -43,6 +46,7 @@ public:
 private:
     void answerOnMainThread(std::function<void()> answer);
 
+    std::function<void()> cutShort_;
     // Lives on the main thread and outlasts both queues' threads (members go in reverse order).
     std::unique_ptr<QObject> mainThread_;
     SerialQueue hot_;

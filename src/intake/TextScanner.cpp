@@ -10,7 +10,8 @@ namespace quillane {
 // then has nothing more to do: its engine is let go then. The hot one keeps its engine while
 // pictures keep coming (a burst of copies is read without loading the models again) and lets
 // it go once it has rested for twenty seconds.
-TextScanner::TextScanner() : queues_(hotLabel, coldLabel, &TextScanner::letEngineGo) {}
+TextScanner::TextScanner()
+    : queues_(hotLabel, coldLabel, &TextScanner::letEngineGo, std::chrono::seconds(20), &TextEngine::stopAll) {}
 
 // The engine's pages stay with the thread's heap when it is freed; they are handed back too.
 void TextScanner::letEngineGo() {

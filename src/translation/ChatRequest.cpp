@@ -50,11 +50,23 @@ bool refusedRedirect(QNetworkReply::NetworkError error) {
            error == QNetworkReply::TooManyRedirectsError;
 }
 
-ChatRequest::Result resultOf(QNetworkReply& reply) {
+// Why a reply was ended before its end, when it was.
+enum class Ended { no, deadline, tooLarge };
+
+ChatRequest::Result resultOf(QNetworkReply& reply, Ended ended) {
+    if (ended == Ended::deadline)
+        return Failure::of(Failure::Case::transport,
+                           QStringLiteral("no whole answer within %1 s").arg(ChatRequest::timeoutMs / 1000.0));
+    if (ended == Ended::tooLarge)
+        return Failure::of(Failure::Case::tooLarge);
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (refusedRedirect(reply.error()) || (reply.error() != QNetworkReply::NoError && !status.isValid()))
         return Failure::of(Failure::Case::transport, reply.errorString());
     const QByteArray body = reply.readAll();
+    // Cut short by the server: what came is not the whole answer.
+    if (reply.error() != QNetworkReply::NoError && status.isValid() && status.toInt() >= 200 &&
+        status.toInt() <= 299)
+        return Failure::of(Failure::Case::unreadable);
     const QString detail = ChatRequest::message(body).value_or(QStringLiteral("no detail"));
     if (!status.isValid())
         return Failure::httpStatus(0, detail);
@@ -65,6 +77,8 @@ ChatRequest::Result resultOf(QNetworkReply& reply) {
         return Failure::of(Failure::Case::rateLimited, detail);
     if (code < 200 || code > 299)
         return Failure::httpStatus(code, detail);
+    if (QJsonDocument::fromJson(body).isNull())
+        return Failure::of(Failure::Case::unreadable);
     const std::optional<ChatRequest::Reply> answer = ChatRequest::firstChoice(body);
     if (!answer)
         return Failure::of(Failure::Case::emptyAnswer);
@@ -147,16 +161,31 @@ void sendWithKey(const QUrl& endpoint, const QString& text, const QString& syste
     QNetworkRequest request(endpoint);
     request.setRawHeader("Authorization", "Bearer " + key->toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    request.setTransferTimeout(ChatRequest::timeoutMs);
+
     // The key must never follow a redirect to another host, port or scheme.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = network().post(request, bodyOf(text, system, maxTokens, model));
     const qsizetype charactersIn = Graphemes::count(text);
+    // One deadline from the start, however the answer trickles, and a cap on its size.
+    auto ended = std::make_shared<Ended>(Ended::no);
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, ended] {
+        *ended = Ended::deadline;
+        reply->abort();
+    });
+    deadline->start(ChatRequest::timeoutMs);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, ended](qint64 received, qint64 total) {
+        if (*ended == Ended::no && (received > ChatRequest::maxAnswerBytes || total > ChatRequest::maxAnswerBytes)) {
+            *ended = Ended::tooLarge;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, guard = QPointer<QObject>(context), done, model, charactersIn] {
+                     [reply, ended, guard = QPointer<QObject>(context), done, model, charactersIn] {
                          reply->deleteLater();
-                         const Result result = resultOf(*reply);
+                         const Result result = resultOf(*reply, *ended);
                          if (const Reply* answer = std::get_if<Reply>(&result))
                              QuillaneLog::write(QStringLiteral("Translation: ") + model +
                                                 QStringLiteral(" · ") +

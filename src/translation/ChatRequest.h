@@ -18,9 +18,11 @@ namespace quillane {
 // log gets the model and the counts, never the text or the key.
 class ChatRequest {
 public:
-    // How long a request may go without data before it fails (30 s; tests of a silent
-    // server shorten it).
+    // How long a request may take from its start to its whole answer before it fails (30 s;
+    // tests of a silent or trickling server shorten it).
     static inline int timeoutMs = 30'000;
+    // The most of an answer that is read; a longer one fails (no translation is that long).
+    static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
 
     struct Reply {
         // The first choice's content, untrimmed.

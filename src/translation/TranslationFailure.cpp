@@ -22,6 +22,10 @@ QString TranslationFailure::errorDescription() const {
         return QStringLiteral("The key goes over https only (or to this computer): ") + detail;
     case Case::cutOff:
         return QStringLiteral("The answer was cut off at the model's length limit");
+    case Case::unreadable:
+        return QStringLiteral("The answer could not be read");
+    case Case::tooLarge:
+        return QStringLiteral("The answer was too long to read (over 4 MB)");
     }
     return {};
 }

@@ -17,6 +17,10 @@ struct TranslationFailure {
         noEngine,
         needsHttps, // detail: the resolved address
         cutOff,
+        // The body of a successful answer is not JSON, or ends before it is whole.
+        unreadable,
+        // The answer grew past what is read of one (ChatRequest::maxAnswerBytes).
+        tooLarge,
     };
 
     Case kind = Case::emptyAnswer;

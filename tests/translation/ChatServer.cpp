@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 
 namespace quillane::test {
 
@@ -78,12 +80,31 @@ void ChatServer::serve(QTcpSocket* socket) {
 void ChatServer::answer(QTcpSocket* socket, const Answer& answer) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\n";
     head += "Content-Type: application/json\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size() + answer.missingBytes) + "\r\n";
     head += "Connection: close\r\n";
     for (const auto& [name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
+    if (answer.trickleMs > 0) {
+        socket->write(head + "\r\n");
+        trickle(socket, answer.body, answer.trickleMs);
+        return;
+    }
     socket->write(head + "\r\n" + answer.body);
     socket->disconnectFromHost();
+}
+
+void ChatServer::trickle(QTcpSocket* socket, QByteArray rest, int intervalMs) {
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(intervalMs, this, [this, guard, rest, intervalMs] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (rest.isEmpty()) {
+            guard->disconnectFromHost();
+            return;
+        }
+        guard->write(rest.left(1));
+        trickle(guard, rest.mid(1), intervalMs);
+    });
 }
 
 } // namespace quillane::test

@@ -27,6 +27,10 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers = {};
         // Reads the request and never answers.
         bool silent = false;
+        // Sends the head at once, then the body a byte each `trickleMs`.
+        int trickleMs = 0;
+        // Announces this many bytes more than the body holds, and closes after the body.
+        int missingBytes = 0;
     };
 
     explicit ChatServer(const QHostAddress& address = QHostAddress::LocalHost);
@@ -46,6 +50,7 @@ public:
 private:
     void serve(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Answer& answer);
+    void trickle(QTcpSocket* socket, QByteArray rest, int intervalMs);
 
     QTcpServer server_;
     QHostAddress address_;

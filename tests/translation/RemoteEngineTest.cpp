@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace quillane {
@@ -108,7 +109,9 @@ TEST_F(RemoteEngine, turns_unsuccessful_answers_into_failures) {
         {{404, "<html>not here</html>"}, "HTTP 404: no detail"},
         {{200, R"({"choices":[]})"}, "The model answered with nothing"},
         {{200, R"({"choices":[{"message":{"content":null}}]})"}, "The model answered with nothing"},
-        {{200, "not json"}, "The model answered with nothing"},
+        {{200, "not json"}, "The answer could not be read"},
+        {{200, R"({"choices":[{"message":{"content":"half)", {}, false, 0, 40}, "The answer could not be read"},
+        {{200, QByteArray(5 * 1024 * 1024, ' ')}, "The answer was too long to read (over 4 MB)"},
         {ChatServer::chat(" \n\n "), "The model answered with nothing"},
         {ChatServer::chat(QStringLiteral("半句"), QStringLiteral("length")),
          "The answer was cut off at the model's length limit"},
@@ -187,6 +190,20 @@ TEST_F(RemoteEngine, a_silent_server_fails_as_no_answer) {
     ChatRequest::timeoutMs = before;
     ASSERT_TRUE(std::holds_alternative<Failure>(result));
     EXPECT_EQ(std::get<Failure>(result).kind, Failure::Case::transport);
+}
+
+// However it trickles, a call ends at its one deadline from the start.
+TEST_F(RemoteEngine, a_trickling_server_fails_at_the_deadline_with_a_clear_text) {
+    const int before = ChatRequest::timeoutMs;
+    ChatRequest::timeoutMs = 500;
+    server.enqueue({200, ChatServer::chat(QStringLiteral("你好")).body, {}, false, 50});
+    QElapsedTimer clock;
+    clock.start();
+    const TextResult result = translate(QStringLiteral("Hello"));
+    const qint64 took = clock.elapsed();
+    ChatRequest::timeoutMs = before;
+    EXPECT_EQ(describe(result), QStringLiteral("failure: No answer: no whole answer within 0.5 s"));
+    EXPECT_LT(took, 2000) << "the trickle kept the call going";
 }
 
 TEST_F(RemoteEngine, the_settings_test_gives_its_verdicts) {
