@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@ namespace {
 // The readers running, so that stopAll() can reach them; a reader leaves the set before it is
 // reaped, so its process id is never signalled once another process may have it.
 std::mutex runningMutex;
+constexpr std::chrono::milliseconds quitGrace{100};
 bool stopping = false; // once asked at quitting, no reader starts again
 // Never destroyed: stopAll() may be called by the statics torn down at exit.
 std::set<pid_t>& running() {
@@ -125,10 +127,20 @@ void ReaderProcess::end() {
 }
 
 void ReaderProcess::stopAll() {
-    const std::lock_guard lock(runningMutex);
-    stopping = true;
-    for (const pid_t pid : running())
-        ::kill(pid, SIGUSR1);
+    {
+        const std::lock_guard lock(runningMutex);
+        stopping = true;
+        for (const pid_t pid : running())
+            ::kill(pid, SIGUSR1);
+    }
+    // A reading can spend a long while before its first word (the layout of a long capture):
+    // what is still running a moment later is ended outright, its reading of no use by then.
+    std::thread([] {
+        std::this_thread::sleep_for(quitGrace);
+        const std::lock_guard lock(runningMutex);
+        for (const pid_t pid : running())
+            ::kill(pid, SIGKILL);
+    }).detach();
 }
 
 } // namespace quillane

@@ -33,8 +33,9 @@ public:
     // Ends the reader, and everything it holds leaves memory with it.
     void end();
 
-    // For quitting: every thread's reader ends the reading under way at its next word, and reads
-    // nothing more; no reader starts after this.
+    // For quitting: every thread's reader ends the reading under way at its next word (and a
+    // reader still at it a tenth of a second later is killed), and reads nothing more; no
+    // reader starts after this.
     static void stopAll();
 
 private:
