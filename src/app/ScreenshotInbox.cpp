@@ -3,6 +3,7 @@
 #include "intake/Inbox.h"
 #include "intake/ScreenshotWatcher.h"
 #include "platform/ScreenshotSettings.h"
+#include "platform/SystemLog.h"
 
 #include <QTimer>
 
@@ -20,7 +21,7 @@ ScreenshotInbox::~ScreenshotInbox() {
 void ScreenshotInbox::resume() {
     if (!Inbox::screenshotInboxEnabled())
         return;
-    Inbox::apply();
+    redirect();
     startWatcher();
     startLocationCheck();
 }
@@ -31,7 +32,7 @@ void ScreenshotInbox::set(bool on) {
     if (!Inbox::setScreenshotInboxEnabled(on))
         return;
     if (on) {
-        Inbox::apply();
+        redirect();
         startWatcher();
         startLocationCheck();
     } else {
@@ -43,9 +44,19 @@ void ScreenshotInbox::set(bool on) {
     }
 }
 
+void ScreenshotInbox::redirect() {
+    redirected_ = Inbox::apply();
+    if (!redirected_)
+        qCWarning(lineLog, "The screenshot inbox stays on; the folder is pointed at it again at each check");
+}
+
 void ScreenshotInbox::checkLocation() {
     if (!Inbox::screenshotInboxEnabled())
         return;
+    if (!redirected_) {
+        redirected_ = Inbox::apply();
+        return;
+    }
     ScreenshotSettings::sync();
     if (!Inbox::isApplied())
         set(false);

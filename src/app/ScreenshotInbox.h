@@ -33,7 +33,9 @@ public:
     void resume();
     // Switches the inbox on or off; nothing when the setting already has that value.
     void set(bool on);
-    // One run of the 60 s check.
+    // One run of the 60 s check: a screenshot folder the user changed elsewhere switches the
+    // inbox off; a redirect of ours that failed (the desktop's settings could not be written)
+    // is tried again and leaves the user's choice on.
     void checkLocation();
     // At the end of the process: the screenshot folder goes back to the user's.
     void restoreOnExit();
@@ -49,7 +51,11 @@ private:
     void startLocationCheck();
     void stopLocationCheck();
 
+    void redirect();
+
     Hooks hooks_;
+    // The last redirect of the screenshot tool's folder went through.
+    bool redirected_ = false;
     ScreenshotWatcher* watcher_ = nullptr;
     QTimer* locationCheck_ = nullptr;
 };

@@ -258,3 +258,40 @@ TEST_F(InboxWatching, AScreenRecordingHangsWithItsFirstFrame) {
     EXPECT_TRUE(test::waitUntil([&] { return line.items().isEmpty() || line.items()[0].falling; }))
         << "the card of a recording deleted from the folder is let go";
 }
+
+// Where the desktop's settings cannot be written, the redirect fails: it says so and the
+// inbox stays on as the user chose it, the check trying again. GIO opens its settings once per
+// process, so this runs in a child that makes its settings folder a plain file first.
+TEST(ScreenshotInboxUnwritable, AFailedRedirectLeavesTheUsersChoiceOn) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("GSETTINGS_BACKEND", "keyfile");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ScreenshotInboxUnwritable.DISABLED_Child", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Could not point the screenshot folder at the pictures folder")) << output.toStdString();
+}
+
+TEST(ScreenshotInboxUnwritable, DISABLED_Child) {
+    const QString glib = qEnvironmentVariable("XDG_CONFIG_HOME") + "/glib-2.0";
+    QDir().mkpath(glib);
+    QDir(glib + "/settings").removeRecursively();
+    QFile blocker(glib + "/settings");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(ScreenshotSettings::isAvailable());
+    ASSERT_FALSE(ScreenshotSettings::setFolder("/srv/shots")) << "the settings could be written after all";
+    Defaults::shared().remove(Inbox::enabledKey);
+    ScreenshotInbox inbox;
+    inbox.set(true);
+    EXPECT_TRUE(Inbox::screenshotInboxEnabled());
+    EXPECT_FALSE(Inbox::isApplied());
+    inbox.checkLocation();
+    EXPECT_TRUE(Inbox::screenshotInboxEnabled()) << "a failure of ours switched the user's choice off";
+    EXPECT_TRUE(inbox.isCheckRunning());
+}
