@@ -68,18 +68,27 @@ const QSet<QString>& PictureText::terminators() {
     return characters;
 }
 
-QString PictureText::recognize(const QUrl& picture) {
+QString PictureText::recognize(const QUrl& picture) { return recognizeWhenReadable(picture).value_or(QString()); }
+
+std::optional<QString> PictureText::recognizeWhenReadable(const QUrl& picture) {
     const std::optional<QImage> image = ScanInput::read(picture);
-    return image ? recognize(*image) : QString();
+    if (!image)
+        return QString(); // a file that is no picture holds no text, now or later
+    const std::optional<QList<Line>> lines = read(*image, QStringLiteral("Text read failed: "));
+    if (!lines)
+        return std::nullopt;
+    return joined(*lines);
 }
 
 QString PictureText::recognize(const QImage& image) {
     const std::optional<QList<Line>> lines = read(image, QStringLiteral("Text read failed: "));
-    if (!lines)
-        return QString();
+    return lines ? joined(*lines) : QString();
+}
+
+QString PictureText::joined(const QList<Line>& lines) {
     QStringList texts;
-    texts.reserve(lines->size());
-    for (const Line& line : *lines)
+    texts.reserve(lines.size());
+    for (const Line& line : lines)
         texts.append(line.text);
     return Graphemes::left(texts.join(QLatin1Char('\n')), textLimit);
 }

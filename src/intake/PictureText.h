@@ -38,6 +38,9 @@ public:
     // The plain text of a picture file: its lines joined by line feeds, at most 4000
     // characters; empty when nothing is read or the file cannot be read.
     static QString recognize(const QUrl& picture);
+    // The same, but none when the engine could not read at all (its models missing, its
+    // reader not started or stopped): the picture is not known to hold no text.
+    static std::optional<QString> recognizeWhenReadable(const QUrl& picture);
     static QString recognize(const QImage& image);
     // The paragraphs of a picture; empty when nothing is read.
     static QList<TextBlock> blocks(const QImage& image);
@@ -60,6 +63,7 @@ public:
 
 private:
     static std::optional<QList<Line>> read(const QImage& image, const QString& failurePrefix);
+    static QString joined(const QList<Line>& lines);
     static bool areNeighbours(const Line& left, const Line& right, double aspect);
     static TextBlock blockOf(const QList<Line>& paragraph);
 };

@@ -29,9 +29,15 @@ TextScanner& TextScanner::shared() {
     return scanner;
 }
 
+// A picture the engine could not read at all gets no answer: it stays unread, and is read
+// at a later launch (once the reading models are installed, say).
 void TextScanner::scan(const QUrl& picture, bool urgent, std::function<void(QString)> then) {
-    queues_.run<QString>(
-        urgent, [picture] { return PictureText::recognize(picture); }, std::move(then));
+    queues_.run<std::optional<QString>>(
+        urgent, [picture] { return PictureText::recognizeWhenReadable(picture); },
+        [then = std::move(then)](const std::optional<QString>& text) {
+            if (text)
+                then(*text);
+        });
 }
 
 void TextScanner::install(LineServices& services) {

@@ -3,6 +3,7 @@
 #include "core/Attic.h"
 #include "core/Line.h"
 #include "intake/Inbox.h"
+#include "intake/PictureText.h"
 #include "intake/QRScanner.h"
 #include "intake/TextScanner.h"
 #include "platform/AppPaths.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -102,6 +104,34 @@ TEST_F(RecognitionOnTheLineTest, ARestoredPictureNeverReadIsReadAtLaunch) {
     Line line(recognisingServices());
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedWithWords(entry.id); }, 60000));
     expectFoundBy(line, entry.id, {"你好", "garden"});
+}
+
+// A picture read while the reading models are missing is not taken for one without words: it
+// stays unread, and a later launch (the models there again) reads it.
+TEST_F(RecognitionOnTheLineTest, APictureReadWithoutTheModelsStaysUnreadUntilALaterLaunch) {
+    PictureText::languages(); // worked out while the models are there
+    const QTemporaryDir empty;
+    const QByteArray models = qgetenv("TESSDATA_PREFIX");
+    qputenv("TESSDATA_PREFIX", QFile::encodeName(empty.path()));
+    QUuid id;
+    {
+        Line line(recognisingServices());
+        id = line.hang(Payload::image(QUrl::fromLocalFile(writeScreenshot("Clipboard 4.png"))), Origin(), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QList<Attic::Entry> stored = historyFile();
+            return !stored.isEmpty() && stored.first().qrcodes.has_value();
+        }, 60000)) << "the QR codes were never read";
+        QTest::qWait(500);
+        ASSERT_EQ(historyFile().size(), 1);
+        EXPECT_FALSE(historyFile().first().ocr.has_value()) << "a failed reading was stored as no words";
+    }
+    if (models.isNull())
+        qunsetenv("TESSDATA_PREFIX");
+    else
+        qputenv("TESSDATA_PREFIX", models);
+    Line relaunched(recognisingServices());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedWithWords(id); }, 60000));
+    EXPECT_TRUE(historyFile().first().ocr->contains("garden"));
 }
 
 // Only regular files are read: a FIFO named like a picture answers at once, and the queue
