@@ -1,5 +1,7 @@
 #include "app/InputMonitors.h"
 
+#include "app/FileAccess.h"
+
 #include "app/PointerTickLogic.h"
 #include "app/TriggerBand.h"
 #include "core/QuillaneLog.h"
@@ -404,6 +406,9 @@ void InputMonitors::toggleHoveredZoom() {
         return;
     if (const Payload::File* file = card->payload.asFile()) {
         if (file->urls.size() == 1) {
+            // Only a file or a folder: a pipe, a socket or a device would hold the opener up.
+            if (!FileAccess::canOpen(file->urls.first()))
+                return;
             if (hooks_.openFile)
                 hooks_.openFile(file->urls.first());
             else

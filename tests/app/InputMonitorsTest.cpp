@@ -2,6 +2,7 @@
 #include "app/PointerTickLogic.h"
 #include "app/ShowHideRig.h"
 #include "core/Note.h"
+#include "support/TempHome.h"
 #include "support/X11Peer.h"
 
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quillane;
 using quillane::test::waitUntil;
@@ -353,14 +355,29 @@ TEST_F(InputMonitorsOnX11, SpaceOverACardIsTakenOnlyWhileThePointerIsOnIt) {
     EXPECT_TRUE(log.contains("Space preview disarmed"));
 }
 
-TEST_F(InputMonitorsOnX11, SpaceOnASingleFileCardOpensTheFile) {
-    const QUrl file = QUrl::fromLocalFile("/tmp/quillane-space-file.txt");
-    const QUuid fileCard = m->rig.line->hang(Payload::file({file}), Origin("Test"), true);
-    m->rig.line->setHitRects({{fileCard, QRectF(10, 20, 160, 170)}});
+// A file or a folder goes to the desktop's opener; a pipe (which would hold the opener up) or
+// a file that is gone does not.
+TEST_F(InputMonitorsOnX11, SpaceOnASingleFileCardOpensAFileOrAFolderOnly) {
+    const QString place = test::TempHome::current().path() + "/space";
+    QDir().mkpath(place + "/folder");
+    QFile text(place + "/notes.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(place + "/pipe").constData(), 0600), 0);
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {{"notes.txt", true}, {"folder", true}, {"pipe", false}, {"gone.txt", false}};
     ASSERT_TRUE(xdotool(at(onScreen(90, 100))));
     ASSERT_TRUE(waitUntil([&] { return QCursor::pos() == onScreen(90, 100); }));
-    m->monitors->toggleHoveredZoom();
-    EXPECT_EQ(opened, QList<QUrl>{file});
+    for (const auto& c : cases) {
+        opened.clear();
+        const QUrl file = QUrl::fromLocalFile(place + "/" + c.name);
+        const QUuid fileCard = m->rig.line->hang(Payload::file({file}), Origin("Test"), true);
+        m->rig.line->setHitRects({{fileCard, QRectF(10, 20, 160, 170)}});
+        m->monitors->toggleHoveredZoom();
+        EXPECT_EQ(opened, c.opens ? QList<QUrl>{file} : QList<QUrl>{}) << c.name;
+    }
     EXPECT_TRUE(toggled.isEmpty());
 }
 
