@@ -48,6 +48,7 @@
 #include "platform/ActiveWindow.h"
 #include "platform/Defaults.h"
 #include "platform/Pasteboard.h"
+#include "platform/StoreWriter.h"
 #include "platform/TextEngine.h"
 #include "platform/SleepWatch.h"
 
@@ -468,6 +469,8 @@ void AppDelegate::applicationWillTerminate() {
         screenshotInbox_->restoreOnExit();
     SettingsController::shared().releaseWindow();
     Defaults::shared().sync();
+    // The stores handed to the writer are on disk before the program goes.
+    StoreWriter::shared().flush();
 }
 
 void AppDelegate::quit(Quitting how) {

@@ -6,6 +6,7 @@
 #include "core/SaveTrouble.h"
 #include "platform/AtomicFile.h"
 #include "platform/DamagedFile.h"
+#include "platform/StoreWriter.h"
 #include "platform/Defaults.h"
 #include "platform/SystemLog.h"
 
@@ -144,7 +145,9 @@ QByteArray Attic::encode(const QList<Entry>& entries) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-QByteArray Attic::encodeReusing(const QList<Entry>& entries) {
+QByteArray Attic::encodeReusing(const QList<Entry>& entries, EncodedEntries& cache) {
+    const std::lock_guard lock(cache.mutex);
+    QHash<QUuid, Encoded>& encoded_ = cache.entries;
     QHash<QUuid, Encoded> encoded;
     encoded.reserve(entries.size());
     QByteArray bytes;
@@ -224,6 +227,8 @@ int Attic::settleDates(QList<Entry>& entries, const QDateTime& now) {
 }
 
 Attic::Loaded Attic::load() const {
+    // What this program handed the writer is on disk first.
+    StoreWriter::shared().flush();
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -246,16 +251,38 @@ Attic::Loaded Attic::load() const {
     return sortOut(entries, cutoff(QDate::currentDate(), retentionDays()));
 }
 
+std::optional<QString> Attic::write(const QString& path, const QList<Entry>& entries, EncodedEntries& encoded) {
+    QString error;
+    if (!makeMissingFolders(QFileInfo(path).absolutePath(), &error) ||
+        !AtomicFile::write(path, encodeReusing(entries, encoded), 0600, &error))
+        return error;
+    return std::nullopt;
+}
+
 bool Attic::save(const QList<Entry>& entries) {
     entries_ = entries;
-    QString error;
-    if (!makeMissingFolders(QFileInfo(path_).absolutePath(), &error) ||
-        !AtomicFile::write(path_, encodeReusing(entries), 0600, &error)) {
-        SaveTrouble::shared().failed(QStringLiteral("history"), error);
+    // After what the writer may still hold, so that this save is the last.
+    StoreWriter::shared().flush();
+    if (const std::optional<QString> failure = write(path_, entries, *encoded_)) {
+        SaveTrouble::shared().failed(QStringLiteral("history"), *failure);
         return false;
     }
     SaveTrouble::shared().succeeded(QStringLiteral("history"));
     return true;
+}
+
+void Attic::saveInBackground(const QList<Entry>& entries, QObject* context, std::function<void(bool)> done) {
+    entries_ = entries;
+    StoreWriter::shared().write(
+        path_, [path = path_, entries, encoded = encoded_] { return write(path, entries, *encoded); }, context,
+        [done = std::move(done)](const std::optional<QString>& failure) {
+            if (failure)
+                SaveTrouble::shared().failed(QStringLiteral("history"), *failure);
+            else
+                SaveTrouble::shared().succeeded(QStringLiteral("history"));
+            if (done)
+                done(!failure);
+        });
 }
 
 } // namespace quillane

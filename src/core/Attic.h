@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <mutex>
+
 #include "core/Origin.h"
 #include "core/Payload.h"
 #include "core/RichText.h"
@@ -59,6 +63,9 @@ public:
     Loaded load() const;
     // Replaces the file with these entries; a failure is logged and gives false.
     bool save(const QList<Entry>& entries);
+    // The same, written by the store writer away from the main thread (StoreWriter): whether
+    // it went through reaches `done` on the main thread later, unless `context` went first.
+    void saveInBackground(const QList<Entry>& entries, QObject* context, std::function<void(bool)> done);
 
     // "retentionDays" when it is 7, 14, 30 or 90; 14 otherwise.
     static int retentionDays();
@@ -78,18 +85,25 @@ public:
     static QByteArray encode(const QList<Entry>& entries);
 
 private:
-    // encode() that reuses the JSON of entries unchanged since the last save: a hang rewrites
-    // the whole file, yet only one entry is new.
-    QByteArray encodeReusing(const QList<Entry>& entries);
-
     struct Encoded {
         Entry entry;
         QByteArray json;
     };
+    // The JSON of the entries last saved, used on the main thread and on the writer's.
+    struct EncodedEntries {
+        std::mutex mutex;
+        QHash<QUuid, Encoded> entries;
+    };
+
+    // encode() that reuses the JSON of entries unchanged since the last save: a hang rewrites
+    // the whole file, yet only one entry is new.
+    static QByteArray encodeReusing(const QList<Entry>& entries, EncodedEntries& encoded);
+    // Writes the file: nothing when it went through, else why not.
+    static std::optional<QString> write(const QString& path, const QList<Entry>& entries, EncodedEntries& encoded);
 
     QString path_;
     QList<Entry> entries_;
-    QHash<QUuid, Encoded> encoded_;
+    std::shared_ptr<EncodedEntries> encoded_ = std::make_shared<EncodedEntries>();
 };
 
 } // namespace quillane

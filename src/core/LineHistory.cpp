@@ -14,7 +14,7 @@ namespace quillane {
 
 LineHistory::LineHistory(const QList<Tolped>& deck, const LineServices& services, QObject* parent)
     : QObject(parent), deck_(deck), services_(services),
-      retry_(QStringLiteral("history"), [this] { return write(); }) {
+      retry_(QStringLiteral("history"), [this] { write(); }) {
     retentionTimer_.setSingleShot(true);
     // A coarse timer may come up to 5 % early: an hour on a day-long wait.
     retentionTimer_.setTimerType(Qt::PreciseTimer);
@@ -26,11 +26,9 @@ Attic::Entry LineHistory::entryFor(const Tolped& card) {
                         card.pinned,  card.qrcodes, card.ocr};
 }
 
-void LineHistory::save() {
-    retry_.saved(write());
-}
+void LineHistory::save() { write(); }
 
-bool LineHistory::write() {
+void LineHistory::write() {
     QList<Attic::Entry> entries;
     entries.reserve(deck_.size() + attic_.entries().size());
     QSet<QUuid> onTheLine;
@@ -44,7 +42,11 @@ bool LineHistory::write() {
     for (const Attic::Entry& stored : attic_.entries())
         if (!onTheLine.contains(stored.id))
             entries.append(stored);
-    return attic_.save(entries);
+    store(entries);
+}
+
+void LineHistory::store(const QList<Attic::Entry>& entries) {
+    attic_.saveInBackground(entries, this, [this](bool written) { retry_.saved(written); });
 }
 
 void LineHistory::scheduleSave() {
@@ -62,13 +64,13 @@ void LineHistory::forget(const Payload& payload) {
     const qsizetype removed =
         rest.removeIf([&](const Attic::Entry& entry) { return entry.payload == payload; });
     if (removed > 0)
-        retry_.saved(attic_.save(rest));
+        store(rest);
 }
 
 void LineHistory::forget(const QSet<QUuid>& ids) {
     QList<Attic::Entry> rest = attic_.entries();
     if (rest.removeIf([&](const Attic::Entry& entry) { return ids.contains(entry.id); }) > 0)
-        retry_.saved(attic_.save(rest));
+        store(rest);
 }
 
 QList<QUuid> LineHistory::pastCap() const {
@@ -127,7 +129,7 @@ QList<Attic::Entry> LineHistory::sweepNow() {
     callIfSet(services_.sweepPictures, keeping);
 
     if (!loaded.kept.isEmpty())
-        retry_.saved(attic_.save(loaded.kept));
+        store(loaded.kept);
     return loaded.kept;
 }
 

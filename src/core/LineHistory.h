@@ -68,8 +68,9 @@ signals:
     void retentionDue();
 
 private:
-    // What save() writes; false when the write failed.
-    bool write();
+    // What save() writes, handed to the store writer; the outcome goes to the retry.
+    void write();
+    void store(const QList<Attic::Entry>& entries);
     void letGo(const Attic::Entry& entry, const QSet<QString>& claimed);
 
     const QList<Tolped>& deck_;

@@ -13,7 +13,7 @@
 namespace quillane {
 
 LineNotes::LineNotes(Line& line)
-    : line_(line), retry_(QStringLiteral("notes"), [this] { return writeNotes(); }) {}
+    : line_(line), retry_(QStringLiteral("notes"), [this] { writeNotes(); }) {}
 
 Tolped LineNotes::noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const {
     Tolped card;
@@ -95,17 +95,17 @@ bool LineNotes::settleNotes(const std::function<std::optional<Note>(const Note&)
     return changed;
 }
 
-bool LineNotes::writeNotes() {
+void LineNotes::writeNotes() {
     QList<NoteStore::Entry> entries;
     for (const Tolped& card : std::as_const(notes_))
         if (!card.falling)
             entries.append({card.payload, card.origin, card.id});
-    return NoteStore::shared().save(entries);
+    NoteStore::shared().saveInBackground(entries, &retry_, [this](bool written) { retry_.saved(written); });
 }
 
 void LineNotes::saveNotes() {
     // A failed write leaves the notes on the line; the retry writes what is current then.
-    retry_.saved(writeNotes());
+    writeNotes();
     QList<std::pair<QUuid, Note>> reminders;
     for (const Tolped& card : std::as_const(notes_))
         if (const Payload::NoteCase* note = card.payload.asNote(); note && !card.falling)

@@ -42,8 +42,9 @@ public:
     const SaveRetry& saveRetry() const { return retry_; }
 
 private:
-    // Writes the live note cards to "Notes.json"; false when that failed.
-    bool writeNotes();
+    // Hands the live note cards to the store writer for "Notes.json"; the outcome goes to the
+    // retry when it comes.
+    void writeNotes();
     // Applies the change to every note it gives a changed note for; true when any changed.
     bool settleNotes(const std::function<std::optional<Note>(const Note&)>& change);
     Tolped noteCard(const QUuid& id, const Payload& payload, const Origin& origin) const;

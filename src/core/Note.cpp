@@ -306,6 +306,19 @@ QList<NoteItem> Note::items() const {
     return parsed;
 }
 
+QList<NoteItem> Note::items(qsizetype most) const {
+    QList<NoteItem> parsed;
+    qsizetype start = 0;
+    while (parsed.size() < most) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        parsed.append(itemOf(text.mid(start, end < 0 ? -1 : end - start)));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return parsed;
+}
+
 std::optional<NoteItem> Note::titleItem() const {
     const NoteItem first = itemOf(text.section(u'\n', 0, 0));
     if (first.kind != NoteItem::Kind::text)

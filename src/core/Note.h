@@ -49,6 +49,8 @@ struct Note {
     bool operator==(const Note&) const = default;
 
     QList<NoteItem> items() const;
+    // The first `most` of them: a long note need not be parsed whole to show its start.
+    QList<NoteItem> items(qsizetype most) const;
     // The first line when it carries no mark (also when it is empty).
     std::optional<NoteItem> titleItem() const;
     QList<NoteItem> todos() const;

@@ -1,6 +1,7 @@
 #include "core/NoteCardLayout.h"
 
 #include "core/NoteInline.h"
+#include "core/NoteMark.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -92,19 +93,93 @@ int textLinesFor(double measured) {
     return std::clamp(lines, 1, mostTextLines);
 }
 
+// Three text lines hold far fewer characters than this: a line measured as its start takes
+// no fewer lines than it would whole.
+int textLinesOf(Measurer& measuring, const QString& rendered, double width) {
+    if (rendered.size() <= NoteCardLayout::mostMeasuredCharacters)
+        return textLinesFor(measuring.height(rendered, width));
+    return std::max(textLinesFor(measuring.height(rendered.left(NoteCardLayout::mostMeasuredCharacters), width)),
+                    mostTextLines);
+}
+
+// The arrangements made last, most recent first. A kept note's text shares its characters
+// with the note arranged again, so the comparison mostly ends at the first pointer.
+struct Kept {
+    QString text;
+    bool recording = false;
+    QString family;
+    NoteCardLayout::Arrangement arrangement;
+};
+
+QList<Kept>& kept() {
+    thread_local QList<Kept> arrangements;
+    return arrangements;
+}
+
+constexpr qsizetype keptArrangements = 32;
+
+bool sameText(const QString& a, const QString& b) {
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
 } // namespace
 
 NoteCardLayout::Arrangement NoteCardLayout::arrange(const Note& note) {
+    const QString family = QGuiApplication::font().family();
+    QList<Kept>& arrangements = kept();
+    for (qsizetype i = 0; i < arrangements.size(); ++i) {
+        const Kept& candidate = arrangements.at(i);
+        if (candidate.recording == note.recording.has_value() && candidate.family == family &&
+            sameText(candidate.text, note.text)) {
+            arrangements.move(i, 0);
+            return arrangements.first().arrangement;
+        }
+    }
+    Arrangement arrangement = arrangeAnew(note);
+    if (arrangements.size() >= keptArrangements)
+        arrangements.removeLast();
+    arrangements.prepend({note.text, note.recording.has_value(), family, arrangement});
+    return arrangement;
+}
+
+// Whether every tick box of the whole note is done, looked at line by line without keeping
+// its items.
+bool everyTickBoxDone(const QString& text) {
+    bool anyBox = false;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        const QStringView line = QStringView(text).mid(start, end < 0 ? -1 : end - start);
+        // A tick box opens its line with "- [" or "[": only such lines are parsed.
+        if (line.startsWith(u'[') || line.startsWith(u"- [")) {
+            const std::optional<NoteMark::Match> mark = NoteMark::match(line.toString());
+            if (mark && mark->kind == NoteItem::Kind::todo) {
+                if (!mark->done)
+                    return false;
+                anyBox = true;
+            }
+        }
+        if (end < 0)
+            return anyBox;
+        start = end + 1;
+    }
+}
+
+NoteCardLayout::Arrangement NoteCardLayout::arrangeAnew(const Note& note) {
     Arrangement arrangement;
-    arrangement.items = note.items();
+    arrangement.items = note.items(mostRows);
+    arrangement.allDone = everyTickBoxDone(note.text);
     arrangement.rows.reserve(arrangement.items.size());
     Measurer& measuring = measurer();
     double top = firstRowTop;
     int numberRun = 0;
     for (qsizetype index = 0; index < arrangement.items.size(); ++index) {
-        const NoteItem& item = arrangement.items.at(index);
+        NoteItem& item = arrangement.items[index];
         const double width = item.mark.isEmpty() ? plainMeasuringWidth : markedMeasuringWidth;
-        const int lines = textLinesFor(measuring.height(NoteInline::rendered(item.text), width));
+        // Of a line longer than it can show, only its start is kept, measured and drawn.
+        if (item.text.size() > 2 * mostMeasuredCharacters)
+            item.text = item.text.left(2 * mostMeasuredCharacters) + QStringLiteral("…");
+        const int lines = textLinesOf(measuring, NoteInline::rendered(item.text), width);
         const double height = textLineHeight * lines;
 
         Row row;

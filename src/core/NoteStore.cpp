@@ -6,6 +6,7 @@
 #include "core/SaveTrouble.h"
 #include "platform/AtomicFile.h"
 #include "platform/DamagedFile.h"
+#include "platform/StoreWriter.h"
 #include "platform/SystemLog.h"
 
 #include <QDateTime>
@@ -89,6 +90,8 @@ std::optional<QList<NoteStore::Entry>> NoteStore::decode(const QByteArray& bytes
 }
 
 QList<NoteStore::Entry> NoteStore::read(const QString& path) {
+    // What this program handed the writer is on disk first.
+    StoreWriter::shared().flush();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -96,6 +99,7 @@ QList<NoteStore::Entry> NoteStore::read(const QString& path) {
 }
 
 QList<NoteStore::Entry> NoteStore::load() const {
+    StoreWriter::shared().flush();
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -108,15 +112,36 @@ QList<NoteStore::Entry> NoteStore::load() const {
     return {};
 }
 
-bool NoteStore::save(const QList<Entry>& entries) {
+std::optional<QString> NoteStore::write(const QString& path, const QList<Entry>& entries) {
     QString error;
-    if (!RecordingStore::makeFolders(QFileInfo(path_).path(), &error) ||
-        !AtomicFile::write(path_, encode(entries), 0600, &error)) {
-        SaveTrouble::shared().failed(QStringLiteral("notes"), error);
+    if (!RecordingStore::makeFolders(QFileInfo(path).path(), &error) ||
+        !AtomicFile::write(path, encode(entries), 0600, &error))
+        return error;
+    return std::nullopt;
+}
+
+bool NoteStore::save(const QList<Entry>& entries) {
+    // After what the writer may still hold, so that this save is the last.
+    StoreWriter::shared().flush();
+    if (const std::optional<QString> failure = write(path_, entries)) {
+        SaveTrouble::shared().failed(QStringLiteral("notes"), *failure);
         return false;
     }
     SaveTrouble::shared().succeeded(QStringLiteral("notes"));
     return true;
+}
+
+void NoteStore::saveInBackground(const QList<Entry>& entries, QObject* context, std::function<void(bool)> done) {
+    StoreWriter::shared().write(
+        path_, [path = path_, entries] { return write(path, entries); }, context,
+        [done = std::move(done)](const std::optional<QString>& failure) {
+            if (failure)
+                SaveTrouble::shared().failed(QStringLiteral("notes"), *failure);
+            else
+                SaveTrouble::shared().succeeded(QStringLiteral("notes"));
+            if (done)
+                done(!failure);
+        });
 }
 
 } // namespace quillane

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace quillane {
 
@@ -37,6 +40,10 @@ public:
     // Replaces the file with exactly these entries (0600, in a 0700 folder). Failures are
     // logged, never thrown; false then.
     bool save(const QList<Entry>& entries);
+    // The same, made and written by the store writer away from the main thread (StoreWriter):
+    // whether it went through reaches `done` on the main thread later, unless `context` went
+    // first.
+    void saveInBackground(const QList<Entry>& entries, QObject* context, std::function<void(bool)> done);
 
     // Reads the store's file. A file that exists but does not decode is first set aside as
     // "Notes.json.corrupt-<stamp>", so that the next save cannot destroy what the user had.
@@ -51,6 +58,9 @@ public:
     explicit NoteStore(QString path);
 
 private:
+    // Writes the file: nothing when it went through, else why not.
+    static std::optional<QString> write(const QString& path, const QList<Entry>& entries);
+
     QString path_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/SaveRetry.h"
 
+#include "platform/StoreWriter.h"
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,7 @@
 
 namespace quillane {
 
-SaveRetry::SaveRetry(QString what, std::function<bool()> save, QObject* parent)
+SaveRetry::SaveRetry(QString what, std::function<void()> save, QObject* parent)
     : QObject(parent), what_(std::move(what)), save_(std::move(save)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &SaveRetry::tryAgain);
@@ -16,6 +17,7 @@ SaveRetry::SaveRetry(QString what, std::function<bool()> save, QObject* parent)
         connect(application, &QCoreApplication::aboutToQuit, this, [this] {
             if (owed_)
                 tryAgain();
+            StoreWriter::shared().flush();
         });
 }
 
@@ -37,7 +39,7 @@ void SaveRetry::saved(bool written) {
 
 void SaveRetry::tryAgain() {
     timer_.stop();
-    saved(save_());
+    save_();
 }
 
 } // namespace quillane

@@ -4,6 +4,7 @@
 #include "intake/BundleFiles.h"
 #include "intake/TransferError.h"
 #include "platform/AtomicFile.h"
+#include "platform/StoreWriter.h"
 
 #include <QFileInfo>
 
@@ -28,6 +29,7 @@ std::optional<QByteArray> listBytes(const QString& path, TransferLists::Unreadab
 } // namespace
 
 QList<NoteStore::Entry> TransferLists::readNotes(const QString& path, Unreadable unreadable) {
+    StoreWriter::shared().flush();
     const std::optional<QByteArray> bytes = listBytes(path, unreadable);
     if (!bytes)
         return {};
@@ -39,6 +41,7 @@ QList<NoteStore::Entry> TransferLists::readNotes(const QString& path, Unreadable
 }
 
 QList<Attic::Entry> TransferLists::readHistory(const QString& path, Unreadable unreadable) {
+    StoreWriter::shared().flush();
     const std::optional<QByteArray> bytes = listBytes(path, unreadable);
     if (!bytes)
         return {};
@@ -60,6 +63,8 @@ void TransferLists::writeHistory(const QList<Attic::Entry>& entries, const QStri
 }
 
 void TransferLists::write(const QByteArray& bytes, const QString& path) {
+    // A save of the program's own still on its way must not land after this one.
+    StoreWriter::shared().flush();
     if (!BundleFiles::makeFolders(QFileInfo(path).absolutePath()) ||
         !AtomicFile::write(path, bytes, 0600))
         throw TransferError::writeFailed(QFileInfo(path).fileName());

@@ -37,10 +37,7 @@ double NoteCardFace::viewportHeight(const Note& note, const NoteCardLayout::Arra
     return arrangement.height - topMargin - recordingSpace - NoteFooter::height - bottomMargin;
 }
 
-bool NoteCardFace::allDone(const Note& note) {
-    const QList<NoteItem> todos = note.todos();
-    return !todos.isEmpty() && note.doneCount() == todos.size();
-}
+bool NoteCardFace::allDone(const Note& note) { return NoteCardLayout::arrange(note).allDone; }
 
 void NoteCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& frame, bool dark, const State& state) {
     const Payload::NoteCase* noteCase = card.payload.asNote();
@@ -54,7 +51,7 @@ void NoteCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& fr
     const double offset = std::min(state.scroll, overflow);
 
     painter.save();
-    painter.setOpacity(painter.opacity() * (allDone(note) ? doneOpacity : 1.0));
+    painter.setOpacity(painter.opacity() * (arrangement.allDone ? doneOpacity : 1.0));
     QPainterPath shape;
     shape.addRoundedRect(paper, cornerRadius, cornerRadius);
     painter.setClipPath(shape, Qt::IntersectClip);

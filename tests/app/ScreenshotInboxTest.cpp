@@ -265,6 +265,7 @@ TEST_F(InboxWatching, AScreenRecordingHangsWithItsFirstFrame) {
 TEST(ScreenshotInboxUnwritable, AFailedRedirectLeavesTheUsersChoiceOn) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("GSETTINGS_BACKEND", "keyfile");
+    environment.insert("QUILLANE_TEST_CHILD", "1");
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,4 +1,5 @@
 #include "core/LineTest.h"
+#include "platform/StoreWriter.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -151,6 +152,7 @@ TEST_F(LineLifecycleTest, TheDeckSurvivesARestartWithPrivateFiles) {
         log->scans[1].answerText(QStringLiteral("read"));
         before = line->items();
     } // the delayed save never runs: the recognition answers stay unsaved
+    StoreWriter::shared().flush();
     EXPECT_EQ(modeOf(AppPaths::dataFolder()), 0700);
     EXPECT_EQ(modeOf(Attic().url()), 0600);
 

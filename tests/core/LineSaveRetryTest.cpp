@@ -83,7 +83,8 @@ TEST_P(LineSaveRetryTest, AFailedSaveIsTriedAgainOnABackingOffTimerUntilItGoesTh
     block();
     store().change(*line, "kept");
     EXPECT_EQ(store().onLine(*line), QStringList{"kept"}) << "the card stays on the line";
-    ASSERT_TRUE(retry().isOwed());
+    // The store writer's word comes back to the main thread a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retry().isOwed(); }, 5000));
     ASSERT_TRUE(retry().timer().isActive());
     EXPECT_EQ(retry().timer().interval(), 1000);
 
@@ -101,25 +102,25 @@ TEST_P(LineSaveRetryTest, AFailedSaveIsTriedAgainOnABackingOffTimerUntilItGoesTh
 TEST_P(LineSaveRetryTest, TheNextChangeWritesWhatAFailedSaveLeftOut) {
     block();
     store().change(*line, "first");
-    ASSERT_TRUE(retry().isOwed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retry().isOwed(); }, 5000));
     unblock();
     store().change(*line, "second");
     EXPECT_EQ(store().stored(), (QStringList{"second", "first"}));
-    EXPECT_FALSE(retry().isOwed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !retry().isOwed(); }, 5000));
     EXPECT_FALSE(retry().timer().isActive());
 }
 
 TEST_P(LineSaveRetryTest, QuittingWritesWhatAFailedSaveLeftOut) {
     block();
     store().change(*line, "kept");
-    ASSERT_TRUE(retry().isOwed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retry().isOwed(); }, 5000));
     unblock();
     ASSERT_TRUE(store().stored().isEmpty());
     // The real way out of the event loop, before the timer's first try.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
-    EXPECT_EQ(store().stored(), QStringList{"kept"});
-    EXPECT_FALSE(retry().isOwed());
+    EXPECT_EQ(store().stored(), QStringList{"kept"}) << "quitting waited for the write";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !retry().isOwed(); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LineSaveRetryTest, ::testing::Values(notes, history),

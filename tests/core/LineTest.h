@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "support/FileMode.h"
+#include "platform/StoreWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,7 +114,7 @@ inline LineServices servicesLoggingTo(const std::shared_ptr<ServiceLog>& log) {
 // A real PNG of the given size in the pictures folder.
 inline QString makePicture(const QString& name, QSize size = {8, 8}) {
     const QString folder = AppPaths::dataPath(QStringLiteral("Pictures"));
-    QDir().mkpath(folder);
+    AppPaths::makePrivateFolder(folder); // as the program makes its folders
     const QString path = folder + QLatin1Char('/') + name;
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -159,6 +160,7 @@ inline QStringList textsOf(const QList<Attic::Entry>& entries) {
 
 // What "History.json" holds right now, without the retention rules.
 inline QList<Attic::Entry> historyFile() {
+    StoreWriter::shared().flush(); // what the line handed the writer is on disk
     QFile file(Attic().url());
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -166,6 +168,7 @@ inline QList<Attic::Entry> historyFile() {
 }
 
 inline void resetData() {
+    StoreWriter::shared().flush(); // a save of the last test's line must not land afterwards
     QDir(AppPaths::dataFolder()).removeRecursively();
     for (const char* key : {"retentionDays", "lineDeck", "ropeMark.off.note", "ropeMark.off.prop",
                             "lineFilter", "linePinnedOnly", "lineRecordingsOnly", "lineNoteTints",

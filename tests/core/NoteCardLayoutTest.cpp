@@ -114,3 +114,30 @@ TEST(NoteCardLayout, MeasuresAgainAfterTheApplicationFontChanges) {
     EXPECT_EQ(linesInMonospace, 2);
     EXPECT_EQ(arranged(narrowLetters).rows[0].lines, 1);
 }
+
+// A note of megabytes costs a card what a long one does: the card scrolls through the first 500
+// lines, shows of a line what its three lines hold, and is done, or not, by every tick box of
+// the whole note.
+TEST(NoteCardLayout, AHugeNoteShowsItsStartAndIsDoneByAllOfIt) {
+    QStringList lines;
+    for (int i = 0; i < 600; ++i)
+        lines.append(QStringLiteral("- [x] ticked %1").arg(i));
+    lines.append(QStringLiteral("- [ ] the last one, still open"));
+    Note note;
+    note.text = lines.join('\n');
+    NoteCardLayout::Arrangement arrangement = NoteCardLayout::arrange(note);
+    ASSERT_EQ(arrangement.rows.size(), NoteCardLayout::mostRows);
+    EXPECT_EQ(arrangement.fullHeight, 26 + 16 * double(NoteCardLayout::mostRows) + 18 + 10);
+    EXPECT_FALSE(arrangement.allDone) << "the open box past the rows counts";
+
+    lines.last() = QStringLiteral("- [x] the last one, done");
+    note.text = lines.join('\n');
+    EXPECT_TRUE(NoteCardLayout::arrange(note).allDone);
+
+    note.text = QStringLiteral("Title\n") + QString(100'000, QLatin1Char('w'));
+    arrangement = NoteCardLayout::arrange(note);
+    ASSERT_EQ(arrangement.rows.size(), 2);
+    EXPECT_EQ(arrangement.rows[1].lines, 3);
+    EXPECT_LE(arrangement.items[1].text.size(), 2 * NoteCardLayout::mostMeasuredCharacters + 1);
+    EXPECT_TRUE(arrangement.items[1].text.endsWith(QStringLiteral("…")));
+}

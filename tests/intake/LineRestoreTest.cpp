@@ -2,6 +2,7 @@
 #include "intake/Inbox.h"
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
+#include "platform/StoreWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,7 @@ Attic::Entry storedPicture(const QString& path, bool pinned, QDateTime at) {
 }
 
 QByteArray historyBytes() {
+    StoreWriter::shared().flush(); // what the line handed the writer is on disk
     QFile file(Attic().url());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

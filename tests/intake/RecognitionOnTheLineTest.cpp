@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Defaults.h"
 #include "support/PictureFixtures.h"
+#include "platform/StoreWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ LineServices recognisingServices() {
 }
 
 QList<Attic::Entry> historyFile() {
+    StoreWriter::shared().flush(); // what the line handed the writer is on disk
     QFile file(Attic().url());
     return file.open(QIODevice::ReadOnly) ? Attic::decode(file.readAll()) : QList<Attic::Entry>();
 }

@@ -4,6 +4,7 @@
 #include "core/QuillaneLog.h"
 #include "lineui/GrabArea.h"
 #include "lineui/GrabView.h"
+#include "platform/StoreWriter.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -221,6 +222,7 @@ TEST_F(CardPointerTest, ATickBoxTogglesItsRowOnEveryClickAndRewritesTheNotes) {
     view.mouseUp(1);
     EXPECT_EQ(line->notes().first().payload.asNote()->note.text, QStringLiteral("Errands\n- [x] milk\n- [ ] bread"));
 
+    StoreWriter::shared().flush(); // what the line handed the writer is on disk
     QFile stored(AppPaths::dataPath(QStringLiteral("Notes.json")));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("- [x] milk")) << "the tick is stored";

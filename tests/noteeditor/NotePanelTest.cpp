@@ -8,6 +8,7 @@
 #include "notes/NoteController.h"
 #include "notes/NoteTextView.h"
 #include "support/LogLines.h"
+#include "platform/StoreWriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,6 +49,7 @@ protected:
                QTest::qWaitFor([this] { return QApplication::focusWidget() == controller.editor()->textView(); });
     }
     QByteArray storedNotes() const {
+        StoreWriter::shared().flush(); // what the line handed the writer is on disk
         QFile file(NoteStore::shared().url());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

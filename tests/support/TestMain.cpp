@@ -28,7 +28,10 @@ void takeTheDesktopCtestGave() {
 int main(int argc, char** argv) {
     takeTheDesktopCtestGave();
 #ifdef QUILLANE_TESTS_START_THE_PROGRAM
-    quillane::test::ProbeRequestLock::shareForThisProcess();
+    // A test's own child (a test run again in a fresh process) starts no program, and waiting
+    // for the lock behind a writer who waits for its parent would never end.
+    if (qEnvironmentVariableIsEmpty("QUILLANE_TEST_CHILD"))
+        quillane::test::ProbeRequestLock::shareForThisProcess();
 #endif
     quillane::test::TempHome::current();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
