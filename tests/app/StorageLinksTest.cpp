@@ -3,6 +3,7 @@
 // alone; a store that is a link and cannot be read is set aside as the link, its target
 // untouched. Nothing outside the program's own folders changes but where such a link points.
 #include "app/RunningApp.h"
+#include "support/ClipboardPeerProcess.h"
 #include "support/X11Peer.h"
 
 #include <QDirIterator>
@@ -46,12 +47,11 @@ TEST(StorageLinks, FoldersAndStoresThatAreLinksKeepTheirTargetsAsTheyWere) {
     app.start();
     ASSERT_TRUE(app.waitForLog("Hotkey clipboard")) << app.process().readAll().toStdString();
     // A picture copied lands where the pictures link points, as the user meant.
-    QProcess xclip;
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     picture.save(outside + "/copied.png");
-    xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", outside + "/copied.png"});
-    ASSERT_TRUE(xclip.waitForFinished(5000));
+    ClipboardPeerProcess copier({"--file", "image/png=" + outside + "/copied.png"});
+    ASSERT_TRUE(copier.owns());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return !QDir(outside + "/picture-disk").entryList({"Clipboard *.png"}, QDir::Files).isEmpty();
     }, 10000)) << "the copied picture did not land where the pictures link points";

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -185,12 +186,14 @@ TEST_F(CaptureControllerTest, an_unwritable_pictures_folder_alerts_and_leaves_cl
         QFile plain(folder);
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     }
-    Pasteboard::general().clear();
+    auto* before = new QMimeData;
+    before->setText(QStringLiteral("on the clipboard before"));
+    ASSERT_TRUE(Pasteboard::general().write(before));
     ASSERT_TRUE(beginAndWait());
     controller().surface()->requests.onFinish(ScreenSpace::fromQt(QRectF(10, 10, 50, 50)));
     EXPECT_TRUE(accepted.isEmpty());
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_FALSE(test::clipboardTargets().contains("image/png"));
+    EXPECT_EQ(test::clipboardText(), QStringLiteral("on the clipboard before")) << "the failed capture left the clipboard alone";
     QFile::remove(folder);
 }
 

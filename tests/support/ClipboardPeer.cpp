@@ -10,6 +10,7 @@
 //                            and text/plain
 //     --target NAME=VALUE    offer one more target holding VALUE
 //     --filler NAME=BYTES    offer NAME holding BYTES bytes of "a" (long ones go in pieces)
+//     --file NAME=PATH       offer NAME holding the bytes of the file at PATH
 //     --made-up N            list N more targets and never answer requests for them
 //     --silent               answer no request at all, not even for the targets (nor, as a
 //                            --manager, a request to save)
@@ -97,6 +98,19 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (flag == "--filler") {
             const auto [name, bytes] = namedValue(value());
             options.targets.emplace_back(name, std::string(std::stoull(bytes), 'a'));
+        } else if (flag == "--file") {
+            const auto [name, path] = namedValue(value());
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (!file) {
+                std::fprintf(stderr, "clipboard_peer: cannot read %s\n", path.c_str());
+                std::exit(2);
+            }
+            std::string bytes;
+            char buffer[65536];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, got);
+            std::fclose(file);
+            options.targets.emplace_back(name, bytes);
         } else if (flag == "--made-up") {
             options.madeUp = std::atoi(value().c_str());
         } else if (flag == "--silent") {
