@@ -276,10 +276,7 @@ void Attic::saveInBackground(const QList<Entry>& entries, QObject* context, std:
     StoreWriter::shared().write(
         path_, [path = path_, entries, encoded = encoded_] { return write(path, entries, *encoded); }, context,
         [done = std::move(done)](const std::optional<QString>& failure) {
-            if (failure)
-                SaveTrouble::shared().failed(QStringLiteral("history"), *failure);
-            else
-                SaveTrouble::shared().succeeded(QStringLiteral("history"));
+            SaveTrouble::shared().report(QStringLiteral("history"), failure);
             if (done)
                 done(!failure);
         });

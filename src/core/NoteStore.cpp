@@ -135,10 +135,7 @@ void NoteStore::saveInBackground(const QList<Entry>& entries, QObject* context, 
     StoreWriter::shared().write(
         path_, [path = path_, entries] { return write(path, entries); }, context,
         [done = std::move(done)](const std::optional<QString>& failure) {
-            if (failure)
-                SaveTrouble::shared().failed(QStringLiteral("notes"), *failure);
-            else
-                SaveTrouble::shared().succeeded(QStringLiteral("notes"));
+            SaveTrouble::shared().report(QStringLiteral("notes"), failure);
             if (done)
                 done(!failure);
         });

@@ -28,6 +28,13 @@ void SaveTrouble::succeeded(const QString& what) {
     emit ended();
 }
 
+void SaveTrouble::report(const QString& what, const std::optional<QString>& failure) {
+    if (failure)
+        failed(what, *failure);
+    else
+        succeeded(what);
+}
+
 void SaveTrouble::resetForTesting() {
     failing_.clear();
     reason_.reset();

@@ -20,6 +20,8 @@ public:
     // A save of the store named `what` ("history", "notes") failed for `why`.
     void failed(const QString& what, const QString& why);
     void succeeded(const QString& what);
+    // One of the two, as a save's outcome says (no failure: it went through).
+    void report(const QString& what, const std::optional<QString>& failure);
 
     // Why the stores cannot be saved now; none while they can.
     const std::optional<QString>& reason() const { return reason_; }
