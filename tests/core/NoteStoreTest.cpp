@@ -1,4 +1,5 @@
 #include "core/NoteStore.h"
+#include "core/SaveTrouble.h"
 #include "core/DecodeError.h"
 #include "platform/AppPaths.h"
 #include "platform/AppleDate.h"
@@ -207,6 +208,7 @@ TEST_F(NoteStoreFiles, FailedSaveIsLoggedAndLeavesTheOldFile) {
     writeFile(blocked, "not a folder");
 
     capturedWarnings.clear();
+    SaveTrouble::shared().resetForTesting(); // the first failure of a run is the one logged
     const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
     NoteStore(blocked + QStringLiteral("/Notes.json")).save(sampleEntries());
     qInstallMessageHandler(previous);
