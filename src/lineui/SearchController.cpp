@@ -133,7 +133,7 @@ void SearchController::resignedKey() {
 void SearchController::focusTheField() {
     window_->focusField();
     const QObject* responder = QGuiApplication::focusObject();
-    qCInfo(lineLog, "Search focused: isKey=%d responder=%s", window_->isActiveWindow() ? 1 : 0,
+    qCDebug(lineDebugLog, "Search focused: isKey=%d responder=%s", window_->isActiveWindow() ? 1 : 0,
            responder ? responder->metaObject()->className() : "nil");
 }
 

@@ -214,10 +214,14 @@ void SoundServer::lostServer(const char* why) {
         sample.wave.reset();
         sample.uploaded = false;
     }
-    if (why)
-        qCWarning(lineLog, "No sound server (%s); plays dropped: %d", why, dropped);
+    // Said once while the server stays away: every play tries again and would say it again.
+    if (why && !saidNoServer_)
+        qCWarning(lineLog, "No sound server (%s); sounds are not played until one answers", why);
+    else if (why)
+        qCDebug(lineDebugLog, "No sound server (%s); plays dropped: %d", why, dropped);
     else if (dropped > 0)
         qCInfo(lineLog, "Sound connection closed; plays dropped: %d", dropped);
+    saidNoServer_ = saidNoServer_ || why;
 }
 
 // Removes every sample of ours from the server's cache (an upload under way is finished or
@@ -250,6 +254,7 @@ void SoundServer::contextChanged(pa_context* context, void* data) {
     auto* server = static_cast<SoundServer*>(data);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+        server->saidNoServer_ = false;
         for (auto& [file, sample] : server->samples_) {
             if (!sample.waiting.empty() && !sample.upload)
                 server->startUpload(sample);

@@ -69,6 +69,8 @@ private:
     pa_proplist* properties_ = nullptr;
     std::map<QString, Sample> samples_; // by file; a node stays put, so streams may point at it
     int removing_ = 0;
+    // The server's absence was told; it is told again only after a connection came and went.
+    bool saidNoServer_ = false;
 };
 
 } // namespace quillane

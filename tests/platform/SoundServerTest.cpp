@@ -268,9 +268,9 @@ TEST(SoundServer, ConnectsOnTheFirstPlayAndThenSleeps) {
     EXPECT_EQ(contextSwitches(thread), settled) << "the idle connection wakes its thread";
 }
 
-// When the server goes away, that is logged once; a play while it is gone is dropped with a
-// line of its own; the first play after it is back connects again, and every sound is uploaded
-// anew, since the new server's cache is empty.
+// When the server goes away, that is logged once, and a play while it is gone is dropped
+// without another line; the first play after it is back connects again, and every sound is
+// uploaded anew, since the new server's cache is empty.
 TEST(SoundServer, DropsPlaysWhileTheServerIsGoneAndReconnectsWhenItIsBack) {
     PrivatePulse daemon;
     ASSERT_TRUE(daemon.start()) << daemon.problem().toStdString();
@@ -286,11 +286,9 @@ TEST(SoundServer, DropsPlaysWhileTheServerIsGoneAndReconnectsWhenItIsBack) {
     ASSERT_TRUE(
         QTest::qWaitFor([] { return LogCapture::linesWith("No sound server").size() == 1; }, 3000))
         << "losing the server went unnoticed";
-    EXPECT_EQ(LogCapture::linesWith("plays dropped: 0").size(), 1);
     sounds.play(tink, 0.5);
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return LogCapture::linesWith("No sound server").size() == 2; }, 3000));
-    EXPECT_EQ(LogCapture::linesWith("plays dropped: 1").size(), 1);
+    QTest::qWait(500);
+    EXPECT_EQ(LogCapture::linesWith("No sound server").size(), 1) << "the missing server is said once";
 
     ASSERT_TRUE(daemon.start()) << daemon.problem().toStdString();
     streams.clear();
@@ -323,8 +321,8 @@ TEST(SoundServer, TheProgramTakesItsSamplesAlongWhenItQuits) {
     EXPECT_LT(run.quitMs, 300);
 }
 
-// With no server to be had, each play still returns at once, plays nothing, logs one line, and
-// the program quits normally.
+// With no server to be had, each play still returns at once and plays nothing, the missing
+// server is logged once (not once a play), and the program quits normally.
 TEST(SoundServer, WithoutAServerPlaysReturnAtOnceAndOnlyLog) {
     const QTemporaryDir nowhere;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -338,7 +336,7 @@ TEST(SoundServer, WithoutAServerPlaysReturnAtOnceAndOnlyLog) {
         EXPECT_EQ(play.section(' ', 1, 1), "true");
         EXPECT_LT(play.section(' ', 2, 2).toLongLong(), 100'000) << "microseconds";
     }
-    EXPECT_EQ(run.errors.count("No sound server"), 3) << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count("No sound server"), 1) << run.errors.toStdString();
     EXPECT_GE(run.quitMs, 0);
     EXPECT_LT(run.quitMs, 300);
 }
