@@ -192,7 +192,9 @@ void sendWithKey(const QUrl& endpoint, const QString& text, const QString& syste
                                                 QString::number(charactersIn) +
                                                 QStringLiteral(" in · ") +
                                                 QString::number(Graphemes::count(answer->content)) +
-                                                QStringLiteral(" out"));
+                                                QStringLiteral(" out · ") +
+                                                Graphemes::left(answer->content, 100)
+                                                    .replace(QLatin1Char('\n'), QStringLiteral(" / ")));
                          if (guard)
                              done(result);
                      });

@@ -15,7 +15,8 @@ namespace quillane {
 // One chat-completions request of the remote engine: the stored key, the address and model
 // settings read afresh, the answer's first choice or a TranslationFailure. The key goes over
 // https only (plain http only to this computer), redirects stay with the same origin, and the
-// log gets the model and the counts, never the text or the key.
+// log gets the model, the counts and the answer's first 100 characters, never the text sent or
+// the key.
 class ChatRequest {
 public:
     // How long a request may take from its start to its whole answer before it fails (30 s;

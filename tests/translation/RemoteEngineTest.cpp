@@ -90,11 +90,22 @@ TEST_F(RemoteEngine, sends_the_chat_request_and_answers_the_trimmed_content) {
         "You are a translation engine. Translate the text the user sends into 简体中文.\n\n")));
     EXPECT_EQ(userMessage(request), QStringLiteral("Hello, world"));
 
-    // The log keeps the model and the counts (of the content as it came), never the text,
-    // the answer or the key.
+    // The log keeps the model, the counts (of the content as it came) and the answer's start,
+    // never the text sent or the key.
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.first(), QStringLiteral("Translation: test-model · 12 in · 9 out"));
+    EXPECT_EQ(lines.first(), QStringLiteral("Translation: test-model · 12 in · 9 out ·  /  你好，世界  / "));
+}
+
+TEST_F(RemoteEngine, the_log_keeps_the_first_hundred_characters_of_the_answer) {
+    const QString answer = QStringLiteral("第一行").repeated(20) + QStringLiteral("\n") + QStringLiteral("x").repeated(80);
+    server.enqueue(ChatServer::chat(answer));
+    test::LogSince log;
+    translate(QStringLiteral("Hello"));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines().first(), QStringLiteral("Translation: test-model · 5 in · 141 out · ") +
+                                       QStringLiteral("第一行").repeated(20) + QStringLiteral(" / ") +
+                                       QStringLiteral("x").repeated(39));
 }
 
 TEST_F(RemoteEngine, turns_unsuccessful_answers_into_failures) {
