@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -115,7 +116,11 @@ bool ClipboardFiles::hangsAsPicture(const QString& path) {
     if (!ImageFileHanging::isEnabled() || !PayloadCard::isImageFile(url))
         return false;
     const qint64 size = PayloadCard::diskBytes(url);
-    return size >= 1 && size <= ImageFileHanging::limitBytes();
+    if (size < 1 || size > ImageFileHanging::limitBytes())
+        return false;
+    // Named like a picture is not yet a picture: what does not read as one is a file.
+    QImageReader reader(path);
+    return reader.canRead() && reader.size().isValid();
 }
 
 QString ClipboardFiles::copyName(const QString& fileName) {

@@ -173,13 +173,16 @@ TEST_F(ClipboardFileCards, SinglePictureFileHangsAsAPrivateCopy) {
 
 TEST_F(ClipboardFileCards, SizeLimitAndSwitchDecideBetweenPictureAndFile) {
     Defaults::shared().set(ImageFileHanging::limitKey, 1);
-    const QString atLimit = file("at.png", QByteArray(1'048'576, 'x'));
-    const QString overLimit = file("over.png", QByteArray(1'048'577, 'x'));
+    const QString atLimit = file("at.png", test::pngOfSize(1'048'576));
+    const QString overLimit = file("over.png", test::pngOfSize(1'048'577));
     const QString empty = file("empty.png", {});
+    const QString notAPicture = file("named-like-one.png", "just some words");
 
     EXPECT_TRUE(ClipboardFiles::filePayload({atLimit})->asImage());
     EXPECT_EQ(ClipboardFiles::filePayload({overLimit}), Payload::file(urls({overLimit})));
     EXPECT_EQ(ClipboardFiles::filePayload({empty}), Payload::file(urls({empty})));
+    EXPECT_EQ(ClipboardFiles::filePayload({notAPicture}), Payload::file(urls({notAPicture})))
+        << "a file named like a picture that does not read as one is a file card";
 
     Defaults::shared().set(ImageFileHanging::enabledKey, false);
     const QString small = file("small.png", "tiny");
