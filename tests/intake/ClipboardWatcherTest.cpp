@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QImageReader>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -323,4 +324,18 @@ TEST_F(ClipboardWatcherOnX11, OriginIsTheLastOtherApplicationInFront) {
     copyText("while this app is in front");
     ASSERT_EQ(hung.size(), 2);
     EXPECT_EQ(hung[1].origin.app, "PeerWriter");
+}
+
+// A picture this program itself puts on the clipboard without the own-write marker (the
+// editor's "Copy this version") is a copy like any other: it hangs as a picture card.
+TEST_F(ClipboardWatcherOnX11, APictureThisProgramCopiesUnmarkedHangsAsAPicture) {
+    const qint64 before = pasteboard.changeCount();
+    auto* item = new QMimeData;
+    item->setImageData(test::sampleImage());
+    ASSERT_TRUE(pasteboard.write(item));
+    ASSERT_TRUE(waitUntil([&] { return lookedAt > before; }));
+    ASSERT_EQ(hung.size(), 1);
+    const Payload::Image* image = hung.first().payload.asImage();
+    ASSERT_NE(image, nullptr) << "an image of our own was not seen as a picture";
+    EXPECT_EQ(QImage(image->url.toLocalFile()).convertToFormat(QImage::Format_RGB32), test::sampleImage());
 }
