@@ -76,6 +76,18 @@ QString PayloadCard::fileIconName(const QUrl& url) {
     return genericDataIcon;
 }
 
+QString PayloadCard::ownFileIconPath(const QUrl& url) {
+    const QFileInfo info(url.toLocalFile());
+    if (info.isDir())
+        return QStringLiteral(":/icons/folder.svg");
+    const QString type = QMimeDatabase().mimeTypeForFile(info.filePath(), QMimeDatabase::MatchExtension).name();
+    if (type.startsWith(QLatin1String("image/")))
+        return QStringLiteral(":/icons/photo.svg");
+    if (type.startsWith(QLatin1String("audio/")))
+        return QStringLiteral(":/icons/waveform.svg");
+    return QStringLiteral(":/icons/document.svg");
+}
+
 QIcon PayloadCard::fileIcon(const QUrl& url) {
     return QIcon::fromTheme(fileIconName(url));
 }

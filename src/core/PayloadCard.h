@@ -29,6 +29,9 @@ public:
     // no file or the theme has nothing better.
     static QString fileIconName(const QUrl& url);
     static QIcon fileIcon(const QUrl& url);
+    // Where the desktop has no icon theme: our own icon (":/icons/…") for the file's kind of
+    // content, a folder, a picture, a sound or a plain document.
+    static QString ownFileIconPath(const QUrl& url);
 
     // Code in the monospaced system font at 12 pt, everything else in the system font at 13 pt.
     static QFont font(const Payload& payload);

@@ -30,12 +30,13 @@ QStringList headlineLines(const QString& text, const QFont& font, double width) 
     return ElidedLines(text, font, width, 2).lines();
 }
 
-// The theme's icon for the file; our own plain document where the desktop has no icon theme.
+// The theme's icon for the file; where the desktop has no icon theme, our own for its kind of
+// content: a folder, a picture, a sound, or a plain document.
 QIcon iconFor(const QUrl& url) {
     const QIcon icon = PayloadCard::fileIcon(url);
     if (!icon.isNull())
         return icon;
-    return QIcon(QStringLiteral(":/icons/document.svg"));
+    return QIcon(PayloadCard::ownFileIconPath(url));
 }
 
 void paintFan(QPainter& painter, const QList<QUrl>& urls, QPointF fanOrigin) {

@@ -1,5 +1,7 @@
 #include "lineui/ZoomFiles.h"
 
+#include "core/PayloadCard.h"
+
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -80,7 +82,7 @@ QIcon ZoomFiles::icon(const QString& path) {
     if (icon.isNull() && kind == Kind::directory)
         icon = QIcon::fromTheme(QStringLiteral("folder"));
     if (icon.isNull())
-        icon = genericIcon();
+        icon = QIcon(PayloadCard::ownFileIconPath(QUrl::fromLocalFile(path)));
     byType.insert(type.name(), icon);
     return icon;
 }

@@ -2,6 +2,7 @@
 #include "core/PayloadCard.h"
 #include "core/Tolped.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -340,6 +341,22 @@ TEST(CardImageFile, ByExtensionOnly) {
     };
     for (const auto& [path, isImage] : cases)
         EXPECT_EQ(PayloadCard::isImageFile(fileUrl(QString::fromUtf8(path))), isImage) << path;
+}
+
+// Without an icon theme a file card still shows its kind of content: a folder is a folder.
+TEST(PayloadCardIcons, OurOwnIconFollowsTheKindOfContent) {
+    const QTemporaryDir place;
+    QDir().mkpath(place.filePath(QStringLiteral("album")));
+    const struct {
+        const char* name;
+        const char* icon;
+    } cases[] = {{"album", ":/icons/folder.svg"},   {"holiday.jpg", ":/icons/photo.svg"},
+                 {"voice.m4a", ":/icons/waveform.svg"}, {"letter.txt", ":/icons/document.svg"},
+                 {"archive.tar.gz", ":/icons/document.svg"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PayloadCard::ownFileIconPath(QUrl::fromLocalFile(place.filePath(QString::fromUtf8(c.name)))),
+                  QString::fromUtf8(c.icon))
+            << c.name;
 }
 
 } // namespace
