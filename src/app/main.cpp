@@ -14,6 +14,7 @@
 #include "platform/OpenMPThreadLimit.h"
 #include "platform/PaintThreads.h"
 #include "platform/SystemLog.h"
+#include "uikit/ToolTipsInEveryWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillane"));
     QtOwnTexts::follow();
+    ToolTipsInEveryWindow::install();
     AppDelegate::installSettingsShell();
     HarnessDispatch::run();
     PaintThreads::keepToOne();

@@ -4,7 +4,7 @@
 // close the window that had the keyboard before gets it back. Through a real input method, pinyin
 // composes Chinese and only the committed text reaches the note.
 #include "app/InputMethodDaemon.h"
-#include "app/PassThrough.h"
+#include "app/LineOnScreen.h"
 #include "app/RunningApp.h"
 #include "core/NoteStore.h"
 #include "support/PointerMotion.h"
@@ -12,7 +12,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QMap>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -32,21 +31,6 @@ void hangNotes(RunningApp& app, const QStringList& texts) {
         entries.append({Payload::note(note), Origin(std::nullopt), QUuid::createUuid()});
     }
     RunningApp::writeFile(app.dataFolder() + "/Notes.json", NoteStore::encode(entries));
-}
-
-// The cards' rectangles in the line panel, left to right, read from the panel's input shape:
-// its tall pieces (the rope's marks and the pager are shallow), less the reach the panel grows
-// cards by. The shape comes in bands, so a card may be cut into pieces of the same width.
-QList<QRect> cardsInShape(const QList<QRect>& shape) {
-    QMap<std::pair<int, int>, QRect> byColumn;
-    for (const QRect& piece : shape)
-        byColumn[{piece.left(), piece.right()}] |= piece;
-    QList<QRect> cards;
-    const int reach = int(PassThrough::cardGrowth);
-    for (const QRect& column : std::as_const(byColumn))
-        if (column.height() >= 60)
-            cards.append(column.adjusted(reach, reach, -reach, -reach));
-    return cards;
 }
 
 class NoteEditorInTheProgram : public ::testing::Test {
@@ -80,7 +64,7 @@ protected:
     // The visible note panel's X window, once it shows; 0 when it does not.
     static quint32 waitForNotePanel(int ms = 3000) {
         quint32 found = 0;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 found = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillane note$"})
                             .section('\n', 0, 0)
@@ -97,31 +81,13 @@ protected:
             3000);
     }
 
-    // Glides the pointer there in small steps, as a hand would, so the line hears it arrive.
-    static void glideTo(QPoint target) {
-        const QPoint start(target.x(), target.y() + 120);
-        for (int step = 0; step <= 10; ++step) {
-            const QPoint at = start + (target - start) * step / 10;
-            movePointer(at.x(), at.y());
-            QTest::qWait(25);
-        }
-        QTest::qWait(300);
-    }
-
-    // Brings the notes deck down and finds its cards (panel coordinates): the panel takes
-    // clicks only while the pointer is over something of it, and then on all its cards, so a
-    // pointer swept along the line finds them in the input shape.
+    // Brings the notes deck down and finds its cards (panel coordinates).
     static QList<QRect> showNoteCards(RunningApp& app, quint32 line) {
         if (!app.waitForLog("App launched"))
             return {};
         runTool("xdotool", {"key", "ctrl+alt+n"});
         QTest::qWait(1200);
-        QList<QRect> cards;
-        for (int x = 600; x <= 1860 && cards.isEmpty(); x += 40) {
-            movePointer(x, 100);
-            QTest::qWaitFor([&] { return !(cards = cardsInShape(inputShape(line))).isEmpty(); }, 150);
-        }
-        return cards;
+        return sweepForCards(line);
     }
 
     X11Lock lock;
