@@ -187,7 +187,8 @@ QPoint NoteController::originFor(const std::optional<QRectF>& anchor) const {
         const QRectF panel = line_->panelFrame();
         topLeft = QPointF(panel.left() + anchor->left(), panel.top() + anchor->top()).toPoint();
     } else if (screen) {
-        topLeft = visible.center() - QPoint(panelSize.width() / 2, panelSize.height() / 2);
+        // The frame's true middle: QRect::center() lies half a pixel up and left of it.
+        topLeft = (QRectF(visible).center() - QPointF(panelSize.width() / 2.0, panelSize.height() / 2.0)).toPoint();
     }
     return screen ? clamped(topLeft, panelSize, visible) : topLeft;
 }

@@ -189,7 +189,10 @@ TEST_F(Panel, a_new_note_opens_centred_and_a_drag_moves_it_and_logs_y_up) {
     controller.newNote();
     ASSERT_TRUE(opened());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_NEAR(controller.window()->geometry().center().x(), screen.center().x(), 2);
+    // The middle of the frame to the pixel, not half a pixel up and left of it.
+    EXPECT_EQ(controller.window()->geometry(),
+              QRect(screen.x() + (screen.width() - 320) / 2, screen.y() + (screen.height() - 236) / 2, 320, 236))
+        << "the test screen's visible frame has even sides";
     const QPoint before = controller.window()->pos();
     const LogSince log;
     QWidget* strip = controller.editor()->childAt(100, 10);
