@@ -220,6 +220,7 @@ void AppDelegate::setUpStatusItem() {
     NoteDoors::install(actions);
     statusMenu_ = new StatusMenu(*line_, std::move(actions), this);
     statusItem_ = new StatusItem(*statusMenu_, this);
+    connect(statusItem_, &StatusItem::pressed, inputMonitors_, &InputMonitors::statusItemPressed);
     updateStatusIcon();
 }
 
@@ -327,6 +328,7 @@ void AppDelegate::makePanel() {
         return search.lastFieldRect();
     };
     connect(pointerTick_, &PointerTick::inputRegionChanged, panel_.get(), &LinePanel::setInputRegion);
+    CaptureSupport::keepAboveTheLine(*panel_, *pointerTick_);
 }
 
 void AppDelegate::registerHotkeys() {

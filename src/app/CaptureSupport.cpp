@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/HotKey.h"
+#include "app/LinePanel.h"
+#include "app/PointerTick.h"
 #include "app/WindowPrivacy.h"
 #include "capture/AnswerCheck.h"
 #include "capture/CaptureController.h"
@@ -45,6 +47,21 @@ void CaptureSupport::install(AppDelegate& app) {
 
 void CaptureSupport::begin() {
     CaptureController::shared().begin();
+}
+
+void CaptureSupport::keepAboveTheLine(LinePanel& panel, PointerTick& tick) {
+    panel.keepBeneath([]() -> QWindow* {
+        CaptureOverlayWindow* overlay = CaptureController::shared().window();
+        return overlay ? overlay->windowHandle() : nullptr;
+    });
+    panel.keepBeneath([]() -> QWindow* {
+        LongBarPanel* done = CaptureController::shared().doneBar();
+        return done ? done->windowHandle() : nullptr;
+    });
+    tick.ownOverlayShows = [] {
+        const CaptureController& capture = CaptureController::shared();
+        return capture.isStarting() || capture.isUp();
+    };
 }
 
 } // namespace quillane

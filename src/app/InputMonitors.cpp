@@ -249,8 +249,16 @@ bool InputMonitors::isInMenuBarBand(const QPoint& pointer) const {
 void InputMonitors::menuBarClick(const QPoint& pointer) {
     const bool onMenuBar =
         hooks_.isMenuBar ? hooks_.isMenuBar(pointer) : TriggerBand::isMenuBar(pointer);
-    if (!onMenuBar)
-        return;
+    if (onMenuBar)
+        quietTheMenuBar();
+}
+
+void InputMonitors::statusItemPressed() {
+    if (menuBarClicks_ && isInMenuBarBand(QCursor::pos()))
+        quietTheMenuBar();
+}
+
+void InputMonitors::quietTheMenuBar() {
     emit menuBarClicked();
     QuillaneLog::write(QStringLiteral("Menu-bar click: notch trigger suppressed"));
     if (showHide_.isRevealed() && !showHide_.propped()) {

@@ -85,6 +85,10 @@ public:
     // Opens, closes or acts on the preview of the card under the pointer.
     void toggleHoveredZoom();
 
+    // A press on our own status item: in the top panel it counts as a click on the menu bar,
+    // so the line goes up and no rest brings it down over the menu that opens.
+    void statusItemPressed();
+
     // Pages the showing deck by a scroll delta: precise deltas (trackpads) in points, wheel
     // deltas in notches. Parts of a step wait in the accumulator for the next delta.
     void page(double delta, bool precise);
@@ -105,6 +109,7 @@ private:
     void connectRawInput();
 
     void menuBarClick(const QPoint& pointer);
+    void quietTheMenuBar();
     bool isInMenuBarBand(const QPoint& pointer) const;
     void outsideClick(const QPoint& pointer);
     bool isOutsideClickCandidate(const QPoint& pointer) const;

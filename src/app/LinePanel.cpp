@@ -7,6 +7,7 @@
 #include "platform/ScreenSpace.h"
 #include "platform/X11Shape.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QGuiApplication>
@@ -104,12 +105,25 @@ void LinePanel::orderFront() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     raise();
-    stayBeneath(windowAbove());
+    stayBeneathOthers();
 }
 
-void LinePanel::stayBeneath(QWindow* window) {
-    if (window && window->isVisible() && isVisible())
-        DesktopWindows::stackBelow(windowHandle(), window);
+void LinePanel::keepBeneath(std::function<QWindow*()> window) { windowsAbove_.append(std::move(window)); }
+
+QList<QWindow*> LinePanel::windowsAbove() const {
+    QList<QWindow*> windows;
+    for (const auto& window : windowsAbove_)
+        if (QWindow* shown = window())
+            windows.append(shown);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowType() == Qt::Popup && top->isVisible() && top->windowHandle())
+            windows.append(top->windowHandle());
+    return windows;
+}
+
+void LinePanel::stayBeneathOthers() {
+    if (isVisible())
+        DesktopWindows::stackBelow(windowHandle(), windowsAbove());
 }
 
 void LinePanel::takeBackdrop() {

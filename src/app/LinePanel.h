@@ -31,11 +31,13 @@ public:
     // The one line panel, once the application has made it.
     static LinePanel* current();
 
-    // A window of ours that stays above the panel when the panel comes to the front (the note
-    // panel: the window manager cannot stack its windows over this one); none by default.
-    std::function<QWindow*()> windowAbove = [] { return static_cast<QWindow*>(nullptr); };
-    // Puts the panel just beneath that window, when the panel shows.
-    void stayBeneath(QWindow* window);
+    // Windows of ours that stay above the panel when it comes to the front (the window
+    // manager cannot stack its windows over this one): the note panel, the capture overlay.
+    // Each is asked for its window, none while it has none. Open menus of ours always stay
+    // above too.
+    void keepBeneath(std::function<QWindow*()> window);
+    // Puts the panel beneath the lowest of those windows and menus that show.
+    void stayBeneathOthers();
 
     // The panel's depth in points; 210 until the application installs its own.
     std::function<int()> depthProvider = [] { return clipboardDepth; };
@@ -76,8 +78,10 @@ protected:
 private:
     void applyInputShape();
     void takeBackdrop();
+    QList<QWindow*> windowsAbove() const;
 
     QWidget* content_;
+    QList<std::function<QWindow*()>> windowsAbove_;
     QPointer<QScreen> placedScreen_;
     bool ignoresMouse_ = true;
     std::optional<QRegion> inputRegion_;

@@ -20,13 +20,13 @@ void NoteDoors::install(CardServices& services, LineView* view) {
 }
 
 void NoteDoors::install(LinePanel& panel) {
-    panel.windowAbove = [] {
+    panel.keepBeneath([]() -> QWindow* {
         NoteWindow* note = NoteController::shared().window();
         return note ? note->windowHandle() : nullptr;
-    };
-    NoteController::shared().keepAboveLine = [line = QPointer<LinePanel>(&panel)](QWindow* note) {
+    });
+    NoteController::shared().keepAboveLine = [line = QPointer<LinePanel>(&panel)](QWindow*) {
         if (line)
-            line->stayBeneath(note);
+            line->stayBeneathOthers();
     };
 }
 

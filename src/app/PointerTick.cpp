@@ -60,6 +60,7 @@ PointerTickLogic::Probes PointerTick::probes() {
     probes.fullScreenActive = [this](qsizetype screen) {
         return FullScreen::isActive(screenObjects_.value(screen));
     };
+    probes.ownOverlayShows = [this] { return ownOverlayShows && ownOverlayShows(); };
     probes.deckAt = [this](const QPoint& pointer, qsizetype screen) {
         return DropDeck::pick(pointer, TriggerBand::notch(screenObjects_.value(screen)), DropDeck::choice(),
                               QGuiApplication::queryKeyboardModifiers());

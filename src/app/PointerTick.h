@@ -72,6 +72,9 @@ public:
     std::function<void(const QPoint& pointer)> onEveryTick;
     // A rest chose the other deck: show it on the line.
     std::function<void(Line::Deck deck)> switchDeck;
+    // Whether the capture overlay is up: it stands above the line, which does not come down
+    // beneath it on a rest (it would come back afterwards with a still of the overlay).
+    std::function<bool()> ownOverlayShows;
     // A rest brings the line down: wanted, refreshed, revealed neither pinned nor peeking.
     std::function<void()> bringDown;
 

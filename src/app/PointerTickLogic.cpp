@@ -123,7 +123,8 @@ void PointerTickLogic::raisedSteps(const QPoint& pointer, qint64 now,
         lastTriggerLog_ = now;
         decision.log.append(restLogLine(settings, blocked(), line));
     }
-    if (!settings.opensFromNotch || menuBarSuppressed_ || blocked()) {
+    const auto covered = [&] { return probes_.ownOverlayShows && probes_.ownOverlayShows(); };
+    if (!settings.opensFromNotch || menuBarSuppressed_ || blocked() || covered()) {
         hotZoneSince_.reset();
         // Leaving the band lifts the menu-bar suppression; only the others can change while
         // the pointer stays.

@@ -45,6 +45,9 @@ public:
     struct Probes {
         std::function<RestSettings()> settings;
         std::function<bool(qsizetype screen)> fullScreenActive;
+        // A window of ours that stands above the line is up over the screens (the capture
+        // overlay): nothing comes down beneath it.
+        std::function<bool()> ownOverlayShows;
         // The deck a rest at this point of that screen brings down.
         std::function<Line::Deck(const QPoint& pointer, qsizetype screen)> deckAt;
     };

@@ -17,6 +17,8 @@ StatusItem::StatusItem(StatusMenu& menu, QObject* parent)
     tray_->setContextMenu(menu_.get());
     // A left click opens the same menu as a right click.
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+            emit pressed();
         if (reason == QSystemTrayIcon::Trigger)
             menu_->popup(QCursor::pos());
     });

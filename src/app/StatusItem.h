@@ -23,6 +23,10 @@ public:
     QString symbolName() const { return symbol_; }
     QMenu& menu() const { return *menu_; }
 
+signals:
+    // A button went down on the icon (the tray tells of the press, before the menu opens).
+    void pressed();
+
 private:
     StatusMenu& statusMenu_;
     std::unique_ptr<QMenu> menu_;

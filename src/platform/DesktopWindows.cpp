@@ -61,11 +61,32 @@ void DesktopWindows::activate(quint32 window) {
     sendToRoot(x, window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
-void DesktopWindows::stackBelow(QWindow* lower, QWindow* upper) {
+void DesktopWindows::stackBelow(QWindow* lower, const QList<QWindow*>& uppers) {
     xcb_connection_t* x = QtXcb::connection();
-    if (!x || !lower || !upper)
+    if (!x || !lower)
         return;
-    const uint32_t values[] = {topLevelOf(x, xcb_window_t(upper->winId())), XCB_STACK_MODE_BELOW};
+    QList<xcb_window_t> frames;
+    for (QWindow* upper : uppers)
+        if (upper && upper->isVisible())
+            frames.append(topLevelOf(x, xcb_window_t(upper->winId())));
+    if (frames.isEmpty())
+        return;
+    xcb_window_t lowest = frames.first();
+    if (frames.size() > 1) {
+        // The root's children come bottom first.
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(x, xcb_query_tree(x, QtXcb::rootWindow(x)), nullptr);
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+            if (frames.contains(children[i])) {
+                lowest = children[i];
+                break;
+            }
+        std::free(tree);
+    }
+    const uint32_t values[] = {lowest, XCB_STACK_MODE_BELOW};
     // Checked: a window that went away meanwhile is no error worth reporting.
     std::free(xcb_request_check(
         x, xcb_configure_window_checked(x, xcb_window_t(lower->winId()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 class QWindow;
@@ -16,8 +17,9 @@ public:
     // Asks the window manager to activate that X window (a source of 2: a pager's request).
     static void activate(quint32 window);
     // Puts `lower`, a window the window manager does not handle (its stacking is ours), just
-    // beneath the top-level frame that holds `upper`.
-    static void stackBelow(QWindow* lower, QWindow* upper);
+    // beneath the top-level frame of the lowest of `uppers` that shows, so that all of them
+    // stay above it; nothing when none shows.
+    static void stackBelow(QWindow* lower, const QList<QWindow*>& uppers);
 };
 
 } // namespace quillane

@@ -1,12 +1,14 @@
 #pragma once
 
-// Finding the running program's cards on screen and reaching them as a hand would.
+// Cards for the running program, finding them on screen and reaching them as a hand would.
 
 #include "app/PassThrough.h"
 #include "app/RunningApp.h"
+#include "core/Attic.h"
 #include "support/PointerMotion.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -14,6 +16,20 @@
 #include <QTest>
 
 namespace quillane::test {
+
+// Clipboard cards "card number 0" … on the line before the program starts, newest first.
+inline void hangTextCards(RunningApp& app, int count) {
+    QList<Attic::Entry> entries;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < count; ++i) {
+        Attic::Entry card;
+        card.payload = Payload::text(QStringLiteral("card number %1").arg(i));
+        card.origin = Origin(std::nullopt, now.addSecs(-i));
+        card.id = QUuid::createUuid();
+        entries.append(card);
+    }
+    RunningApp::writeFile(app.dataFolder() + "/History.json", Attic::encode(entries));
+}
 
 // The cards' rectangles in the line panel, left to right, read from the panel's input shape:
 // its tall pieces (the rope's marks and the pager are shallow), less the reach the panel grows

@@ -24,6 +24,7 @@ class PointerTickLogicTest : public ::testing::Test {
 protected:
     Logic::RestSettings settings;
     bool fullScreen = false;
+    bool overlayUp = false;
     Deck deck = Deck::clipboard;
     int settingsAsked = 0;
     int fullScreenAsked = 0;
@@ -41,6 +42,7 @@ protected:
             ++fullScreenAsked;
             return fullScreen;
         };
+        probes.ownOverlayShows = [this] { return overlayUp; };
         probes.deckAt = [this](const QPoint&, qsizetype screen) {
             deckAskedOn.append(screen);
             return deck;
@@ -127,16 +129,19 @@ struct GateCase {
     bool opensFromNotch;
     bool fullScreen;
     bool showOverFullScreen;
+    bool overlayUp;
     bool comesDown;
 };
 
-TEST_F(PointerTickLogicTest, SwitchAndFullScreenWindowDecideWhetherARestCounts) {
+TEST_F(PointerTickLogicTest, SwitchFullScreenWindowAndCaptureOverlayDecideWhetherARestCounts) {
     const GateCase cases[] = {
-        {"plain", true, false, false, true},
-        {"switched off", false, false, false, false},
-        {"full screen in front", true, true, false, false},
-        {"full screen, shown over it", true, true, true, true},
-        {"switched off, shown over full screen", false, true, true, false},
+        {"plain", true, false, false, false, true},
+        {"switched off", false, false, false, false, false},
+        {"full screen in front", true, true, false, false, false},
+        {"full screen, shown over it", true, true, true, false, true},
+        {"switched off, shown over full screen", false, true, true, false, false},
+        {"our capture overlay up", true, false, false, true, false},
+        {"our capture overlay up, shown over full screen", true, false, true, true, false},
     };
     qint64 start = 0;
     for (const GateCase& gate : cases) {
@@ -144,10 +149,21 @@ TEST_F(PointerTickLogicTest, SwitchAndFullScreenWindowDecideWhetherARestCounts) 
         settings.opensFromNotch = gate.opensFromNotch;
         settings.showOverFullScreen = gate.showOverFullScreen;
         fullScreen = gate.fullScreen;
+        overlayUp = gate.overlayUp;
         at(farBelow, start);
         EXPECT_EQ(restFor(inBand, start + 33, start + 3000).has_value(), gate.comesDown);
         start += 10'000;
     }
+}
+
+// Once the overlay has gone, a pointer still resting at the top brings the line down, with a
+// real picture of what lies beneath rather than a still of the overlay.
+TEST_F(PointerTickLogicTest, ARestUnderTheCaptureOverlayCountsOnceTheOverlayHasGone) {
+    overlayUp = true;
+    EXPECT_FALSE(restFor(inBand, 0, 2000));
+    ASSERT_TRUE(logic.nextLookMs().has_value()) << "a resting pointer is looked at again";
+    overlayUp = false;
+    EXPECT_TRUE(restFor(inBand, 2033, 3000));
 }
 
 TEST_F(PointerTickLogicTest, AMenuBarClickKeepsTheRestQuietUntilThePointerLeavesTheBand) {

@@ -1,4 +1,5 @@
 #include "app/RunningApp.h"
+#include "app/TrayOnDisplay.h"
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
@@ -9,63 +10,6 @@
 using namespace quillane::test;
 
 namespace {
-
-// Whether a system tray owns the selection that tray icons look for.
-bool trayIsRunning() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const QByteArray name = "_NET_SYSTEM_TRAY_S0";
-    auto* atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.constData()),
-                                       nullptr);
-    bool owned = false;
-    if (atom) {
-        auto* owner =
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-        owned = owner && owner->owner != XCB_NONE;
-        std::free(owner);
-        std::free(atom);
-    }
-    xcb_disconnect(connection);
-    return owned;
-}
-
-// A tray on the display for the length of a test, at the bottom edge, reserving no room.
-class Tray {
-public:
-    Tray() {
-        process_.start("trayer", {"--edge", "bottom", "--align", "right", "--SetPartialStrut", "false",
-                                  "--widthtype", "request", "--height", "24"});
-    }
-    ~Tray() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    bool waitUntilReady() { return process_.waitForStarted(5000) && QTest::qWaitFor(trayIsRunning, 5000); }
-
-private:
-    QProcess process_;
-};
-
-QList<quint32> windowsOf(RunningApp& app, const QStringList& criteria = {}) {
-    QList<quint32> windows;
-    const QString found =
-        runTool("xdotool", QStringList{"search", "--pid", QString::number(app.process().processId())} + criteria);
-    for (const QString& line : found.split('\n', Qt::SkipEmptyParts))
-        windows.append(line.toUInt());
-    return windows;
-}
-
-// The program's icon in the tray: its small window that is on screen.
-std::optional<QRect> trayIcon(RunningApp& app) {
-    for (quint32 window : windowsOf(app)) {
-        const WindowInfo info = describeWindow(window);
-        if (info.viewable && info.geometry.width() <= 64 && info.geometry.height() <= 64)
-            return info.geometry;
-    }
-    return std::nullopt;
-}
 
 bool settingsWindowShows(RunningApp& app) {
     for (quint32 window : windowsOf(app, {"--name", "^Settings$"}))
@@ -109,7 +53,7 @@ protected:
 } // namespace
 
 TEST_P(QuitBySignal, AfterTheSettingsWindowWasOpenedEndsCleanlyWithEverythingSaved) {
-    Tray tray;
+    Tray tray(Tray::Edge::bottom);
     ASSERT_TRUE(tray.waitUntilReady()) << "trayer did not start (is it installed?)";
     RunningApp app(QString("quit-") + GetParam().name);
     app.start();

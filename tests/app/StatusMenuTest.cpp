@@ -6,6 +6,7 @@
 #include "app/StatusItem.h"
 #include "app/StatusMenu.h"
 #include "core/Line.h"
+#include "core/LineFilters.h"
 #include "core/SaveTrouble.h"
 #include "intake/ClipboardWatcher.h"
 #include "intake/FormatCopy.h"
@@ -34,7 +35,8 @@ const QStringList touchedKeys{ClipboardWatcher::enabledKey,
                               PointerTick::menuBarRevealOffKey,
                               Door::clipboard.codeKey(),
                               Door::clipboard.modsKey(),
-                              Door::clipboard.charKey()};
+                              Door::clipboard.charKey(),
+                              LineFilters::deckKey};
 
 QAction* item(const QMenu& menu, const QString& title) {
     for (QAction* action : menu.actions()) {

@@ -2,13 +2,11 @@
 // usual rest under a pointer moved as a mouse moves it, and go once it leaves.
 #include "app/LineOnScreen.h"
 #include "app/RunningApp.h"
-#include "core/Attic.h"
 #include "lineui/PinButton.h"
 #include "lineui/ZoomPane.h"
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,20 +44,6 @@ std::optional<QRect> shownToolTip(qint64 pid) {
     return std::nullopt;
 }
 
-// Fourteen clipboard cards: more than the rope holds, so the pager shows.
-void hangCards(RunningApp& app, int count) {
-    QList<Attic::Entry> entries;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < count; ++i) {
-        Attic::Entry card;
-        card.payload = Payload::text(QStringLiteral("card number %1").arg(i));
-        card.origin = Origin(std::nullopt, now.addSecs(-i));
-        card.id = QUuid::createUuid();
-        entries.append(card);
-    }
-    RunningApp::writeFile(app.dataFolder() + "/History.json", Attic::encode(entries));
-}
-
 // The pager's frame the line last reported in its trace (panel coordinates, the panel lying
 // at the screen's top left).
 QRect lastPagerFrame(const QByteArray& output) {
@@ -84,7 +68,8 @@ protected:
     // Starts the program with the cards; the pointer goes into the line while its launch peek
     // shows it, and keeps it down.
     void showTheLine() {
-        hangCards(app, 14);
+        // More than the rope holds, so the pager shows.
+        hangTextCards(app, 14);
         app.start({"QT_LOGGING_RULES=app.quillane.Quillane.line.trace=true"});
         ASSERT_NE(panel = app.waitForPanel(), 0u);
         ASSERT_TRUE(app.waitForLog("App launched"));
