@@ -1,6 +1,7 @@
 // The line never comes down over a window of ours that stands above it: not under the capture
 // overlay while a capture is on, and never over an open menu. A press on our status item in a
-// tray at the top of the screen counts as a click on the menu bar.
+// tray at the top of the screen counts as a click on the menu bar. And it does not go up
+// before a pointer on its way can press a card.
 #include "app/LineOnScreen.h"
 #include "app/RunningApp.h"
 #include "app/TrayOnDisplay.h"
@@ -49,14 +50,16 @@ bool staysHidden(quint32 panel, int ms) {
 
 class LineOutOfTheWay : public ::testing::Test {
 protected:
+
     void SetUp() override {
         requireDisplay();
         ASSERT_FALSE(runTool("xdotool", {"version"}).isEmpty()) << "xdotool is not installed";
         movePointer(960, 900);
     }
 
-    // With a card to show and no peek at launch.
-    void start() {
+    // With a card to show; by default with no peek at launch (nor at a copy).
+    void start(const QByteArray& settings = R"({"welcomed": true, "quietHang": true})") {
+        RunningApp::writeFile(app.configHome() + "/Quillane/Quillane.conf", settings);
         hangTextCards(app, 1);
         app.start();
         ASSERT_NE(panel = app.waitForPanel(), 0u);
@@ -64,7 +67,7 @@ protected:
     }
 
     X11Lock lock;
-    RunningApp app{QStringLiteral("out-of-the-way"), R"({"welcomed": true, "quietHang": true})"};
+    RunningApp app{QStringLiteral("out-of-the-way")};
     quint32 panel = 0;
 };
 
@@ -118,3 +121,56 @@ TEST_F(LineOutOfTheWay, the_status_item_puts_the_line_up_and_its_menu_stays_abov
     EXPECT_LT(order.indexOf(panel), order.indexOf(*menu)) << "the line covers the open menu";
     runTool("xdotool", {"key", "Escape"});
 }
+
+namespace {
+
+enum class Arrival { hotkey, copy };
+
+class PointerOnItsWay : public LineOutOfTheWay, public ::testing::WithParamInterface<Arrival> {};
+
+} // namespace
+
+// A line brought by a hotkey waits for the pointer however long it takes; one brought by a
+// copy peeks for 2.5 s, and a pointer that comes near meanwhile keeps it down. Either way
+// the pointer arrives at a line that is down, and a right-click on a card opens its menu.
+TEST_P(PointerOnItsWay, the_line_waits_for_a_pointer_coming_to_press_a_card) {
+    start(R"({"welcomed": true})");
+    ASSERT_FALSE(HasFatalFailure());
+    // The launch's own peek comes and goes first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return describeWindow(panel).viewable; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !describeWindow(panel).viewable; }, 5000));
+    QProcess xclip;
+    if (GetParam() == Arrival::hotkey) {
+        runTool("xdotool", {"key", "ctrl+alt+c"});
+    } else {
+        xclip.start("xclip", {"-selection", "clipboard", "-quiet"});
+        ASSERT_TRUE(xclip.waitForStarted());
+        xclip.write("a copy to press");
+        xclip.closeWriteChannel();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return describeWindow(panel).viewable; }, 3000));
+    if (GetParam() == Arrival::hotkey) {
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !describeWindow(panel).viewable; }, 3000))
+            << "a line opened by a hotkey went up with the pointer still far away";
+    }
+    // A hand's unhurried way up from the middle of the screen: 1.5 s.
+    for (int y = 900; y >= 100; y -= 20) {
+        movePointer(960, y);
+        QTest::qWait(37);
+    }
+    const QList<QRect> cards = sweepForCards(panel);
+    ASSERT_FALSE(cards.isEmpty()) << "the line went up before the pointer reached it";
+    slideTo(cards.first().center());
+    QTest::qWait(700); // longer than the half second a pointer away would allow
+    runTool("xdotool", {"click", "3"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openMenu(app, panel).has_value(); }, 2000))
+        << "the card's menu did not open";
+    runTool("xdotool", {"key", "Escape"});
+    xclip.kill();
+    xclip.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, PointerOnItsWay, ::testing::Values(Arrival::hotkey, Arrival::copy),
+                         [](const ::testing::TestParamInfo<Arrival>& info) {
+                             return std::string(info.param == Arrival::hotkey ? "after_a_hotkey" : "after_a_copy");
+                         });
