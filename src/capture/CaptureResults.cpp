@@ -30,10 +30,6 @@ QString unreadable() {
     return Localization::localized("That area could not be read back from the screen.");
 }
 
-bool isUsableRect(const QRectF& rect) {
-    return rect.width() >= 1 && rect.height() >= 1;
-}
-
 QThreadPool& readingPool() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
@@ -208,12 +204,10 @@ void CaptureResults::restoreLast(CaptureSession& session) {
             return;
         }
     }
+    // The frame goes over as it was stored, also when it lies partly or wholly off every
+    // screen: taking it captures whatever of the screen lies there.
     session.close();
-    QScreen* screen = CaptureSession::screenFor(last->rect);
-    // A frame stored on a screen no longer there is held to the chosen one; nothing of it
-    // left, nothing is put back.
-    const QRectF onScreen = last->rect.intersected(ScreenSpace::frame(screen));
-    session.begin(isUsableRect(onScreen) ? std::optional(onScreen) : std::nullopt, screen);
+    session.begin(last->rect, CaptureSession::screenFor(last->rect));
 }
 
 // --- Text ---

@@ -270,30 +270,21 @@ TEST_F(CaptureReadingTest, again_puts_the_frame_back_in_place_or_on_its_screen) 
     EXPECT_TRUE(controller().surface()->state().againShowing);
     EXPECT_TRUE(log.lines().contains("Capture again: area 800×600 at 120,300"));
 
-    // A frame partly off every screen is held to the screen it is put back on.
+    // A frame partly or wholly off every screen starts a new capture on the screen of its
+    // centre, or else under the pointer, and goes over unchanged, Again lit.
     const QRectF beyond(frame.right() - 100, frame.y() + 100, 300, 200);
-    LastCapture::store(LastCapture{LastCapture::Kind::area, beyond, {}});
-    controller().close();
-    CaptureResults::restoreLast(controller());
-    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
-    ASSERT_TRUE(test::waitUntil([] { return controller().surface()->state().selection.has_value(); }));
-    // On one screen the frame is cut at its right edge; with a second screen to the right, the
-    // capture moves there (the frame's centre lies on it) and keeps the part on that screen.
-    QScreen* chosen = CaptureController::screenFor(beyond);
-    EXPECT_EQ(controller().screen(), chosen);
-    EXPECT_EQ(*controller().surface()->state().selection,
-              beyond.intersected(ScreenSpace::frame(chosen)));
-    if (QGuiApplication::screens().size() == 1)
-        EXPECT_EQ(*controller().surface()->state().selection,
-                  QRectF(frame.right() - 100, frame.y() + 100, 100, 200));
-
-    // Nothing of it on any screen: nothing is put back.
-    LastCapture::store(LastCapture{LastCapture::Kind::area, QRectF(-5000, -5000, 50, 50), {}});
-    controller().close();
-    CaptureResults::restoreLast(controller());
-    ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
-    QTest::qWait(50);
-    EXPECT_FALSE(controller().surface()->state().selection.has_value());
+    const QRectF nowhere(-5000, -5000, 50, 50);
+    for (const QRectF& stored : {beyond, nowhere}) {
+        LastCapture::store(LastCapture{LastCapture::Kind::area, stored, {}});
+        controller().close();
+        CaptureResults::restoreLast(controller());
+        ASSERT_TRUE(test::waitUntil([] { return controller().isUp(); }));
+        ASSERT_TRUE(test::waitUntil([] { return controller().surface()->state().selection.has_value(); }))
+            << stored.x();
+        EXPECT_EQ(controller().screen(), CaptureController::screenFor(stored));
+        EXPECT_EQ(*controller().surface()->state().selection, stored);
+        EXPECT_TRUE(controller().surface()->state().againShowing);
+    }
 }
 
 } // namespace
