@@ -78,13 +78,9 @@ void LineBatch::askAgain(QStringList answers, const QStringList& lines, const La
     for (qsizetype position : left)
         again.append(lines[position]);
     ask(again, target, context, [answers, left, done](Result result) mutable {
-        if (const Failure* failure = std::get_if<Failure>(&result)) {
-            // The first answers stand; only the lines asked for again stay empty.
-            QuillaneLog::write(QStringLiteral("Translation: asking again failed — ") +
-                               failure->errorDescription() + QStringLiteral(" — ") +
-                               count(left.size()) + QStringLiteral(" line(s) left as they were"));
-            return done(answers);
-        }
+        // A failure of the second request fails the whole call.
+        if (std::holds_alternative<Failure>(result))
+            return done(result);
         const QStringList second = std::get<QStringList>(result);
         for (qsizetype j = 0; j < left.size() && j < second.size(); ++j)
             if (!second[j].isEmpty())

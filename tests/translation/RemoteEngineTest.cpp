@@ -273,15 +273,26 @@ TEST_F(RemoteEngine, a_batch_asks_once_more_for_the_lines_left_out) {
         QStringLiteral("Translation: answer left 2/4 line(s) out — asking again")));
 }
 
-TEST_F(RemoteEngine, a_failed_second_request_keeps_the_first_answers) {
-    server.enqueue(ChatServer::chat(QStringLiteral("1\tA\n3\tC")));
-    server.enqueue({500, {}});
-    test::LogSince log;
-    const LinesResult result = translateLines({"a", "b", "c"});
-    ASSERT_TRUE(std::holds_alternative<QStringList>(result));
-    EXPECT_EQ(std::get<QStringList>(result), (QStringList{"A", "", "C"}));
-    EXPECT_TRUE(log.lines().contains(QStringLiteral(
-        "Translation: asking again failed — HTTP 500: no detail — 1 line(s) left as they were")));
+// The second request fails the whole call, first answers and all, whether it fails on the
+// way or comes back blank.
+TEST_F(RemoteEngine, a_failed_second_request_fails_the_whole_batch) {
+    const struct {
+        const char* name;
+        ChatServer::Answer second;
+        Failure::Case kind;
+    } cases[] = {
+        {"HTTP 500", {500, {}}, Failure::Case::http},
+        {"a blank reply", ChatServer::chat(QStringLiteral(" \n ")), Failure::Case::emptyAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.enqueue(ChatServer::chat(QStringLiteral("1\tA\n3\tC")));
+        server.enqueue(c.second);
+        const LinesResult result = translateLines({"a", "b", "c"});
+        ASSERT_TRUE(std::holds_alternative<Failure>(result));
+        EXPECT_EQ(std::get<Failure>(result).kind, c.kind);
+    }
+    EXPECT_EQ(server.requests().size(), 4);
 }
 
 TEST_F(RemoteEngine, a_batch_cut_off_loses_its_last_line_and_asks_for_it_again) {
