@@ -1,5 +1,6 @@
 #include "capture/ResultCard.h"
 
+#include "capture/CaptureBar.h"
 #include "capture/CaptureInk.h"
 #include "capture/OverlayCanvas.h"
 #include "core/Localization.h"
@@ -136,8 +137,20 @@ std::optional<QRectF> ResultCard::place(double w, double h, const QRectF& s, con
     return std::nullopt;
 }
 
+QRectF ResultCard::clearOf(const QRectF& capsule, const QRectF& card, const QRectF& s, const QRectF& a) {
+    if (capsule.isEmpty() || !card.intersects(capsule))
+        return card;
+    QRectF moved = card;
+    moved.moveTop(bottomOf(capsule) + gap);
+    if (bottomOf(moved) > bottomOf(a))
+        return card;
+    if (card.contains(s.center()) ? !moved.contains(s.center()) : (!card.intersects(s) && moved.intersects(s)))
+        return card;
+    return moved;
+}
+
 QRectF ResultCard::placed(const QList<Item>& items, double w, const QRectF& s, const QRectF& bounds,
-                          Measured* result) {
+                          const QRectF& capsule, Measured* result) {
     const QRectF a = bounds.adjusted(inset, inset, -inset, -inset);
     Measured measured = measure(items, w, bounds.height());
     std::optional<QRectF> card = place(w, measured.height, s, a);
@@ -158,7 +171,7 @@ QRectF ResultCard::placed(const QList<Item>& items, double w, const QRectF& s, c
     }
     if (result)
         *result = measured;
-    return *card;
+    return clearOf(capsule, *card, s, a);
 }
 
 void ResultCard::draw(const OverlayCanvas& surface, QPainter& painter, const QRectF& selection) {
@@ -172,8 +185,8 @@ void ResultCard::draw(const OverlayCanvas& surface, QPainter& painter, const QRe
     }
     const QList<Item> list = items(surface);
     Measured measured;
-    const QRectF card = placed(list, width(selection.width(), surface.viewBounds().width()),
-                               selection, surface.viewBounds(), &measured);
+    const QRectF card = placed(list, width(selection.width(), surface.viewBounds().width()), selection,
+                               surface.viewBounds(), CaptureBar::layout(surface).capsule, &measured);
     s.resultCard = card;
 
     int rows = 0;

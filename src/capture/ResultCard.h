@@ -36,9 +36,14 @@ public:
     // The card's width for a selection width inside bounds of a width.
     static double width(double selectionWidth, double boundsWidth);
     static Measured measure(const QList<Item>& items, double width, double boundsHeight);
-    // Where a card of that size goes beside, over or inside the selection.
+    // Where a card of that size goes beside, over or inside the selection, clear of the
+    // toolbar's capsule where it can be.
     static QRectF placed(const QList<Item>& items, double width, const QRectF& selection,
-                         const QRectF& bounds, Measured* measured = nullptr);
+                         const QRectF& bounds, const QRectF& capsule, Measured* measured = nullptr);
+    // A card under the capsule moves up just clear of it, when it then still lies inside the
+    // area and covers as much of the selection as it did: over its centre if it was, off it
+    // if it was off it. Else it stays.
+    static QRectF clearOf(const QRectF& capsule, const QRectF& card, const QRectF& s, const QRectF& area);
     static std::optional<QRectF> place(double w, double h, const QRectF& s, const QRectF& area);
     // The text's wrapped height in a width, whole points, lines 1 pt apart.
     static double textHeight(const QString& text, const QFont& font, double width);

@@ -1,6 +1,7 @@
 #include "SurfaceFixture.h"
 #include "TestWindows.h"
 
+#include "capture/CaptureBar.h"
 #include "capture/CaptureController.h"
 #include "capture/CaptureResults.h"
 #include "capture/OverlayActions.h"
@@ -145,6 +146,43 @@ const CardCase cardCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ResultCard, CardLines, ::testing::ValuesIn(cardCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text too long for the screen fills a card that would reach down to the screen's bottom edge:
+// it sits clear of the toolbar's capsule, its closing line in sight. A card over a low frame
+// stays over the frame, and one beside a frame stays off it.
+class CardAndCapsule : public test::SurfaceFixture {};
+
+TEST_F(CardAndCapsule, a_card_keeps_clear_of_the_capsule_where_it_can) {
+    QString many;
+    for (int i = 0; i < 200; ++i)
+        many += QStringLiteral("line %1 of a long reading\n").arg(i);
+    const double midX = frame.center().x() - frame.x(), midY = frame.height() / 2;
+    const struct {
+        const char* name;
+        QRectF selection; // view points, y-up
+        QString words;
+        bool clear;
+    } cases[] = {
+        {"long text in the middle", QRectF(midX - 160, midY - 10, 320, 20), many, true},
+        {"long text low down", QRectF(midX - 160, 150, 320, 40), many, true},
+        {"a word on a low frame", QRectF(midX - 160, 30, 320, 30), QStringLiteral("Quillane 123"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto surface = makeSurface();
+        surface->setSelection(c.selection.translated(frame.topLeft()));
+        surface->preview().previewReading = c.words;
+        render(*surface);
+        const QRectF card = surface->state().resultCard;
+        const QRectF capsule = CaptureBar::layout(*surface).capsule;
+        ASSERT_FALSE(card.isEmpty());
+        ASSERT_FALSE(capsule.isEmpty());
+        EXPECT_TRUE(card.contains(c.selection.center())) << "the card covers the frame's centre";
+        EXPECT_EQ(!card.intersects(capsule), c.clear)
+            << "card " << card.y() << "…" << card.bottom() << ", capsule up to " << capsule.bottom();
+        EXPECT_LE(card.bottom(), surface->viewBounds().bottom() - 12 + 0.5);
+    }
+}
 
 TEST_F(CaptureReadingTest, english_and_chinese_words_are_read_and_kept_as_text) {
     const QRect where(200, 200, 700, 200);
