@@ -62,7 +62,9 @@ void ImageEditor::open(const QUrl& url) {
             });
         };
     }
-    if (controller->saved || !controller->document)
+    // A window already showing the picture keeps its marks and its undo history, written back
+    // or not; only one whose picture could not be read tries again.
+    if (!controller->document)
         controller->load(path);
     QWidget* window = controller->window();
     if (!window->isVisible())

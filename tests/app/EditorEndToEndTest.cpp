@@ -2,6 +2,7 @@
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +15,39 @@ namespace {
 
 QString editorWindow() {
     return runTool("xdotool", {"search", "--name", QString::fromUtf8("\u00B7  800 \u00D7 600")}).trimmed();
+}
+
+// Whether the file's pixels are those of the picture, whatever else it carries.
+bool samePixels(const QString& file, const QImage& picture) {
+    QImage read = QImage(file).convertToFormat(QImage::Format_RGB32);
+    read.setColorSpace(QColorSpace());
+    QImage wanted = picture.convertToFormat(QImage::Format_RGB32);
+    wanted.setColorSpace(QColorSpace());
+    return read == wanted;
+}
+
+// The one card hangs in the middle of the screen's top: a long press with a real pointer and
+// button.
+void longPressTheCard() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint onCard(screen.center().x(), screen.top() + 100);
+    movePointer(onCard.x() - 3, onCard.y() - 3);
+    movePointer(onCard.x(), onCard.y());
+    QTest::qWait(300);
+    runTool("xdotool", {"mousedown", "1"});
+    QTest::qWait(900);
+    runTool("xdotool", {"mouseup", "1"});
+}
+
+// Draws a rectangle across the middle of the editor window with the R tool.
+void drawARectangle(const QRect& window) {
+    const QPoint middle = window.center();
+    runTool("xdotool", {"key", "r"});
+    movePointer(middle.x() - 100, middle.y() - 80);
+    runTool("xdotool", {"mousedown", "1"});
+    movePointer(middle.x() - 20, middle.y() - 20);
+    movePointer(middle.x() + 60, middle.y() + 40);
+    runTool("xdotool", {"mouseup", "1"});
 }
 
 // The program with one blue picture card on its line; a long press of the card, with a real
@@ -38,15 +72,7 @@ QString openEditorFromACard(RunningApp& app, const QImage& picture) {
         return {};
     const QString card = pictures + "/" + QDir(pictures).entryList({"*.png"}, QDir::Files).first();
 
-    // The one card hangs in the middle of the screen's top.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QPoint onCard(screen.center().x(), screen.top() + 100);
-    movePointer(onCard.x() - 3, onCard.y() - 3);
-    movePointer(onCard.x(), onCard.y());
-    QTest::qWait(300);
-    runTool("xdotool", {"mousedown", "1"});
-    QTest::qWait(900);
-    runTool("xdotool", {"mouseup", "1"});
+    longPressTheCard();
     if (!QTest::qWaitFor([] { return !editorWindow().isEmpty(); }, 10000))
         ADD_FAILURE() << "no editor window";
     return card;
@@ -79,19 +105,53 @@ TEST(EditorEndToEnd, a_picture_cards_long_press_opens_the_editor_and_keys_reach_
     EXPECT_TRUE(window.viewable);
     EXPECT_GE(window.geometry.top(), screen.top() + 210 + 12);
 
-    const QPoint middle = window.geometry.center();
-    runTool("xdotool", {"key", "r"});
-    movePointer(middle.x() - 100, middle.y() - 80);
-    runTool("xdotool", {"mousedown", "1"});
-    movePointer(middle.x() - 20, middle.y() - 20);
-    movePointer(middle.x() + 60, middle.y() + 40);
-    runTool("xdotool", {"mouseup", "1"});
+    drawARectangle(window.geometry);
     runTool("xdotool", {"key", "ctrl+s"});
     const QString backups = app.dataFolder() + "/EditorBackups";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(backups).entryList(QDir::Files).isEmpty(); }, 5000))
         << "nothing written back";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QImage(card).convertToFormat(QImage::Format_RGB32) != picture; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !samePixels(card, picture); }, 5000))
         << "the rectangle did not reach the file";
+    EXPECT_EQ(app.stopWith(SIGTERM), 0);
+}
+
+// A second long press of the card while its editor is open brings that window back as it was:
+// the rectangle written back is still a mark that Ctrl+Z takes back, and Ctrl+S then writes
+// the picture without it.
+TEST(EditorEndToEnd, opening_the_picture_again_keeps_its_marks_and_their_undo) {
+    requireDisplay();
+    X11Lock lock;
+    ASSERT_FALSE(runTool("xdotool", {"version"}).isEmpty()) << "xdotool is not installed";
+    RunningApp app("editor-again");
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString card = openEditorFromACard(app, picture);
+    ASSERT_FALSE(card.isEmpty()) << "the picture did not hang";
+    ASSERT_FALSE(editorWindow().isEmpty());
+    drawARectangle(describeWindow(editorWindow().split('\n').first().toUInt()).geometry);
+    runTool("xdotool", {"key", "ctrl+s"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !samePixels(card, picture); }, 5000))
+        << "the rectangle did not reach the file";
+
+    // The line went up while the pointer drew; a rest at the top edge brings it down, and the
+    // card is pressed again.
+    const quint32 panel = app.waitForPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !describeWindow(panel).viewable; }, 3000));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int y = 200; y >= 0; y -= 20) {
+        movePointer(screen.center().x(), y);
+        QTest::qWait(30);
+    }
+    ASSERT_TRUE(app.waitForLog("Notch brought the line down"))
+        << RunningApp::readFile(app.dataFolder() + "/logs/Quillane.log").toStdString();
+    QTest::qWait(400);
+    longPressTheCard();
+    QTest::qWait(800);
+    runTool("xdotool", {"key", "ctrl+z"});
+    QTest::qWait(300);
+    runTool("xdotool", {"key", "ctrl+s"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return samePixels(card, picture); }, 5000))
+        << "the rectangle could not be taken back";
     EXPECT_EQ(app.stopWith(SIGTERM), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "support/PermissionsApply.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -306,6 +307,50 @@ TEST_F(Store, a_picture_goes_through_marks_crop_undo_and_write_back_with_one_bac
             EXPECT_TRUE(c != Qt::black && c != Qt::white) << x << "," << y;
         }
     EXPECT_EQ(QDir(EditorStore::backupsFolder()).entryList({"edit-*"}, QDir::Files).size(), 1);
+}
+
+// Written back, a picture keeps its depth (16-bit stays 16-bit), its colour profile or the
+// lack of one, and its lack of alpha; the mark is in it.
+TEST_F(Store, write_back_keeps_the_depth_and_the_colour_profile_of_the_file) {
+    const struct {
+        const char* name;
+        QImage::Format format;
+        std::optional<QColorSpace> profile;
+    } cases[] = {
+        {"deep.png", QImage::Format_RGBX64, std::nullopt},
+        {"deep-alpha.png", QImage::Format_RGBA64, std::nullopt},
+        {"plain.png", QImage::Format_RGB32, std::nullopt},
+        {"wide.png", QImage::Format_RGB32, QColorSpace(QColorSpace::DisplayP3)},
+        {"plain.jpg", QImage::Format_RGB32, std::nullopt},
+        {"wide.jpg", QImage::Format_RGB32, QColorSpace(QColorSpace::DisplayP3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage original(64, 48, c.format);
+        original.fill(QColor(40, 90, 160));
+        if (c.profile)
+            original.setColorSpace(*c.profile);
+        const QString file = path(QString::fromUtf8(c.name));
+        ASSERT_TRUE(original.save(file));
+        const QImage before(file);
+
+        const std::optional<QImage> loaded = EditorStore::load(file);
+        ASSERT_TRUE(loaded.has_value());
+        EditorDocument document(*loaded);
+        document.add(std::make_shared<ShapeMark>(ShapeMark::Shape::rectangle, QRectF(8, 8, 20, 20),
+                                                 test::solid(Qt::red, 4)));
+        const std::optional<QImage> flat = EditorRenderer::flatten(document);
+        ASSERT_TRUE(flat.has_value());
+        ASSERT_FALSE(EditorStore::write(*flat, file).has_value());
+
+        const QImage after(file);
+        EXPECT_EQ(after.depth(), before.depth()) << "format " << before.format() << " became " << after.format();
+        EXPECT_EQ(after.hasAlphaChannel(), before.hasAlphaChannel());
+        EXPECT_EQ(after.colorSpace().isValid(), before.colorSpace().isValid());
+        if (before.colorSpace().isValid())
+            EXPECT_EQ(after.colorSpace().primaries(), before.colorSpace().primaries());
+        EXPECT_NE(after.pixelColor(8, 48 - 1 - 8), before.pixelColor(8, 48 - 1 - 8)) << "the mark is not in it";
+    }
 }
 
 } // namespace

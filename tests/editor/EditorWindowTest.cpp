@@ -137,7 +137,7 @@ TEST_F(Window, discarding_leaves_the_file_as_it_was) {
     EXPECT_EQ(QImage(path).pixelColor(100, 600 - 1 - 175), QColor(Qt::red));
 }
 
-TEST_F(Window, opening_again_keeps_unwritten_marks_and_links_reach_the_same_window) {
+TEST_F(Window, opening_again_keeps_the_marks_and_their_undo_and_links_reach_the_same_window) {
     drawRectangle();
     const QString link = dir.filePath("link.png");
     ASSERT_TRUE(QFile::link(path, link));
@@ -146,9 +146,11 @@ TEST_F(Window, opening_again_keeps_unwritten_marks_and_links_reach_the_same_wind
     EXPECT_EQ(controller->document->marks().size(), 1u);  // not reloaded over the marks
     EXPECT_EQ(ImageEditor::shared().controllers().size(), 1);
 
-    controller->saved = true;  // nothing unwritten: opening reloads from the file
+    // Written back, the marks stay marks, and can still be taken back.
+    controller->saved = true;
     ImageEditor::shared().open(QUrl::fromLocalFile(dir.path() + "/../" + QDir(dir.path()).dirName() + "/picture.png"));
-    EXPECT_TRUE(controller->document->marks().empty());
+    EXPECT_EQ(controller->document->marks().size(), 1u);
+    EXPECT_TRUE(controller->document->canUndo());
 }
 
 TEST_F(Window, a_slider_drag_writes_the_stored_styles_once_on_release) {
