@@ -239,6 +239,13 @@ void NoteEditorView::togglePopover(const QString& name, const std::function<QWid
     popoverName_ = name;
     connect(popover, &NotePopover::escapePressed, this, &NoteEditorView::cancel);
     connect(popover, &NotePopover::savePressed, this, &NoteEditorView::save);
+    // While a take runs, the recording button stops it, popover open or not; the popover
+    // opens again as it always does during a take.
+    if (name == QLatin1String("recording"))
+        connect(popover, &NotePopover::anchorPressed, this, [this] {
+            if (NoteRecorder::shared().isRecording())
+                pressRecording();
+        });
     connect(popover, &NotePopover::closed, this, [this, name] {
         // The recording popover cannot close while a take runs: it opens again.
         if (name == QLatin1String("recording") && reopensRecording(NoteRecorder::shared().isRecording()))

@@ -49,8 +49,11 @@ void NotePopover::mousePressEvent(QMouseEvent* event) {
     // Found before closing: the popover holds the pointer until then.
     QWidget* under = QApplication::widgetAt(event->globalPosition().toPoint());
     close();
-    // The popover's own button only closes it, as a second press on it would.
-    if (under && anchor_ && under != anchor_ && under->window() == anchor_->window())
+    // The popover's own button closes it, as a second press on it would; whoever opened it
+    // hears of the press.
+    if (under && anchor_ && under == anchor_)
+        emit anchorPressed();
+    else if (under && anchor_ && under->window() == anchor_->window())
         passOn(under, *event);
 }
 

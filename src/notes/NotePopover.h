@@ -6,8 +6,9 @@
 namespace quillane {
 
 // A popover of the note editor: a popup window under its button, closed by a click outside
-// it; a click on another control of the panel closes it and reaches that control too. Esc in
-// it cancels the whole note and Ctrl+S saves it, as in the panel itself.
+// it; a click on another control of the panel closes it and reaches that control too, and one
+// on its own button closes it and says so (anchorPressed). Esc in it cancels the whole note
+// and Ctrl+S saves it, as in the panel itself.
 class NotePopover : public QFrame {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ signals:
     void escapePressed();
     void savePressed();
     void closed();
+    // A press on the popover's own button closed it.
+    void anchorPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

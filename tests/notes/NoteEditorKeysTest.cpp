@@ -1,11 +1,15 @@
 // The note panel on a real X desktop, with real key presses and clicks: Ctrl+S saves whatever
 // holds the keyboard, an open popover included, and a click on another toolbar button while a
-// popover is open closes the popover and does what that button does.
+// popover is open closes the popover and does what that button does; the recording button stops
+// a take with its popover open.
 #include "notes/EditorButton.h"
+#include "core/RecordingStore.h"
 #include "notes/NoteDraft.h"
 #include "notes/NoteEditorView.h"
 #include "notes/NotePopover.h"
+#include "notes/NoteRecorder.h"
 #include "notes/NoteWindow.h"
+#include "notes/RecordingPanel.h"
 #include "notes/ReminderPicker.h"
 #include "notes/TintSwatches.h"
 
@@ -131,6 +135,29 @@ TEST_F(NoteEditorKeysTest, a_click_on_another_toolbar_button_closes_the_popover_
         if (!c.textChanges)
             EXPECT_EQ(panel.draft->text(), QStringLiteral("milk"));
     }
+}
+
+// During a take the toolbar's recording button stops it and keeps it on the note, with its
+// popover open: the press that closes the popover is the button's too, and the popover opens
+// again on the kept take.
+TEST_F(NoteEditorKeysTest, the_recording_button_stops_a_take_with_its_popover_open) {
+    ASSERT_TRUE(RecordingStore::prepare());
+    Panel panel(QStringLiteral("milk"));
+    ASSERT_TRUE(waitUntil([&] { return panel.hasKeyboard(); }));
+    panel.open(QStringLiteral("recording"));
+    auto* recording = panel.popover()->findChild<RecordingPanel*>();
+    ASSERT_NE(recording, nullptr);
+    recording->pressRecord();
+    ASSERT_TRUE(waitUntil([] { return NoteRecorder::shared().isRecording() && NoteRecorder::shared().currentTime() >= 0.3; },
+                          20000))
+        << "no take started";
+
+    panel.click(QStringLiteral("recording"));
+    EXPECT_TRUE(waitUntil([&] { return !NoteRecorder::shared().isRecording() && panel.draft->recording(); }))
+        << "the take went on";
+    EXPECT_TRUE(waitUntil([&] { return panel.shownPopover() == QLatin1String("recording"); }))
+        << "the popover did not stay open";
+    NoteRecorder::shared().cancel();
 }
 
 } // namespace
