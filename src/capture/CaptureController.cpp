@@ -31,8 +31,10 @@ namespace {
 constexpr qint64 escapeKeysym = 0xff1b;
 constexpr quint32 escapeID = 90;
 
+// Titled, as every alert of ours, by the program's name alone (the toolkit's stand-in for an
+// empty title): the message itself would be cut in the title bar of a box this narrow.
 void showAlert(const QString& message, const QString& informative) {
-    QMessageBox box(QMessageBox::Warning, message, message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
     box.setInformativeText(informative);
     box.button(QMessageBox::Ok)->setText(Localization::localized("OK"));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -95,6 +95,35 @@ TEST_F(CaptureEndToEnd, escape_leaves_without_a_picture) {
     EXPECT_TRUE(QDir(app.dataFolder() + "/Pictures").entryList({"Screenshot *.png"}).isEmpty());
 }
 
+// A drag that makes a flat area, 50 × 0, gives no picture: Return brings the alert that says
+// the area could not be read back, titled by the program's name so that nothing of it is cut.
+TEST_F(CaptureEndToEnd, a_flat_area_cannot_be_read_back_and_says_so) {
+    RunningApp app("capture-e2e-flat");
+    app.start();
+    ASSERT_TRUE(app.waitForLog("Hotkey capture:"));
+    movePointer(500, 500);
+    xdotool({"key", "ctrl+alt+s"});
+    ASSERT_TRUE(app.waitForLog("Capture: entering on "));
+    QTest::qWait(400);
+    xdotool({"mousedown", "1"});
+    for (int x = 510; x <= 550; x += 10)
+        movePointer(x, 500);
+    xdotool({"mouseup", "1"});
+    QTest::qWait(200);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(app.waitForLog("Capture failed: That area could not be read back from the screen."));
+    QString alert;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        alert = runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(app.process().processId()),
+                                    "--name", ".+"})
+                    .section('\n', 0, 0);
+        return !alert.isEmpty();
+    }, 5000)) << "no alert showed";
+    EXPECT_EQ(runTool("xdotool", {"getwindowname", alert}).trimmed(), QStringLiteral("Quillane"));
+    EXPECT_TRUE(QDir(app.dataFolder() + "/Pictures").entryList({"Screenshot *.png"}).isEmpty());
+    xdotool({"key", "Return"});
+}
+
 namespace {
 
 bool twoMonitors() {
