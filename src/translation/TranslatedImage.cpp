@@ -31,7 +31,33 @@ QString traceLine(qsizetype index, const QRectF& rect, int lineCount, const Pixe
 struct Placed {
     qsizetype index;
     TextFit::Plan plan;
+    QRectF paper;
 };
+
+// A word's rectangle is drawn tight round its ink, but smoothing spills a pixel or two of it
+// past the edges: the paper reaches that far beyond the block, on each side where that covers
+// no other block and stays on the picture.
+QRectF paperFor(const QRectF& box, const QRectF& block, const QList<QRectF>& others, const QSize& size) {
+    constexpr double spill = 2;
+    QRectF paper = box.united(block);
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    const auto clear = [&](const QRectF& strip) {
+        for (const QRectF& other : others)
+            if (strip.intersects(other))
+                return false;
+        return true;
+    };
+    const double top = paper.top(), bottom = paper.bottom(), left = paper.left(), right = paper.right();
+    if (clear(QRectF(left, top - spill, right - left, spill)))
+        paper.setTop(top - spill);
+    if (clear(QRectF(left, bottom, right - left, spill)))
+        paper.setBottom(bottom + spill);
+    if (clear(QRectF(left - spill, paper.top(), spill, paper.height())))
+        paper.setLeft(left - spill);
+    if (clear(QRectF(right, paper.top(), spill, paper.height())))
+        paper.setRight(right + spill);
+    return paper.intersected(picture);
+}
 
 } // namespace
 
@@ -74,7 +100,7 @@ std::optional<QImage> TranslatedImage::render(const QImage& base, const QList<Te
             TextFit(&output, translations[i]).plan(rects[i], lineCount, room.up, room.down);
         if (trace)
             trace(traceLine(i, rects[i], lineCount, room, plan));
-        placed.append({i, plan});
+        placed.append({i, plan, paperFor(plan.box, rects[i], others, base.size())});
     }
 
     QPainter painter(&output);
@@ -84,7 +110,7 @@ std::optional<QImage> TranslatedImage::render(const QImage& base, const QList<Te
     painter.setPen(Qt::NoPen);
     for (const Placed& p : placed) {
         painter.setBrush(inks[p.index].background);
-        painter.drawRoundedRect(p.plan.box, 2, 2);
+        painter.drawRoundedRect(p.paper, 2, 2);
     }
     for (const Placed& p : placed)
         TextFit(&output, translations[p.index]).draw(painter, p.plan, inks[p.index].foreground);

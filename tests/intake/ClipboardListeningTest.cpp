@@ -7,6 +7,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <cstdlib>
@@ -111,7 +112,10 @@ TEST(ClipboardListening, TheClipboardThreadSleepsWhileNobodyCopies) {
     EXPECT_EQ(wakeUps(), before);
 }
 
-TEST(ClipboardListening, CopiesATenthOfASecondApartAreEachHungWithoutATimer) {
+// Each copy follows the last as soon as that one was hung, and never sooner than a tenth of a
+// second: a copy replaced before its owner could answer is rightly gone, and a loaded machine
+// may keep the reading thread waiting that long.
+TEST(ClipboardListening, QuickCopiesAreEachHungWithoutATimer) {
     ASSERT_NO_FATAL_FAILURE(test::requireDisplay());
     test::X11Lock lock;
     test::X11Peer peer;
@@ -129,9 +133,12 @@ TEST(ClipboardListening, CopiesATenthOfASecondApartAreEachHungWithoutATimer) {
     for (int i = 1; i <= 8; ++i) {
         copied.append(QStringLiteral("quick copy %1").arg(i));
         ASSERT_TRUE(peer.ownClipboard({{"UTF8_STRING", copied.last().toUtf8()}}));
-        test::waitUntil([] { return false; }, 100);
+        QElapsedTimer paced;
+        paced.start();
+        EXPECT_TRUE(test::waitUntil([&] { return hung.size() >= copied.size(); }, 3000));
+        test::waitUntil([] { return false; }, std::max(0, 100 - int(paced.elapsed())));
+        EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(&watcher).isEmpty());
     }
-    EXPECT_TRUE(test::waitUntil([&] { return hung.size() >= copied.size(); }, 3000));
     EXPECT_EQ(hung, copied);
 
     // Stopped, it hears nothing.

@@ -36,9 +36,10 @@ int roundsToRun() {
 }
 
 quint32 seedToUse() {
+    // Seeds are printed unsigned, and most lie above what an int holds.
     bool ok = false;
-    const int seed = qEnvironmentVariableIntValue("QUILLANE_CLIPBOARD_STRESS_SEED", &ok);
-    return ok ? quint32(seed) : quint32(QDateTime::currentMSecsSinceEpoch());
+    const quint32 seed = qEnvironmentVariable("QUILLANE_CLIPBOARD_STRESS_SEED").toUInt(&ok);
+    return ok ? seed : quint32(QDateTime::currentMSecsSinceEpoch());
 }
 
 using PeerProcess = test::ClipboardPeerProcess;
@@ -102,7 +103,9 @@ protected:
         ++tally.copies;
         // Until the copy is a card, or its program is gone, or a reader had ample time.
         waitUntil([&] { return hasCard(text) || program.isDone(); }, cardWithinMs);
-        const bool readable = program.servedText() ||
+        // A card proves the copy was served, though its program's word of it may still be
+        // on its way through the pipe.
+        const bool readable = hasCard(text) || program.servedText() ||
                               (!program.isDone() && held.elapsed() >= readableMs) ||
                               (program.isDone() && !atOnce && pauseMs >= readableMs);
         if (!readable)
@@ -192,8 +195,10 @@ protected:
         }
         QStringList keptInOrder;
         for (const QString& text : hung) {
-            if (!expected.contains(text))
+            if (!expected.contains(text)) {
                 ++tally.strangers;
+                std::printf("  stranger: \"%s\"\n", qUtf8Printable(text));
+            }
             else if (!keptInOrder.contains(text))
                 keptInOrder.append(text);
         }

@@ -200,5 +200,46 @@ TEST(PixelSamplerTest, middle_takes_the_upper_of_two_middles) {
     EXPECT_EQ(PixelSampler::middle({{1, 9, 5}, {3, 7, 5}, {2, 8, 6}, {4, 6, 6}}), (Rgb{3, 8, 6}));
 }
 
+// Smoothing leaves a pale pixel round a word's ink, just outside the rectangle read round it:
+// the paper takes it too, but never a neighbouring block.
+TEST(TranslatedImageTest, the_paper_takes_the_pale_fringe_round_the_word_but_no_neighbour) {
+    const QSize size(300, 100);
+    const QColor ground = QColor::fromRgbF(0.98f, 0.98f, 0.98f);
+    QImage base = page(size.width(), size.height(), ground);
+    const QRect word(40, 30, 100, 20);
+    const QRect neighbour(word.right() + 2, 30, 60, 20); // one pixel of ground between them
+    {
+        QPainter painter(&base);
+        // Strokes on the word's edges, each with its fringe outside.
+        for (const QRect& stroke : {QRect(word.left(), word.top(), 4, word.height()),
+                                    QRect(word.left(), word.top(), word.width(), 3),
+                                    QRect(word.left(), word.bottom() - 2, word.width(), 3)}) {
+            painter.fillRect(stroke.adjusted(-2, -2, 2, 2).intersected(word.adjusted(-2, -2, 2, 2)),
+                             QColor(200, 200, 200));
+            painter.fillRect(stroke.adjusted(-1, -1, 1, 1).intersected(word.adjusted(-1, -1, 1, 1)),
+                             QColor(120, 120, 120));
+        }
+        painter.fillRect(word.adjusted(4, 3, 0, -3), ground);
+        for (const QRect& stroke : {QRect(word.left(), word.top(), 4, word.height()),
+                                    QRect(word.left(), word.top(), word.width(), 3),
+                                    QRect(word.left(), word.bottom() - 2, word.width(), 3)})
+            painter.fillRect(stroke, QColor(20, 20, 20));
+        painter.fillRect(neighbour.adjusted(0, 0, -50, 0), QColor(30, 30, 30));
+    }
+    const std::optional<QImage> out = TranslatedImage::render(
+        base, {blockAt(word, size), blockAt(neighbour, size)}, {QStringLiteral("Wort"), QString()});
+    ASSERT_TRUE(out);
+    const QImage argb = out->convertToFormat(QImage::Format_ARGB32);
+    // Above, below and left of the word: two pixels of fringe, now the page's colour (the
+    // paper's rounded corners aside).
+    for (const QRect& strip : {QRect(word.left(), word.top() - 2, word.width() - 2, 2),
+                               QRect(word.left(), word.bottom() + 1, word.width() - 2, 2),
+                               QRect(word.left() - 2, word.top(), 2, word.height())})
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                EXPECT_GE(qRed(argb.pixel(x, y)), 245) << "fringe left at " << x << "," << y;
+    EXPECT_EQ(argb.copy(neighbour), base.convertToFormat(QImage::Format_ARGB32).copy(neighbour));
+}
+
 } // namespace
 } // namespace quillane
