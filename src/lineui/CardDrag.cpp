@@ -1,12 +1,13 @@
 #include "lineui/CardDrag.h"
 
 #include "core/QuillaneLog.h"
+#include "lineui/CardDragImage.h"
+#include "lineui/CardDragWatch.h"
 #include "lineui/CardMenu.h"
 
+#include <QCursor>
 #include <QDrag>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -17,26 +18,7 @@ namespace {
 
 bool dragging = false;
 
-QPixmap ghost(const Tolped& card) {
-    if (card.thumb && !card.thumb->isNull())
-        return QPixmap::fromImage(card.thumb->scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    QPixmap pixmap(120, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QColor(128, 128, 128);
-    fill.setAlphaF(0.12);
-    painter.setBrush(fill);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(0, 0, 120, 64), 8, 8);
-    const QString text = card.payload.pasteboardString().value_or(card.payload.fileHeadline()).left(64);
-    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    QFont font = painter.font();
-    font.setPointSizeF(11);
-    painter.setFont(font);
-    painter.drawText(QRectF(8, 8, 104, 48), Qt::TextWordWrap, text);
-    return pixmap;
-}
+QString whole(double value) { return QString::number(int(value)); }
 
 } // namespace
 
@@ -101,24 +83,48 @@ CardDrag::Outcome CardDrag::begin(QWidget* source, Line& line, const Tolped& car
                                .arg(CardMenu::urlList(card).size()));
         return Outcome::nothingToCarry;
     }
+    const QList<QUrl> files = CardMenu::urlList(card);
     QuillaneLog::write(QStringLiteral("Drag start: %1 item(s), types %2")
-                           .arg(data->hasUrls() ? data->urls().size() : 1)
-                           .arg(data->formats().join(QLatin1Char(','))));
+                           .arg(files.isEmpty() ? 1 : files.size())
+                           .arg(offeredTypes(*data)));
+    const double scale = source->devicePixelRatioF();
+    const QImage ghost = CardDragImage::ghost(card, scale);
+    const QSizeF ghostPoints = QSizeF(ghost.size()) / ghost.devicePixelRatio();
+    const QRectF frame = CardDragImage::frameFor(ghostPoints, QSizeF(source->size()));
+    QuillaneLog::write(QStringLiteral("Drag ghost: %1x%2 in %3x%4")
+                           .arg(whole(ghostPoints.width()), whole(ghostPoints.height()),
+                                whole(frame.width()), whole(frame.height())));
+    QPixmap shown = QPixmap::fromImage(ghost.scaled((frame.size() * scale).toSize(), Qt::IgnoreAspectRatio,
+                                                    Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(scale);
+    const QPoint began = QCursor::pos();
     auto* drag = new QDrag(source);
+    const QMimeData& offered = *data;
     drag->setMimeData(data.release());
-    const QPixmap picture = ghost(card);
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    drag->setPixmap(shown);
+    // The ghost stays where it lies on the card, under the pointer as it was pressed.
+    drag->setHotSpot(source->mapFromGlobal(began) - frame.topLeft().toPoint());
+    QuillaneLog::write(QStringLiteral("Drag formation: pile, began at %1,%2").arg(began.x()).arg(began.y()));
     dragging = true;
     line.setDraggingID(card.id);
+    CardDragWatch watch(offered, files, hooks.canOpen, began);
     const Qt::DropAction action = drag->exec(Qt::CopyAction, Qt::CopyAction);
     finish(line, action);
     return action == Qt::IgnoreAction ? Outcome::notAccepted : Outcome::dropped;
 }
 
+QString CardDrag::offeredTypes(const QMimeData& data) {
+    if (!data.hasUrls())
+        return QStringLiteral("text");
+    QMimeData first;
+    first.setUrls({data.urls().constFirst()});
+    return first.formats().join(QLatin1Char(','));
+}
+
 void CardDrag::finish(Line& line, Qt::DropAction action) {
     dragging = false;
-    QuillaneLog::write(QStringLiteral("Drag ended: operation %1").arg(int(action)));
+    const QPoint at = QCursor::pos();
+    QuillaneLog::write(QStringLiteral("Drag ended: operation %1 at %2,%3").arg(int(action)).arg(at.x()).arg(at.y()));
     line.setDraggingID(std::nullopt);
     line.prune();
     if (action == Qt::MoveAction) {

@@ -22,6 +22,8 @@ public:
     struct Hooks {
         // The first of the files the app may not open.
         std::function<std::optional<QUrl>(const QList<QUrl>&)> firstBlocked;
+        // Whether one file can be opened where it lies, for the drag's log.
+        std::function<bool(const QUrl&)> canOpen;
         // Tells the user why the card did not leave; called after the current event.
         std::function<void(const QUrl&, Outcome)> explain;
     };
@@ -41,6 +43,10 @@ public:
     // Runs the drag from `source` until it ends. A refused drag starts nothing; a card whose
     // file is gone comes down with the others that lost theirs.
     static Outcome begin(QWidget* source, Line& line, const Tolped& card, const Hooks& hooks);
+
+    // What the drag offers, as the log's "Drag start" line names it: "text" for a card's
+    // text, else the forms the first file is offered in.
+    static QString offeredTypes(const QMimeData& data);
 
 private:
     static Outcome refuse(Line& line, const QUrl& url, Outcome why, const Hooks& hooks);

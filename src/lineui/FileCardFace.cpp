@@ -30,20 +30,11 @@ QStringList headlineLines(const QString& text, const QFont& font, double width) 
     return ElidedLines(text, font, width, 2).lines();
 }
 
-// The theme's icon for the file; where the desktop has no icon theme, our own for its kind of
-// content: a folder, a picture, a sound, or a plain document.
-QIcon iconFor(const QUrl& url) {
-    const QIcon icon = PayloadCard::fileIcon(url);
-    if (!icon.isNull())
-        return icon;
-    return QIcon(PayloadCard::ownFileIconPath(url));
-}
-
 void paintFan(QPainter& painter, const QList<QUrl>& urls, QPointF fanOrigin) {
     const int n = int(std::min<qsizetype>(urls.size(), 4));
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (int i = 0; i < n; ++i) {
-        const QIcon icon = iconFor(urls[i]);
+        const QIcon icon = FileCardFace::iconFor(urls[i]);
         const QRectF place(fanOrigin + FileCardFace::iconOffset(i, n), iconSize);
         const double side = std::min(place.width(), place.height());
         const QRectF square(place.center().x() - side / 2, place.center().y() - side / 2, side, side);
@@ -75,6 +66,13 @@ QString FileCardFace::noteLine(const Payload& payload, bool fileMissing) {
     if (TolpedView::urls(payload).size() >= 2)
         return TolpedView::countLabel(payload);
     return {};
+}
+
+QIcon FileCardFace::iconFor(const QUrl& url) {
+    const QIcon icon = PayloadCard::fileIcon(url);
+    if (!icon.isNull())
+        return icon;
+    return QIcon(PayloadCard::ownFileIconPath(url));
 }
 
 void FileCardFace::paint(QPainter& painter, const Tolped& card, const QRectF& outer, bool dark, bool fileMissing) {

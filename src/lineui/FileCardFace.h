@@ -2,6 +2,7 @@
 
 #include "core/Tolped.h"
 
+#include <QIcon>
 #include <QPointF>
 #include <QRectF>
 
@@ -18,6 +19,8 @@ public:
 
     // Where icon i of n sits in the fan, relative to the fan's first place.
     static QPointF iconOffset(int i, int n);
+    // The file's icon from the desktop's theme, or our own for its kind when the theme has none.
+    static QIcon iconFor(const QUrl& url);
     // The text under the headline, or an empty string for none.
     static QString noteLine(const Payload& payload, bool fileMissing);
 };

@@ -69,6 +69,9 @@ void GrabArea::configure(GrabView& view, const Tolped& item, double noteScroll,
             return;
         CardDrag::Hooks hooks;
         hooks.firstBlocked = services->firstBlocked;
+        hooks.canOpen = [blocked = services->firstBlocked](const QUrl& url) {
+            return !blocked || !blocked({url});
+        };
         hooks.explain = [](const QUrl& url, CardDrag::Outcome why) { DragRefusal::show(url, why, {}); };
         CardDrag::begin(source, *line, item, hooks);
     };

@@ -1,5 +1,8 @@
 #include "core/Line.h"
+#include "core/QuillaneLog.h"
 #include "lineui/CardDrag.h"
+#include "lineui/CardDragImage.h"
+#include "lineui/CardDragWatch.h"
 #include "lineui/DragRefusal.h"
 #include "platform/AppPaths.h"
 
@@ -7,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
@@ -131,6 +135,45 @@ TEST_F(CardDragTest, WhatTheDragCarries) {
     EXPECT_FALSE(CardDrag::mimeData(card(hangFiles({}))));
 }
 
+TEST(CardDragImage, TheFilePileFansOutFromTheMiddleAndAnImageIsFittedToTheCard) {
+    // From the top left of the 104 × 88 image: 88 − 41 − the height above its foot.
+    const std::vector<std::pair<int, QList<QPointF>>> piles{
+        {1, {{35, 10}}},
+        {2, {{31, 10}, {39, 11.5}}},
+        {3, {{27, 10}, {35, 11.5}, {43, 11.5}}},
+    };
+    for (const auto& [n, origins] : piles)
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(CardDragImage::fileIconOrigin(i, n), origins[i]) << "icon " << i << " of " << n;
+
+    const QSizeF card(158, 112);
+    EXPECT_EQ(CardDragImage::frameFor(QSizeF(100, 50), card), QRectF(0, 16.5, 158, 79));
+    EXPECT_EQ(CardDragImage::frameFor(QSizeF(20, 40), card), QRectF(51, 0, 56, 112));
+    EXPECT_EQ(CardDragImage::frameFor(QSizeF(0, 40), card), QRectF(0, 0, 158, 112));
+}
+
+TEST_F(CardDragTest, TheLogNamesWhatTheDragOffersAndTheFilesItCarries) {
+    const QString file = touch("carried.txt");
+    QMimeData offered;
+    offered.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder.path())});
+    EXPECT_EQ(CardDrag::offeredTypes(offered), "text/uri-list");
+    EXPECT_EQ(CardDragWatch::pasteboardLine(offered), "Drag pasteboard: 1 item(s), 2 url(s), types [text/uri-list]");
+    QMimeData words;
+    words.setText("hello");
+    EXPECT_EQ(CardDrag::offeredTypes(words), "text");
+    EXPECT_EQ(CardDragWatch::pasteboardLine(words), "Drag pasteboard: 1 item(s), 0 url(s), types [text/plain]");
+
+    const QString at = QFileInfo(file).absolutePath();
+    EXPECT_EQ(CardDragWatch::fileLine(QUrl::fromLocalFile(file), true),
+              "Drag file: carried.txt at " + at + ", exists true, readable true, openable true, folder false");
+    EXPECT_EQ(CardDragWatch::fileLine(QUrl::fromLocalFile(folder.filePath("gone.txt")), false),
+              "Drag file: gone.txt at " + at + ", exists false, readable false, openable false, folder false");
+    const QFileInfo dir(folder.path());
+    EXPECT_EQ(CardDragWatch::fileLine(QUrl::fromLocalFile(folder.path()), true),
+              "Drag file: " + dir.fileName() + " at " + dir.absolutePath() +
+                  ", exists true, readable true, openable true, folder true");
+}
+
 // A window of the test's own that takes the drop over XDND.
 class DropTarget : public QWidget {
 public:
@@ -180,6 +223,30 @@ TEST_F(CardDragTest, AFileCardDroppedIntoAnotherWindowCarriesItsFileURL) {
     pointer.waitForFinished(5000);
     EXPECT_EQ(outcome, CardDrag::Outcome::dropped);
     EXPECT_EQ(target.received, QList<QUrl>{QUrl::fromLocalFile(path)});
+    // The drag's story in the log, in order: the pointer went from our window over the
+    // desktop into another window of ours, and the ghost is the file pile fitted to the source.
+    QuillaneLog::flush();
+    const QString log = QuillaneLog::allText();
+    const QString inside = "Drag context: inside this app — nothing accepts it";
+    const QStringList story{
+        "Drag start: 1 item(s), types text/uri-list",
+        "Drag ghost: 104x88 in 177x150",
+        QStringLiteral("Drag formation: pile, began at %1,%2").arg(from.x()).arg(from.y()),
+        inside,
+        "Drag pasteboard: 1 item(s), 1 url(s), types [text/uri-list]",
+        "Drag file: carried.txt at " + QFileInfo(path).absolutePath() +
+            ", exists true, readable true, openable true, folder false",
+        "Drag context: outside this app, offering copy",
+        inside,
+        QStringLiteral("Drag ended: operation 1 at %1,%2").arg(to.x()).arg(to.y()),
+    };
+    qsizetype after = 0;
+    for (const QString& line : story) {
+        const qsizetype found = log.indexOf(line, after);
+        EXPECT_GE(found, 0) << "missing or out of order: " << line.toStdString() << "\n" << log.toStdString();
+        EXPECT_EQ(log.count(line), story.count(line)) << line.toStdString();
+        after = std::max(after, found + 1);
+    }
     EXPECT_FALSE(CardDrag::isDragging());
     EXPECT_FALSE(line.draggingID().has_value());
 }
