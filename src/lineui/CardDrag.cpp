@@ -74,7 +74,8 @@ CardDrag::Outcome CardDrag::refuse(Line& line, const QUrl& url, Outcome why, con
     return why;
 }
 
-CardDrag::Outcome CardDrag::begin(QWidget* source, Line& line, const Tolped& card, const Hooks& hooks) {
+CardDrag::Outcome CardDrag::begin(QWidget* source, Line& line, const Tolped& card, const Hooks& hooks,
+                                  std::optional<Place> place) {
     if (const auto refused = refusal(card, hooks))
         return refuse(line, refused->first, refused->second, hooks);
     std::unique_ptr<QMimeData> data = mimeData(card);
@@ -90,20 +91,22 @@ CardDrag::Outcome CardDrag::begin(QWidget* source, Line& line, const Tolped& car
     const double scale = source->devicePixelRatioF();
     const QImage ghost = CardDragImage::ghost(card, scale);
     const QSizeF ghostPoints = QSizeF(ghost.size()) / ghost.devicePixelRatio();
-    const QRectF frame = CardDragImage::frameFor(ghostPoints, QSizeF(source->size()));
+    const QPoint began = QCursor::pos();
+    if (!place)
+        place = Place{QSizeF(source->size()), QPointF(source->mapFromGlobal(began))};
+    const QRectF frame = CardDragImage::frameFor(ghostPoints, place->area);
     QuillaneLog::write(QStringLiteral("Drag ghost: %1x%2 in %3x%4")
                            .arg(whole(ghostPoints.width()), whole(ghostPoints.height()),
                                 whole(frame.width()), whole(frame.height())));
     QPixmap shown = QPixmap::fromImage(ghost.scaled((frame.size() * scale).toSize(), Qt::IgnoreAspectRatio,
                                                     Qt::SmoothTransformation));
     shown.setDevicePixelRatio(scale);
-    const QPoint began = QCursor::pos();
     auto* drag = new QDrag(source);
     const QMimeData& offered = *data;
     drag->setMimeData(data.release());
     drag->setPixmap(shown);
     // The ghost stays where it lies on the card, under the pointer as it was pressed.
-    drag->setHotSpot(source->mapFromGlobal(began) - frame.topLeft().toPoint());
+    drag->setHotSpot((place->pointer - frame.topLeft()).toPoint());
     QuillaneLog::write(QStringLiteral("Drag formation: pile, began at %1,%2").arg(began.x()).arg(began.y()));
     dragging = true;
     line.setDraggingID(card.id);

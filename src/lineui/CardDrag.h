@@ -3,6 +3,8 @@
 #include "core/Line.h"
 
 #include <QMimeData>
+#include <QPointF>
+#include <QSizeF>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -28,6 +30,12 @@ public:
         std::function<void(const QUrl&, Outcome)> explain;
     };
 
+    // The card's area the drag leaves from, and the pointer in it.
+    struct Place {
+        QSizeF area;
+        QPointF pointer;
+    };
+
     static constexpr int secondEndDelayMs = 600;
 
     // True from the start of a card's drag until it ends; one flag for all cards.
@@ -42,7 +50,9 @@ public:
 
     // Runs the drag from `source` until it ends. A refused drag starts nothing; a card whose
     // file is gone comes down with the others that lost theirs.
-    static Outcome begin(QWidget* source, Line& line, const Tolped& card, const Hooks& hooks);
+    // Without a place, the source's whole area under the pointer.
+    static Outcome begin(QWidget* source, Line& line, const Tolped& card, const Hooks& hooks,
+                         std::optional<Place> place = std::nullopt);
 
     // What the drag offers, as the log's "Drag start" line names it: "text" for a card's
     // text, else the forms the first file is offered in.

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTextOption>
 #include <cmath>
 
 namespace quillane {
@@ -67,7 +68,9 @@ QImage CardDragImage::textImage(const Payload& payload, double scale) {
     if (const std::optional<QString> text = payload.pasteboardString()) {
         painter.setPen(palette.color(QPalette::WindowText));
         painter.setFont(Vux::systemFont(11));
-        painter.drawText(QRectF(8, 8, 104, 48), Qt::TextWordWrap | Qt::TextWrapAnywhere, text->left(64));
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(8, 8, 104, 48), text->left(64), wrapping);
     }
     return image;
 }

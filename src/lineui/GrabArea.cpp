@@ -64,7 +64,7 @@ void GrabArea::configure(GrabView& view, const Tolped& item, double noteScroll,
         }
     };
     view.onDiscard = [line, id] { line->discard(id, false); };
-    view.onDragBegin = [line, services, item, source = dragSource_] {
+    view.onDragBegin = [line, services, item, source = dragSource_, grab = &view](QPointF at) {
         if (!source)
             return;
         CardDrag::Hooks hooks;
@@ -73,7 +73,10 @@ void GrabArea::configure(GrabView& view, const Tolped& item, double noteScroll,
             return !blocked || !blocked({url});
         };
         hooks.explain = [](const QUrl& url, CardDrag::Outcome why) { DragRefusal::show(url, why, {}); };
-        CardDrag::begin(source, *line, item, hooks);
+        // The card's area, as the pointer layer reaches beyond the card.
+        const QPointF reach(GrabView::reach, GrabView::reach);
+        const CardDrag::Place place{grab->cardSize + QSizeF(2 * reach.x(), 2 * reach.y()), at + reach};
+        CardDrag::begin(source, *line, item, hooks, place);
     };
     view.onPressChange = [line, id](bool pressed) {
         line->setPressedID(pressed ? std::optional(id) : std::nullopt);

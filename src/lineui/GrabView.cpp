@@ -147,7 +147,7 @@ void GrabView::mouseDragged(QPointF card, QPointF window) {
         return;
     startedDrag_ = true;
     endPress();
-    onDragBegin();
+    onDragBegin(card);
 }
 
 bool GrabView::scrollWheel(double deltaY) {

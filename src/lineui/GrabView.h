@@ -50,8 +50,9 @@ public:
     std::function<void()> onPlayRecording = [] {};
     std::function<void(double)> onSeekRecording = [](double) {};
     std::function<void(double)> onNoteScroll = [](double) {};
-    // The press has moved far enough to become a drag of the card.
-    std::function<void()> onDragBegin = [] {};
+    // The press has moved far enough to become a drag of the card; the pointer is now at
+    // `card`.
+    std::function<void(QPointF card)> onDragBegin = [](QPointF) {};
 
     // Whether the point lies on the layer.
     bool covers(QPointF card) const;

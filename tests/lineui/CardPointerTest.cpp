@@ -188,7 +188,7 @@ TEST_F(CardPointerTest, ThePressedCardIsPublishedUntilTheLongPressFires) {
     EXPECT_FALSE(line->pressedID());
     // Moving after the long press starts no drag, and the release copies nothing more.
     int drags = 0;
-    view.onDragBegin = [&] { ++drags; };
+    view.onDragBegin = [&](QPointF) { ++drags; };
     view.mouseDragged(body + QPointF(30, 0), body + QPointF(30, 0));
     view.mouseUp(1);
     EXPECT_EQ(drags, 0);
@@ -199,7 +199,7 @@ TEST_F(CardPointerTest, MovingMoreThanFourPointsTurnsThePressIntoADragThatCopies
     const QUuid id = hang(Kind::text);
     wire(id);
     int drags = 0;
-    view.onDragBegin = [&] { ++drags; };
+    view.onDragBegin = [&](QPointF) { ++drags; };
     const QPointF body = spot(Spot::body);
     view.mouseDown(body, body, 1);
     view.mouseDragged(body + QPointF(3, 2), body + QPointF(3, 2));
