@@ -147,6 +147,32 @@ TEST_F(Canvas, typed_text_is_trimmed_kept_and_undone_in_one_step) {
     EXPECT_EQ(std::dynamic_pointer_cast<TextMark>(controller->document->marks()[0])->text, "Hello there");
 }
 
+TEST_F(Canvas, a_text_emptied_and_left_with_escape_goes_and_leaves_no_outline) {
+    // What the X server shows of the canvas: a part left undrawn keeps its old pixels there.
+    const auto onScreen = [&] {
+        QTest::qWait(100);
+        const QPoint origin = canvas->mapToGlobal(QPoint(0, 0));
+        return canvas->screen()->grabWindow(0, origin.x(), origin.y(), canvas->width(), canvas->height()).toImage();
+    };
+    const QImage bare = onScreen();
+    controller->select(EditorTool::text);
+    click(at(100, 500));
+    QTest::keyClicks(canvas->text().view(), "Gone soon");
+    click(at(600, 100));
+    ASSERT_EQ(controller->document->marks().size(), 1u);
+    auto text = std::dynamic_pointer_cast<TextMark>(controller->document->marks()[0]);
+    controller->select(EditorTool::select);
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at(text->topLeft.x() + 5, text->topLeft.y() - 5));
+    ASSERT_EQ(canvas->editingMark(), text);
+    QTest::keyClick(canvas->text().view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(canvas->text().view(), Qt::Key_Delete);
+    QTest::keyClick(canvas->text().view(), Qt::Key_Escape);
+    EXPECT_TRUE(controller->document->marks().empty());
+    EXPECT_EQ(canvas->selected, nullptr);
+    const QRect picture = canvas->imageRect().toAlignedRect();
+    EXPECT_EQ(onScreen().copy(picture), bare.copy(picture)) << "something of the gone mark is still on screen";
+}
+
 TEST_F(Canvas, an_input_method_commit_lands_in_the_mark) {
     controller->select(EditorTool::text);
     click(at(100, 500));
