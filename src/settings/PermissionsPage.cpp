@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -230,6 +231,7 @@ void PermissionsPage::askWhereToExport() {
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setNameFilter(QStringLiteral("Text (*.txt)"));
+    panel->setDirectory(QDir::homePath());
     panel->selectFile(proposedName());
     QPointer<PermissionsPage> self(this);
     connect(panel, &QFileDialog::fileSelected, panel, [self](const QString& path) {

@@ -1,6 +1,9 @@
 #include "settings/TransferPrompts.h"
 
 #include "core/Localization.h"
+#include "uikit/WholeLines.h"
+
+#include <QDir>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -21,6 +24,8 @@ std::optional<QString> TransferPrompts::chooseFolder(QWidget* parent) {
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own panel: the same on every desktop, and one that a test can drive.
     panel.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // Wherever the program was started from, the user's own folders are where to look.
+    panel.setDirectory(QDir::homePath());
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return std::nullopt;
     return panel.selectedFiles().constFirst();
@@ -31,6 +36,7 @@ void TransferPrompts::announce(QWidget* parent, const QString& title, const QStr
     alert.setIcon(QMessageBox::Information);
     alert.setText(title);
     alert.setInformativeText(text);
+    WholeLines::keep(alert);
     QPushButton* ok = alert.addButton(Localization::string(QStringLiteral("OK")),
                                       QMessageBox::AcceptRole);
     alert.setDefaultButton(ok);

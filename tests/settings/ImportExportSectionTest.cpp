@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +35,7 @@ struct Alert {
     QString text;
     QString informative;
     QStringList buttons;
+    bool wrapped = true;
 };
 
 class ImportExportSectionTest : public ::testing::Test {
@@ -68,6 +70,8 @@ protected:
         QObject::connect(&driver, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+                if (!panelSeen)
+                    panelStartedIn = panel->directory().absolutePath();
                 panelSeen = true;
                 if (!folder) {
                     panel->reject();
@@ -78,6 +82,9 @@ protected:
                 QTest::keyClick(panel->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 Alert seen{box->text(), box->informativeText(), {}};
+                // Whether the informative text is broken over more lines than it has.
+                const auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+                seen.wrapped = !label || label->height() > label->heightForWidth(100000);
                 for (QAbstractButton* b : box->buttons())
                     seen.buttons.append(b->text());
                 alert = seen;
@@ -92,6 +99,7 @@ protected:
     }
 
     std::unique_ptr<ImportExportSection> section;
+    QString panelStartedIn;
 };
 
 TEST_F(ImportExportSectionTest, NotesOffTakesRecordingsAlongAndEveryOptionOffDisablesBothButtons) {
@@ -133,7 +141,9 @@ TEST_F(ImportExportSectionTest, ExportThenImportThroughThePanelShowTheirCountsIn
     ASSERT_TRUE(exported);
     EXPECT_EQ(exported->text, "Export complete");
     EXPECT_EQ(exported->informative, "Notes 0 · Cards 1 · Pictures 0 · Recordings 0");
+    EXPECT_FALSE(exported->wrapped) << "the figures stay on one line";
     EXPECT_EQ(exported->buttons, QStringList{"OK"});
+    EXPECT_EQ(panelStartedIn, QDir::homePath()) << "wherever the program was started from";
     ASSERT_TRUE(Transfer::resolve(target));
 
     QFile::remove(AppPaths::dataPath("History.json"));
@@ -142,6 +152,7 @@ TEST_F(ImportExportSectionTest, ExportThenImportThroughThePanelShowTheirCountsIn
     EXPECT_EQ(imported->text, "Import complete");
     EXPECT_EQ(imported->informative, "Notes 0 · Cards 1 · Pictures 0 · Recordings 0\n"
                                      "Restart Quillane to see the imported cards.");
+    EXPECT_FALSE(imported->wrapped);
 }
 
 TEST_F(ImportExportSectionTest, AFolderWithoutABundleFailsAndACancelledPanelShowsNothing) {
