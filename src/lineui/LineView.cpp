@@ -193,6 +193,8 @@ void LineView::relayout(bool animated) {
         hint_.easeTo(empty ? 1 : 0, QEasingCurve::InOutQuad, hintFadeDuration, t);
     }
     reportRects();
+    if (pointer_)
+        hover(*pointer_);
     animate();
     update();
 }
@@ -320,6 +322,8 @@ void LineView::finishMotion() {
         slideReported_ = true;
         reportRects();
     }
+    if (pointer_)
+        hover(*pointer_);
 }
 
 void LineView::tick() {
@@ -498,7 +502,8 @@ void LineView::hover(std::optional<QPointF> point) {
 void LineView::mouseMoveEvent(QMouseEvent* event) {
     if (presses_.drag(event))
         return;
-    hover(event->position());
+    pointer_ = event->position();
+    hover(*pointer_);
     QWidget::mouseMoveEvent(event);
 }
 
@@ -522,6 +527,7 @@ void LineView::wheelEvent(QWheelEvent* event) {
 }
 
 void LineView::leaveEvent(QEvent* event) {
+    pointer_.reset();
     hover(std::nullopt);
     QWidget::leaveEvent(event);
 }

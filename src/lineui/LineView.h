@@ -122,6 +122,9 @@ private:
     Motion slide_{0, Motion::pixelTolerance};
     Motion hint_;
     std::optional<int> hoveredMark_;
+    // Where the pointer last moved over the view, while it is over it: cards that move under
+    // a still pointer take the hover from there.
+    std::optional<QPointF> pointer_;
     CachedLayer marksLayer_;
     bool slideReported_ = true;
     double lastTick_ = 0;

@@ -501,3 +501,38 @@ TEST_F(LineViewTest, ASwingIsDrawnWhereItShowsAndLastAtRest) {
     EXPECT_LT(turns.size(), stepsMoving) << "every frame of the swing was drawn";
     EXPECT_EQ(card.drawnSwing(), 0.0) << "the last frame drawn is not the card at rest";
 }
+
+TEST_F(LineViewTest, AfterPagingTheCardNowUnderAStillPointerIsTheHoveredOne) {
+    hangTexts(20);
+    makeView(1512);
+    settle();
+    const QPointF pointer = view->cardViews().at(1)->cardRect().center();
+    QMouseEvent move(QEvent::MouseMove, pointer, view->mapToGlobal(pointer), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &move);
+    const QString before = view->cardViews().at(1)->item().payload.asText()->text;
+    ASSERT_TRUE(view->cardViews().at(1)->hovering());
+
+    line().pan(1, view->pageSize());
+    settle();
+    // Whatever card lies under the pointer now shows its badges, and only that one.
+    QStringList hovered;
+    for (const TolpedView* card : view->cardViews())
+        if (card->hovering())
+            hovered.append(card->item().payload.asText()->text);
+    ASSERT_EQ(hovered.size(), 1);
+    EXPECT_NE(hovered.first(), before);
+    const TolpedView* under = nullptr;
+    for (const TolpedView* card : view->cardViews())
+        if (card->cardRect().contains(pointer))
+            under = card;
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->hovering());
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view.get(), &leave);
+    line().pan(-1, view->pageSize());
+    settle();
+    for (const TolpedView* card : view->cardViews())
+        EXPECT_FALSE(card->hovering()) << "a pointer that left hovers nothing";
+}
