@@ -239,7 +239,7 @@ void InPlaceTranslation::fail(const Reading& reading, const QString& description
     QuillaneLog::write(QStringLiteral("Capture text: in-place translation failed — ") + description);
     if (isLatest(reading))
         reading.surface->showInPlaceTranslation(std::nullopt, reading.readText,
-                                                int(reading.pending.size()), reading.cut,
+                                                int(reading.blocks.size()), reading.cut,
                                                 boxesOf(reading.blocks));
 }
 

@@ -311,6 +311,17 @@ TEST_F(InPlace, blocks_already_in_the_target_are_set_aside) {
     EXPECT_EQ(state().inPlaceBoxes.size(), 3);
 }
 
+// A failed call leaves every block behind, those already in the target among them.
+TEST_F(InPlace, a_failed_call_leaves_every_block_behind) {
+    ASSERT_TRUE(KeyVault::write(QStringLiteral("sk-test")));
+    TranslationTargets::setCurrent(QStringLiteral("zh-Hans"));
+    server.enqueue({500, {}});
+    read(page({"The house is big.", "这是中文的段落。", "Good morning."}));
+    ASSERT_TRUE(state().translateNote.has_value());
+    EXPECT_TRUE(state().translateNote->contains(QStringLiteral("3"))) << state().translateNote->toStdString();
+    EXPECT_FALSE(state().inPlaceImage.has_value());
+}
+
 TEST_F(InPlace, every_block_in_the_target_is_nothing_to_do) {
     TranslationTargets::setCurrent(QStringLiteral("en"));
     test::LogSince log;
