@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace quillane {
 
@@ -362,6 +363,39 @@ void CaptureController::showDoneBar() {
                            .arg(capsule.height())
                            .arg(panel->isVisible() ? "true" : "false")
                            .arg(panel->winId()));
+    QTimer::singleShot(doneBarSettleMs, this, [self, bar = QPointer<LongBarPanel>(panel)] {
+        if (self && bar && self->doneBar_ == bar)
+            logSettledDoneBar(*bar);
+    });
+}
+
+// How the Done bar stands once the window manager has had its say: for the log only.
+void CaptureController::logSettledDoneBar(const LongBarPanel& panel) {
+    const auto yes = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    const QRect frame = panel.frameGeometry();
+    const bool exposed = panel.windowHandle() && panel.windowHandle()->isExposed();
+    QString alpha = QString::number(panel.windowOpacity());
+    if (!alpha.contains(QLatin1Char('.')))
+        alpha += QStringLiteral(".0");
+    QuillaneLog::write(QStringLiteral("Capture long: Done window settled — visible %1, %2, frame %3,%4 %5×%6, "
+                                      "app active %7, key-can true, ignoresMouse %8, alpha %9")
+                           .arg(yes(panel.isVisible()), exposed ? QStringLiteral("uncovered") : QStringLiteral("COVERED"))
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(yes(QApplication::activeWindow() != nullptr),
+                                yes(panel.testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                                    panel.windowFlags().testFlag(Qt::WindowTransparentForInput)),
+                                alpha));
+    const QPoint middle = panel.rect().center();
+    const QPointF globalMiddle = QRectF(frame).center();
+    QuillaneLog::write(QStringLiteral("Capture long: at the pill — %1, our panel is %2, content %3×%4, hit %5")
+                           .arg(topmost(ScreenSpace::fromQt(globalMiddle)))
+                           .arg(panel.winId())
+                           .arg(panel.width())
+                           .arg(panel.height())
+                           .arg(panel.rect().contains(middle) ? QStringLiteral("a view") : QStringLiteral("nothing")));
 }
 
 void CaptureController::hideDoneBar() {

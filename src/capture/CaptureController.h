@@ -67,6 +67,8 @@ private:
     void holdLongKeys();
     void openAreaOntoTheScreen();
     void showDoneBar();
+    static void logSettledDoneBar(const LongBarPanel& panel);
+    static constexpr int doneBarSettleMs = 500;
     void hideDoneBar();
     void hideKeptOut();
     void showKeptOut();

@@ -150,6 +150,15 @@ TEST_F(LongCaptureTest, scrolling_under_the_overlay_grows_a_taller_picture_and_r
     enterLongOverThePage();
     EXPECT_TRUE(controller().doneBar());
     EXPECT_TRUE(log.lines().contains("Capture long: growing 400×400 pt"));
+    // Half a second on, how the bar settled: on top, where it was placed.
+    ASSERT_TRUE(test::waitUntil([&] { return !log.lines().filter("Capture long: at the pill").isEmpty(); }, 2000));
+    const QRect bar = controller().doneBar()->frameGeometry();
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Capture long: Done window settled — visible true, uncovered, frame %1,%2 %3×%4, ")
+                                     .arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height())).size(), 1)
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(log.lines().filter(QStringLiteral("our panel is %1, content ").arg(controller().doneBar()->winId())).size(), 1);
+    EXPECT_EQ(log.lines().filter(QRegularExpression(" at layer 103, our panel is \\d+, content \\d+×\\d+, hit a view$")).size(), 1)
+        << log.lines().filter("at the pill").join(u'\n').toStdString();
     QTest::qWait(400);
     wheelDown(4);
     QTest::qWait(400);
