@@ -97,6 +97,10 @@ void MicrophoneProbe::ask(const QString& reportPath) {
     clock.start();
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     auto answer = std::make_shared<Answer>();
+    // The probe watches the program's own record of having asked; its own ask leaves it be.
+    const QString asked = MicrophonePermission::askedKey;
+    const std::optional<QVariant> askedBefore =
+        Defaults::shared().contains(asked) ? std::optional(Defaults::shared().value(asked)) : std::nullopt;
     MicrophonePermission::request([answer, clock, active](bool granted) {
         answer->text = QStringLiteral("granted=") + K::boolText(granted) + QStringLiteral(" after ") +
                        K::fixed(double(clock.nsecsElapsed()) / 1e9, 2) + QStringLiteral("s, state=") +
@@ -104,6 +108,10 @@ void MicrophoneProbe::ask(const QString& reportPath) {
                        K::boolText(active);
     });
     K::waitUntil([answer] { return answer->text.has_value(); }, 150);
+    if (askedBefore)
+        Defaults::shared().set(asked, *askedBefore);
+    else
+        Defaults::shared().remove(asked);
     appendLines({QStringLiteral("mic probe: request ") +
                      answer->text.value_or(QStringLiteral("no answer within 150s (dialog left unanswered)")),
                  QStringLiteral("mic probe: recorder ") + recordCheck()},

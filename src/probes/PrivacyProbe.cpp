@@ -187,7 +187,7 @@ std::optional<QString> PrivacyProbe::run() {
     const bool pass = !window[1].isEmpty() && std::all_of(std::begin(verdicts), std::end(verdicts),
                                                           [](const QString& v) { return v == u"hidden"; });
     lines << (pass ? QStringLiteral("privacy probe: PASS") : QStringLiteral("privacy probe: FAIL")) +
-                 QStringLiteral(" — a real screen recording (Cmd-Shift-5) still wants a look on this machine");
+                 QStringLiteral(" — a real screen recording (with the desktop's own screen recorder) still wants a look on this machine");
     return lines.join(QLatin1Char('\n'));
 }
 

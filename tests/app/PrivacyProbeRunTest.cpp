@@ -43,7 +43,7 @@ TEST(PrivacyProbeRun, only_this_programs_own_grab_leaves_the_window_out) {
         "privacy cgwindow: VISIBLE (magenta 22500 px), green 22500 px, magenta 22500 px",
         "privacy screencapture: VISIBLE (magenta 22500 px), green 22500 px, magenta 22500 px",
         "privacy window: hidden at birth, restored",
-        "privacy probe: FAIL — a real screen recording (Cmd-Shift-5) still wants a look on this machine",
+        "privacy probe: FAIL — a real screen recording (with the desktop's own screen recorder) still wants a look on this machine",
     };
     EXPECT_EQ(lines, expected);
     QFile settings(app.configHome() + "/Quillane/Quillane.conf");
