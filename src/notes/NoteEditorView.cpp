@@ -159,9 +159,11 @@ QWidget* NoteEditorView::makeToolbar() {
         QStringLiteral("recording"), QStringLiteral("Record"),
         [draft] { return draft->recording() ? QStringLiteral("waveform") : QStringLiteral("mic"); },
         [draft] { return draft->recording() ? Vux::clay() : primary(0.70); }, [this] { pressRecording(); });
-    connect(draft, &NoteDraft::recordingChanged, recording, [recording, draft] {
+    const auto nameRecording = [recording, draft] {
         recording->setToolTip(Localization::string(draft->recording() ? QStringLiteral("Recording") : QStringLiteral("Record")));
-    });
+    };
+    nameRecording();
+    connect(draft, &NoteDraft::recordingChanged, recording, nameRecording);
     symbolButton(QStringLiteral("reminder"), QStringLiteral("Reminder"),
                  [draft] { return draft->remindAt() ? QStringLiteral("bell.fill") : QStringLiteral("bell"); },
                  [draft] { return draft->remindAt() ? Vux::clay() : primary(0.70); },

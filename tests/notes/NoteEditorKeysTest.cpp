@@ -162,3 +162,25 @@ TEST_F(NoteEditorKeysTest, the_recording_button_stops_a_take_with_its_popover_op
 
 } // namespace
 } // namespace quillane
+
+namespace quillane {
+namespace {
+
+// The recording button's help says what the note holds from the moment the editor opens.
+TEST(NoteEditorRecordingButton, its_help_names_the_recording_a_note_opens_with) {
+    for (const bool withTake : {true, false}) {
+        auto* draft = new NoteDraft;
+        if (withTake)
+            draft->setRecording(Note::Recording{QStringLiteral("take.m4a"), 3, {}});
+        NoteEditorView editor(draft, [](std::optional<Note>) {});
+        draft->setParent(&editor);
+        const EditorButton* button = editor.button(QStringLiteral("recording"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), withTake ? QStringLiteral("Recording") : QStringLiteral("Record"));
+        draft->setRecording(withTake ? std::nullopt : std::optional(Note::Recording{QStringLiteral("t.m4a"), 1, {}}));
+        EXPECT_EQ(button->toolTip(), withTake ? QStringLiteral("Record") : QStringLiteral("Recording"));
+    }
+}
+
+} // namespace
+} // namespace quillane
