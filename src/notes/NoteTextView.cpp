@@ -138,15 +138,31 @@ void NoteTextView::paintBox(QPainter& painter, const QRectF& box, bool done) con
 
 void NoteTextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QTextBlock block = cursorForPosition(event->position().toPoint()).block();
-        if (const std::optional<QRectF> box = boxOf(block);
-            box && box->adjusted(-clickReach, -clickReach, clickReach, clickReach).contains(event->position())) {
-            flip(block);
+        if (const std::optional<QTextBlock> block = boxUnder(event->position())) {
+            flip(*block);
             event->accept();
             return;
         }
     }
     QPlainTextEdit::mousePressEvent(event);
+}
+
+// A double click's second press has turned the box back already; the double click that
+// follows it must not select the word beside it.
+void NoteTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && boxUnder(event->position())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+std::optional<QTextBlock> NoteTextView::boxUnder(QPointF point) const {
+    const QTextBlock block = cursorForPosition(point.toPoint()).block();
+    const std::optional<QRectF> box = boxOf(block);
+    if (!box || !box->adjusted(-clickReach, -clickReach, clickReach, clickReach).contains(point))
+        return std::nullopt;
+    return block;
 }
 
 bool NoteTextView::flip(const QTextBlock& block) {

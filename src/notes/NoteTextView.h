@@ -38,6 +38,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -45,6 +46,8 @@ private:
     void takeDraftText();
     void takeDraftTint();
     void paintBox(QPainter& painter, const QRectF& box, bool done) const;
+    // The line whose tick box lies under the point, with a little reach around it.
+    std::optional<QTextBlock> boxUnder(QPointF point) const;
 
     QPointer<NoteDraft> draft_;
     NoteHighlighter* highlighter_;

@@ -224,6 +224,19 @@ TEST(NoteTextView, a_click_on_a_box_ticks_it_and_leaves_the_caret) {
     EXPECT_EQ(e.draft.text(), QStringLiteral("- [x] milk\n[] tea"));
 }
 
+// Each press of a double click turns the box over: it ends as it was, nothing selected.
+TEST(NoteTextView, a_double_click_on_a_box_leaves_it_as_it_was) {
+    Edited e(QStringLiteral("- [ ] milk"), 8);
+    e.view.resize(300, 200);
+    e.view.show();
+    const std::optional<QRectF> box = e.view.boxOf(e.view.document()->firstBlock());
+    ASSERT_TRUE(box);
+    QTest::mouseDClick(e.view.viewport(), Qt::LeftButton, {}, box->center().toPoint());
+    EXPECT_EQ(e.draft.text(), QStringLiteral("- [ ] milk"));
+    EXPECT_FALSE(e.view.textCursor().hasSelection());
+    EXPECT_EQ(e.view.textCursor().position(), 8);
+}
+
 TEST(NoteTextView, a_ticked_box_shows_a_tick_in_the_paper_colour) {
     // Read back at 4 pixels a point: the tick's foot is low in the box and its long arm ends
     // high on the right; the mirrored places (where an upside-down tick would run) show the
