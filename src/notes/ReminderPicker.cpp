@@ -301,6 +301,9 @@ void ReminderPicker::openCalendar() {
         const QTimeZone zone = QTimeZone::systemTimeZone();
         draft_->setReminder(Note::wallClockMoment(day, current.toTimeZone(zone).time(), zone), draft_->remindRule());
     });
+    // Esc in the calendar is Esc in the note editor: it cancels the editing.
+    if (auto* picker = qobject_cast<NotePopover*>(window()))
+        connect(popover, &NotePopover::escapePressed, picker, &NotePopover::escapePressed);
     popover->showUnder(date_);
 }
 

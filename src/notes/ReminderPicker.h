@@ -25,6 +25,7 @@ public:
     QString statusText() const;
     QString previewText() const;
     QLineEdit* timeField() const { return time_; }
+    QPushButton* dateButton() const { return date_; }
 
     void typeTime(const QString& text);
     void commitTime();

@@ -16,7 +16,11 @@
 #include "support/PointerMotion.h"
 #include "support/X11Peer.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -180,6 +184,33 @@ TEST(NoteEditorRecordingButton, its_help_names_the_recording_a_note_opens_with) 
         draft->setRecording(withTake ? std::nullopt : std::optional(Note::Recording{QStringLiteral("t.m4a"), 1, {}}));
         EXPECT_EQ(button->toolTip(), withTake ? QStringLiteral("Record") : QStringLiteral("Recording"));
     }
+}
+
+} // namespace
+} // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST(NoteEditorCalendar, esc_in_the_reminder_calendar_cancels_the_note_as_anywhere_else) {
+    test::requireDisplay();
+    test::X11Lock lock;
+    Panel panel(QStringLiteral("a note with a day to keep"));
+    panel.open(QStringLiteral("reminder"));
+    auto* picker = panel.popover()->findChild<ReminderPicker*>();
+    ASSERT_NE(picker, nullptr);
+    picker->dateButton()->click();
+    NotePopover* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* popover = qobject_cast<NotePopover*>(window);
+                popover && popover->isVisible() && popover->findChild<QCalendarWidget*>())
+                calendar = popover;
+        return calendar != nullptr;
+    }));
+    QTest::keyClick(calendar->findChild<QCalendarWidget*>(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return panel.ending.has_value(); })) << "Esc in the calendar did nothing";
+    EXPECT_EQ(panel.ending.value_or(std::optional<Note>(Note{})), std::nullopt) << "cancelled, not saved";
 }
 
 } // namespace
