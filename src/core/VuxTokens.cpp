@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QPointF>
 #include <cmath>
 #include <numbers>
@@ -23,6 +24,12 @@ QFont Vux::systemFont(int pixels, QFont::Weight weight) {
     font.setPixelSize(pixels);
     font.setWeight(weight);
     return font;
+}
+
+void Vux::setPoints(QFont& font, double points) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 72.0;
+    font.setPointSizeF(points * 72.0 / dpi);
 }
 
 namespace {

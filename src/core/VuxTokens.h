@@ -34,6 +34,9 @@ public:
     static QColor black(double alpha);
     // The application's typeface at a pixel size and weight, nothing else carried over.
     static QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal);
+    // Sizes `font` at `points`, a point being a pixel as everywhere in the program (Qt's own
+    // points follow the screen's logical density).
+    static void setPoints(QFont& font, double points);
 
     // The clay accent.
     static const QColor& clayInk();

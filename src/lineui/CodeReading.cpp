@@ -1,5 +1,7 @@
 #include "lineui/CodeReading.h"
 
+#include "core/VuxTokens.h"
+
 #include "core/Localization.h"
 #include "uikit/LinePalette.h"
 #include "uikit/Symbol.h"
@@ -49,13 +51,13 @@ QString CodeReading::hint() const {
 
 QFont CodeReading::contentsFont() const {
     QFont face = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    face.setPointSizeF(12.5);
+    Vux::setPoints(face, 12.5);
     return face;
 }
 
 QFont CodeReading::hintFont() const {
     QFont face = font();
-    face.setPointSizeF(10.5);
+    Vux::setPoints(face, 10.5);
     return face;
 }
 

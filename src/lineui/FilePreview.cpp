@@ -1,5 +1,7 @@
 #include "lineui/FilePreview.h"
 
+#include "core/VuxTokens.h"
+
 #include "uikit/LinePalette.h"
 #include "lineui/PdfPages.h"
 #include "lineui/ReadingText.h"
@@ -139,10 +141,10 @@ void FilePreview::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Appearance::isDark();
     QFont nameFont = font();
-    nameFont.setPointSizeF(13);
+    Vux::setPoints(nameFont, 13);
     nameFont.setWeight(QFont::Medium);
     QFont detailFont = font();
-    detailFont.setPointSizeF(11);
+    Vux::setPoints(detailFont, 11);
     const QFontMetricsF names(nameFont);
     const QFontMetricsF details(detailFont);
     const qreal block = summaryIcon + 10 + names.height() + (detail_.isEmpty() ? 0 : 2 + details.height());

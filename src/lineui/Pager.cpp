@@ -1,5 +1,7 @@
 #include "lineui/Pager.h"
 
+#include "core/VuxTokens.h"
+
 #include "core/LinePaging.h"
 #include "core/Localization.h"
 #include "lineui/DateButton.h"
@@ -52,7 +54,7 @@ Pager::Pager(Line& line, QWidget* parent) : QWidget(parent), line_(line) {
     forward_ = new PagerStep(PagerStep::Direction::forward, [this] { line_.pan(1, fits_); });
     count_ = new QLabel;
     QFont font = count_->font();
-    font.setPointSizeF(10);
+    Vux::setPoints(font, 10);
     font.setWeight(QFont::Medium);
     font.setStyleHint(QFont::Monospace);
     count_->setFont(font);

@@ -51,7 +51,7 @@ void PagerButton::setFrame(QSize size) {
 
 QFont PagerButton::titleFont() const {
     QFont font = this->font();
-    font.setPointSizeF(10);
+    Vux::setPoints(font, 10);
     font.setWeight(QFont::Medium);
     return font;
 }

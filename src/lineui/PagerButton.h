@@ -23,13 +23,13 @@ public:
     void setFrame(QSize size);
 
     QSize sizeHint() const override;
+    // A title's face: 10 pt, medium.
+    QFont titleFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont titleFont() const;
-
     Look look_;
     QString content_;
     bool lit_ = false;

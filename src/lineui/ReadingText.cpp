@@ -1,5 +1,7 @@
 #include "lineui/ReadingText.h"
 
+#include "core/VuxTokens.h"
+
 #include "uikit/LinePalette.h"
 #include "lineui/ZoomWindow.h"
 #include "platform/Appearance.h"
@@ -32,7 +34,7 @@ ReadingText::ReadingText() {
 void ReadingText::show(const QString& text, bool isCode) {
     isCode_ = isCode;
     QFont face = isCode ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : font();
-    face.setPointSizeF(isCode ? 13 : 14);
+    Vux::setPoints(face, isCode ? 13 : 14);
     face.setWeight(QFont::Normal);
     setFont(face);
     QPalette palette = this->palette();

@@ -1,5 +1,7 @@
 #include "lineui/SeveralFiles.h"
 
+#include "core/VuxTokens.h"
+
 #include "uikit/LinePalette.h"
 #include "lineui/ZoomFiles.h"
 #include "platform/Appearance.h"
@@ -51,14 +53,14 @@ void SeveralFiles::show(const QList<QUrl>& files) {
 
 QFont SeveralFiles::nameFont() const {
     QFont face = font();
-    face.setPointSizeF(12);
+    Vux::setPoints(face, 12);
     face.setWeight(QFont::Medium);
     return face;
 }
 
 QFont SeveralFiles::folderFont() const {
     QFont face = font();
-    face.setPointSizeF(10);
+    Vux::setPoints(face, 10);
     return face;
 }
 

@@ -94,10 +94,7 @@ protected:
             const QRect rect(button->mapTo(pager, QPoint(0, 0)), button->size());
             pieces.append({button->objectName().isEmpty() ? button->text() : button->objectName(), rect});
             if (auto* pill = qobject_cast<PagerButton*>(button); pill && pill->look() == PagerButton::Look::title) {
-                QFont font = pill->font();
-                font.setPointSizeF(10);
-                font.setWeight(QFont::Medium);
-                EXPECT_GE(rect.width(), QFontMetrics(font).horizontalAdvance(pill->content()))
+                EXPECT_GE(rect.width(), QFontMetrics(pill->titleFont()).horizontalAdvance(pill->content()))
                     << state.toStdString() << ": " << pill->content().toStdString() << " is clipped";
             }
         }

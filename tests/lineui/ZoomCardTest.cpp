@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -163,10 +164,11 @@ TEST(ZoomCard, outside_text_is_shown_as_the_characters_it_holds) {
     EXPECT_FALSE(card.readingText()->isCode());
     card.show(previewOf(Payload::text(markup, true)));
     EXPECT_TRUE(card.readingText()->isCode());
-    EXPECT_EQ(card.readingText()->font().pointSizeF(), 13);
+    // Sizes in points are pixels on screen, whatever density the screen reports.
+    EXPECT_EQ(QFontInfo(card.readingText()->font()).pixelSize(), 13);
     card.show(previewOf(Payload::note(Note{.text = QStringLiteral("Shop\n- [x] **milk**")})));
     EXPECT_EQ(card.readingText()->toPlainText(), QStringLiteral("Shop\n- [x] **milk**"));
-    EXPECT_EQ(card.readingText()->font().pointSizeF(), 14);
+    EXPECT_EQ(QFontInfo(card.readingText()->font()).pixelSize(), 14);
 }
 
 TEST(ZoomCard, a_file_list_names_folders_only_when_parents_differ) {
