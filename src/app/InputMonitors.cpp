@@ -132,7 +132,7 @@ bool InputMonitors::eventFilter(QObject* watched, QEvent* event) {
                 menuBarClick(pointer);
         } else if (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton) {
             if (sideButtons_)
-                sideButton(mouse->button() == Qt::BackButton ? 8 : 9, pointer);
+                sideButton(mouse->button() == Qt::BackButton ? backButton : forwardButton, pointer);
         }
         return false;
     }
@@ -342,7 +342,7 @@ void InputMonitors::sideButton(int button, const QPoint& pointer) {
     if (!inBand || !pagerHasRoomToMove(room))
         return;
     line_.collapseFilter();
-    line_.pan(button == 8 ? -1 : 1, room);
+    line_.pan(button == backButton ? -1 : 1, room);
 }
 
 void InputMonitors::escape() {

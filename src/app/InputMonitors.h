@@ -115,6 +115,9 @@ private:
     bool isOutsideClickCandidate(const QPoint& pointer) const;
     void scroll(double dx, double dy, bool precise, bool local, const QPoint& pointer);
     void logWheel(double dx, double dy, bool local);
+    // Side buttons by their number counted from 0: the mouse's back and forward buttons.
+    static constexpr int backButton = 3;
+    static constexpr int forwardButton = 4;
     void sideButton(int button, const QPoint& pointer);
     void escape();
 

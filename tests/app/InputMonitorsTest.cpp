@@ -256,8 +256,9 @@ TEST_F(InputMonitorsOnX11, SideButtonsPageOneCardOnlyWhenSwitchedOn) {
     ASSERT_TRUE(waitUntil([&] { return m->rig.line->panOffset() == 4; }));
     ASSERT_TRUE(xdotool({"click", "8", "click", "8"}));
     ASSERT_TRUE(waitUntil([&] { return m->rig.line->panOffset() == 2; }));
-    EXPECT_TRUE(m->rig.logLines().contains("Side button 9 heard; band=true"));
-    EXPECT_TRUE(m->rig.logLines().contains("Side button 8 heard; band=true"));
+    // The log counts the buttons from 0, as the third and fourth beyond the left one.
+    EXPECT_TRUE(m->rig.logLines().contains("Side button 4 heard; band=true"));
+    EXPECT_TRUE(m->rig.logLines().contains("Side button 3 heard; band=true"));
 }
 
 TEST_F(InputMonitorsOnX11, ElsewhereOnlySidewaysScrollingPages) {
