@@ -57,9 +57,9 @@ void ColourDot::paintEvent(QPaintEvent*) {
     const QRectF disc = QRectF(rect()).adjusted(3, 3, -3, -3);
     if (isCustom && !borrowed) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(EditorInk::label(dark, 0.1 / 0.85));
+        painter.setBrush(EditorInk::label(dark, 0.1));
     } else {
-        painter.setPen(QPen(EditorInk::label(dark, 0.18 / 0.85), 1));
+        painter.setPen(QPen(EditorInk::label(dark, 0.18), 1));
         painter.setBrush(borrowed.value_or(colour));
     }
     painter.drawEllipse(disc);
@@ -77,7 +77,7 @@ void ColourDot::paintEvent(QPaintEvent*) {
         painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
     } else if (isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(EditorInk::label(dark, 0.1 / 0.85));
+        painter.setBrush(EditorInk::label(dark, 0.1));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }

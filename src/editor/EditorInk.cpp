@@ -21,9 +21,10 @@ QColor EditorInk::secondaryLabel(bool dark) {
     return dark ? QColor::fromRgbF(1, 1, 1, 0.55f) : QColor::fromRgbF(0, 0, 0, 0.5f);
 }
 
+// "The label colour at 0.14 alpha": the label's ink with that alpha, in place of its own.
 QColor EditorInk::label(bool dark, double alpha) {
     QColor colour = label(dark);
-    colour.setAlphaF(float(colour.alphaF() * alpha));
+    colour.setAlphaF(float(alpha));
     return colour;
 }
 

@@ -14,7 +14,7 @@ public:
     // The desktop's text colour, and its quieter form.
     static QColor label(bool dark);
     static QColor secondaryLabel(bool dark);
-    // The label colour at `alpha` times its own.
+    // The label colour with `alpha` for its own.
     static QColor label(bool dark, double alpha);
     // The border of a floating island.
     static QColor ring(bool dark);

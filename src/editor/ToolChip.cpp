@@ -37,7 +37,7 @@ void ToolChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (picked_ || isDown()) {
-        QColor fill = picked_ ? EditorInk::clay() : EditorInk::label(dark, 0.08 / 0.85);
+        QColor fill = picked_ ? EditorInk::clay() : EditorInk::label(dark, 0.08);
         if (picked_)
             fill.setAlphaF(0.15f);
         painter.setPen(Qt::NoPen);

@@ -99,3 +99,19 @@ TEST(EditorSymbols, an_unknown_name_draws_nothing) {
 
 } // namespace
 } // namespace quillane::test
+
+namespace quillane {
+namespace {
+
+// "The label colour at 0.14 alpha" is the label's ink at that alpha, not its 0.85 times that.
+TEST(EditorInkAlpha, faint_inks_carry_the_alpha_they_are_given) {
+    for (const bool dark : {false, true}) {
+        EXPECT_NEAR(EditorInk::ring(dark).alphaF(), 0.14, 0.002);
+        EXPECT_NEAR(EditorInk::tray(dark).alphaF(), dark ? 0.07 : 0.045, 0.002);
+        EXPECT_NEAR(EditorInk::label(dark, 0.32).alphaF(), 0.32, 0.002);
+        EXPECT_EQ(EditorInk::label(dark, 0.32).rgb(), EditorInk::label(dark).rgb());
+    }
+}
+
+} // namespace
+} // namespace quillane
