@@ -72,9 +72,10 @@ ImportExportSection::ImportExportSection(QWidget* parent)
     buttons->setSpacing(8);
     exportButton_ = new QPushButton(Localization::localized("Export…"), this);
     importButton_ = new QPushButton(Localization::localized("Import…"), this);
+    // At the row's trailing end.
+    buttons->addStretch();
     buttons->addWidget(exportButton_);
     buttons->addWidget(importButton_);
-    buttons->addStretch();
     column->addLayout(buttons);
     column->addWidget(caption(this));
 

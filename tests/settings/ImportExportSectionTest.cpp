@@ -116,6 +116,13 @@ TEST_F(ImportExportSectionTest, NotesOffTakesRecordingsAlongAndEveryOptionOffDis
     EXPECT_EQ(switches(), "off off off off(disabled)");
     EXPECT_FALSE(section->exportButton()->isEnabled());
     EXPECT_FALSE(section->importButton()->isEnabled());
+    // The two buttons stand at the row's trailing end, 8 apart.
+    section->resize(600, section->sizeHint().height());
+    section->show();
+    QCoreApplication::processEvents();
+    const QRect exportAt = section->exportButton()->geometry(), importAt = section->importButton()->geometry();
+    EXPECT_EQ(importAt.left() - exportAt.right() - 1, 8);
+    EXPECT_GE(importAt.right(), section->width() - 40) << "at the trailing end";
     EXPECT_EQ(section->exportButton()->text(), "Export…");
     EXPECT_EQ(section->importButton()->text(), "Import…");
 }
