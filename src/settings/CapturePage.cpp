@@ -206,6 +206,9 @@ void CapturePage::addTranslationAPI(QVBoxLayout* section) {
     test_ = new PillButton(F::localized("Test"));
     testResult_ = F::note(QString());
     testResult_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // At most three lines: a long answer or error does not grow the section.
+    testResult_->setWordWrap(true);
+    testResult_->setMaximumHeight(3 * testResult_->fontMetrics().lineSpacing() + 2);
     testResult_->hide();
     auto* testRow = new QHBoxLayout;
     testRow->setSpacing(10);

@@ -119,12 +119,18 @@ TEST_F(CapturePageTranslation, AnEndpointThatAnswersBadlyGivesDidNotWorkWithItsR
     awaitStoredKey(page);
     page.endpointField()->setText(server.url());
     page.keyField()->setText("sk-other");
-    server.enqueue({500, "<b>overloaded</b>"});
+    server.enqueue({500, "<b>overloaded</b> " + QByteArray("and a long tale of why ").repeated(40)});
     QSignalSpy answered(&page, &CapturePage::testAnswered);
     page.runTest();
     ASSERT_TRUE(answered.wait(10000));
     EXPECT_TRUE(page.testResult()->text().startsWith("Did not work · ")) << page.testResult()->text().toStdString();
     EXPECT_EQ(page.testResult()->textFormat(), Qt::PlainText);
+    // However long the reason, the result takes at most three lines.
+    page.resize(640, page.sizeHint().height());
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(page.testResult()->height(), 3 * page.testResult()->fontMetrics().lineSpacing() + 2);
+    EXPECT_GT(page.testResult()->height(), page.testResult()->fontMetrics().lineSpacing());
 }
 
 } // namespace
