@@ -24,7 +24,7 @@ DragRefusal::Text DragRefusal::text(const QUrl& url, CardDrag::Outcome why) {
 
 void DragRefusal::show(const QUrl& url, CardDrag::Outcome why, const std::function<void()>& grantAccess) {
     const Text words = text(url, why);
-    QMessageBox box(QMessageBox::Information, QString(), words.message);
+    QMessageBox box(QMessageBox::Warning, QString(), words.message);
     box.setInformativeText(words.informative);
     if (why != CardDrag::Outcome::blockedFile) {
         box.addButton(QMessageBox::Ok);

@@ -6,6 +6,10 @@
 #include "lineui/DragRefusal.h"
 #include "platform/AppPaths.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -86,6 +90,30 @@ TEST_F(CardDragTest, ACardWhoseFileWasDeletedIsToldGoneAndComesDown) {
               "“\u2068invoice\uFFFDfdp.exe\u2069” is gone");
     EXPECT_FALSE(words.informative.contains("permission"));
     EXPECT_FALSE(words.informative.contains("Privacy"));
+}
+
+// The refusal is a warning: the card stays, and the user has something to do about it.
+TEST_F(CardDragTest, TheRefusalIsAWarningWithItsButtons) {
+    const QUrl locked = QUrl::fromLocalFile(touch("locked.txt"));
+    for (const auto& [why, buttons] : {std::pair{CardDrag::Outcome::blockedFile, QStringList{"Grant Access", "Not Now"}},
+                                       std::pair{CardDrag::Outcome::missingFile, QStringList{"OK"}}}) {
+        std::optional<QMessageBox::Icon> icon;
+        QStringList seen;
+        QTimer::singleShot(100, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                icon = box->icon();
+                for (QAbstractButton* button : box->buttons())
+                    seen.append(button->text().remove(u'&'));
+                box->reject();
+            }
+        });
+        DragRefusal::show(locked, why, {});
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        seen.sort();
+        QStringList expected = buttons;
+        expected.sort();
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(CardDragTest, RefusalsByCase) {
