@@ -90,12 +90,13 @@ QRect boxOf(const QList<TextEngine::Word>& words, const PrintedLine& line) {
     return QRect(left, line.top, right - left, line.bottom - line.top);
 }
 
-// The lines Tesseract found, each cut at its gutters.
+// The lines Tesseract found, each cut at its gutters but a grid's, which are read across.
 QList<TextEngine::Line> linesOf(const QList<PrintedLine>& printed, const QSize& picture) {
     QList<TextEngine::Line> lines;
     for (const PrintedLine& line : printed)
         for (const QList<TextEngine::Word>& run :
-             TextEngine::splitAtGutters(line.words, line.bottom - line.top))
+             line.whole ? QList<QList<TextEngine::Word>>{line.words}
+                        : TextEngine::splitAtGutters(line.words, line.bottom - line.top))
             lines.append({TextEngine::joinedWords(run),
                           TextEngine::normalisedBox(boxOf(run, line), picture)});
     return lines;

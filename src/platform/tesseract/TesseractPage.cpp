@@ -1,4 +1,5 @@
 #include "platform/tesseract/GlyphRepair.h"
+#include "platform/tesseract/ReadingRegions.h"
 #include "platform/tesseract/SmallText.h"
 #include "platform/tesseract/TesseractReading.h"
 
@@ -27,13 +28,14 @@ struct Band {
 struct ReadPage {
     QList<ReadLine> lines;
     QList<Band> bands;
+    QList<bool> whole; // the line's region is a grid
 };
 
 std::unique_ptr<tesseract::TessBaseAPI> loadedEngine(const QByteArray& models) {
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     if (engine->Init(nullptr, models.constData(), tesseract::OEM_LSTM_ONLY) != 0)
         return nullptr;
-    // The whole page's layout is found, so columns come out as blocks of their own.
+    // The page's layout gives the heights of its lines; the reading itself goes by regions.
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     engine->SetVariable("debug_file", "/dev/null");
     return engine;
@@ -112,7 +114,7 @@ ReadPage pageOf(tesseract::ResultIterator& at, int pictureHeight) {
 QList<PrintedLine> printedLines(const ReadPage& page) {
     QList<PrintedLine> lines;
     for (qsizetype index = 0; index < page.lines.size(); ++index) {
-        PrintedLine line{page.bands[index].top, page.bands[index].bottom, {}};
+        PrintedLine line{page.bands[index].top, page.bands[index].bottom, {}, page.whole.value(index)};
         for (const ReadWord& word : page.lines[index].words)
             if (!word.text.isEmpty())
                 line.words.append({word.text, word.box});
@@ -187,12 +189,35 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &stopRequested;
     monitor.cancel_this = const_cast<std::atomic_bool*>(&stop);
-    const int status = engine->Recognize(&monitor);
+    // A screen with a grid of aligned columns (a terminal, a table) is read region by region
+    // in reading order, a grid as one block of lines: the engine's own layout takes aligned
+    // columns for separate ones. Anything else is read as the engine lays it out.
+    QList<ReadingRegions::Region> regions = ReadingRegions::of(grey);
+    const bool anyGrid = std::any_of(regions.begin(), regions.end(), [](const auto& region) { return region.grid; });
+    if (!anyGrid)
+        regions = {{grey.rect(), false}};
     Outcome outcome = Outcome::read;
-    if (status != 0 && !stop)
-        outcome = Outcome::failed;
-    else if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
-        ReadPage page = pageOf(*at, read.height());
+    ReadPage page;
+    for (const ReadingRegions::Region& region : regions) {
+        engine->SetPageSegMode(region.grid ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
+        if (anyGrid) {
+            const QRect scaled(region.area.topLeft() * factor, region.area.size() * factor);
+            engine->SetRectangle(scaled.x(), scaled.y(), scaled.width(), scaled.height());
+        }
+        if (engine->Recognize(&monitor) != 0) {
+            if (!stop)
+                outcome = Outcome::failed;
+            break;
+        }
+        if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
+            const ReadPage part = pageOf(*at, read.height());
+            page.lines.append(part.lines);
+            page.bands.append(part.bands);
+            page.whole.append(QList<bool>(part.lines.size(), region.grid));
+        }
+    }
+    engine->SetPageSegMode(tesseract::PSM_AUTO);
+    if (outcome == Outcome::read) {
         shrink(page, factor, grey.height());
         // A bitmap font's look-alikes blur together as the engine reads them; its own sharp
         // pixels tell them apart.

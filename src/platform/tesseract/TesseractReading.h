@@ -35,6 +35,8 @@ struct PrintedLine {
     int top = 0;
     int bottom = 0;
     QList<TextEngine::Word> words;
+    // A line of a grid of aligned columns: one line across them all, never cut at their gaps.
+    bool whole = false;
 };
 
 enum class Outcome : qint32 { read, modelsMissing, failed };
@@ -45,11 +47,11 @@ enum class Request : quint8 { models = 'M', read = 'R' };
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 
 inline QDataStream& operator<<(QDataStream& out, const PrintedLine& line) {
-    return out << qint32(line.top) << qint32(line.bottom) << line.words;
+    return out << qint32(line.top) << qint32(line.bottom) << line.words << line.whole;
 }
 inline QDataStream& operator>>(QDataStream& in, PrintedLine& line) {
     qint32 top = 0, bottom = 0;
-    in >> top >> bottom >> line.words;
+    in >> top >> bottom >> line.words >> line.whole;
     line.top = top;
     line.bottom = bottom;
     return in;

@@ -1,0 +1,189 @@
+#include "platform/tesseract/ReadingRegions.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quillane::tesseract_module {
+
+namespace {
+
+constexpr int deepest = 24;
+
+// Runs of true in a profile, as [start, end) offsets from `origin`.
+template <typename Test>
+QList<ReadingRegions::Run> runsOf(int origin, int length, Test test) {
+    QList<ReadingRegions::Run> runs;
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool on = i < length && test(origin + i);
+        if (on && start < 0)
+            start = origin + i;
+        else if (!on && start >= 0) {
+            runs.append({start, origin + i});
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+int span(const ReadingRegions::Run& run) { return run.end - run.start; }
+
+} // namespace
+
+ReadingRegions::ReadingRegions(const QImage& grey) : width_(grey.width()), height_(grey.height()) {
+    ink_.fill(0, qsizetype(width_) * height_);
+    for (int y = 0; y < height_; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const uchar* below = y + 1 < height_ ? grey.constScanLine(y + 1) : nullptr;
+        for (int x = 0; x < width_; ++x) {
+            const int here = row[x];
+            const bool across = x + 1 < width_ && std::abs(here - row[x + 1]) >= inkStep;
+            const bool down = below && std::abs(here - below[x]) >= inkStep;
+            if (across || down)
+                ink_[qsizetype(y) * width_ + x] = 1;
+        }
+    }
+}
+
+QList<ReadingRegions::Region> ReadingRegions::of(const QImage& grey) {
+    QList<Region> regions;
+    if (grey.isNull() || grey.format() != QImage::Format_Grayscale8)
+        return regions;
+    ReadingRegions(grey).cut(grey.rect(), 0, regions);
+    return regions;
+}
+
+void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
+    area = inked(area);
+    if (area.isEmpty())
+        return;
+    const int line = medianHeight(rows(area));
+    bool grid = false;
+    if (depth < deepest && line > 0) {
+        // The widest gutter, then the widest gap between lines.
+        QList<Run> gutters = emptyColumns(area);
+        std::stable_sort(gutters.begin(), gutters.end(), [](const Run& a, const Run& b) { return span(a) > span(b); });
+        for (const Run& gutter : gutters) {
+            if (span(gutter) < line)
+                break;
+            const QRect left(QPoint(area.left(), area.top()), QPoint(gutter.start - 1, area.bottom()));
+            const QRect right(QPoint(gutter.end, area.top()), QPoint(area.right(), area.bottom()));
+            // Lines that stand line for line across the band are one line each, unless
+            // both sides are running text: two columns of a page set on one grid.
+            const QRect leftInk = inked(left), rightInk = inked(right);
+            if (lineForLine(leftInk, rightInk, line) && !(isRunningText(leftInk, line) && isRunningText(rightInk, line))) {
+                grid = true;
+                continue;
+            }
+            cut(left, depth + 1, regions);
+            cut(right, depth + 1, regions);
+            return;
+        }
+        QList<Run> gaps = emptyRows(area);
+        const auto widest = std::max_element(gaps.begin(), gaps.end(), [](const Run& a, const Run& b) { return span(a) < span(b); });
+        if (widest != gaps.end() && span(*widest) >= line) {
+            cut(QRect(QPoint(area.left(), area.top()), QPoint(area.right(), widest->start - 1)), depth + 1, regions);
+            cut(QRect(QPoint(area.left(), widest->end), QPoint(area.right(), area.bottom())), depth + 1, regions);
+            return;
+        }
+    }
+    // The engine reads a line best with a margin of paper round it: half a line, which no
+    // cut made here is narrower than, so no other region's ink comes in.
+    const int margin = std::max(2, line / 2);
+    regions.append({area.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, width_, height_)), grid});
+}
+
+// The smallest rectangle of `area` that holds all of its ink.
+QRect ReadingRegions::inked(const QRect& area) const {
+    int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1, bottom = area.top() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (at(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QList<ReadingRegions::Run> ReadingRegions::rows(const QRect& area) const {
+    return runsOf(area.top(), area.height(), [&](int y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (at(x, y))
+                return true;
+        return false;
+    });
+}
+
+// Columns with no ink from the area's top to its bottom, inside the area.
+QList<ReadingRegions::Run> ReadingRegions::emptyColumns(const QRect& area) const {
+    return runsOf(area.left(), area.width(), [&](int x) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (at(x, y))
+                return false;
+        return true;
+    });
+}
+
+QList<ReadingRegions::Run> ReadingRegions::emptyRows(const QRect& area) const {
+    return runsOf(area.top(), area.height(), [&](int y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (at(x, y))
+                return false;
+        return true;
+    });
+}
+
+// Whether nearly every printed line on each side has one on the other at the same height.
+bool ReadingRegions::lineForLine(const QRect& left, const QRect& right, int lineHeight) const {
+    if (left.isEmpty() || right.isEmpty())
+        return true; // nothing on one side: no second column to read apart
+    const QList<Run> a = rows(left), b = rows(right);
+    const auto partnered = [lineHeight](const QList<Run>& these, const QList<Run>& those) {
+        int found = 0;
+        for (const Run& run : these) {
+            const int middle = (run.start + run.end) / 2;
+            for (const Run& other : those)
+                if (std::abs((other.start + other.end) / 2 - middle) * 4 <= lineHeight) {
+                    ++found;
+                    break;
+                }
+        }
+        return found >= alignedShare * these.size();
+    };
+    return partnered(a, b) && partnered(b, a);
+}
+
+// Lines of several words whose spaces fall anywhere: no band inside runs from top to bottom
+// as a table's or a terminal's columns do.
+bool ReadingRegions::isRunningText(const QRect& side, int lineHeight) const {
+    if (side.isEmpty())
+        return false;
+    for (const Run& band : emptyColumns(side))
+        if (2 * span(band) >= lineHeight)
+            return false;
+    QList<int> words;
+    for (const Run& row : rows(side)) {
+        const QRect band(QPoint(side.left(), row.start), QPoint(side.right(), row.end - 1));
+        int count = 0;
+        for (const Run& gap : emptyColumns(band))
+            if (5 * span(gap) >= lineHeight)
+                ++count;
+        words.append(count + 1);
+    }
+    std::nth_element(words.begin(), words.begin() + words.size() / 2, words.end());
+    return words[words.size() / 2] >= 3;
+}
+
+int ReadingRegions::medianHeight(const QList<Run>& runs) {
+    if (runs.isEmpty())
+        return 0;
+    QList<int> heights;
+    for (const Run& run : runs)
+        heights.append(span(run));
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+} // namespace quillane::tesseract_module

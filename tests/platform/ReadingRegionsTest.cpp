@@ -1,0 +1,82 @@
+// Where a screen is cut for reading: at gutters between columns of running text, never
+// between the aligned columns of a terminal or a table; and at wide gaps between lines.
+#include "platform/tesseract/ReadingRegions.h"
+#include "support/PictureFixtures.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace quillane;
+using namespace quillane::test;
+using tesseract_module::ReadingRegions;
+
+namespace {
+
+QImage grey(const QImage& picture) { return picture.convertToFormat(QImage::Format_Grayscale8); }
+
+// A terminal's listing in a monospace font: fields in columns two or three blanks apart.
+QImage listing(int rows) {
+    QList<PrintedLine> lines;
+    for (int i = 1; i <= rows; ++i)
+        lines.append({QStringLiteral("%1  number %2 of a listing   -rw-r--r-- 1 user staff %3 Dec 19 file-%4.txt")
+                          .arg(i, 3)
+                          .arg(i, 2)
+                          .arg(i * 137, 6)
+                          .arg(i, 2, 10, QLatin1Char('0')),
+                      QPoint(8, 18 + 19 * (i - 1)), QStringLiteral("DejaVu Sans Mono"), 15});
+    return printed(lines, QSize(1000, 19 * rows + 20));
+}
+
+QString described(const QList<ReadingRegions::Region>& regions) {
+    QStringList parts;
+    for (const ReadingRegions::Region& region : regions)
+        parts.append(QStringLiteral("%1,%2 %3x%4%5")
+                         .arg(region.area.x())
+                         .arg(region.area.y())
+                         .arg(region.area.width())
+                         .arg(region.area.height())
+                         .arg(region.grid ? " grid" : ""));
+    return parts.join(QStringLiteral(" | "));
+}
+
+TEST(ReadingRegions, a_terminals_aligned_columns_are_one_grid_read_across) {
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(listing(30)));
+    ASSERT_EQ(regions.size(), 1) << described(regions).toStdString();
+    EXPECT_TRUE(regions[0].grid);
+    EXPECT_LE(regions[0].area.left(), 40);
+    EXPECT_GE(regions[0].area.right(), 700) << "the whole width, every field of a row";
+}
+
+TEST(ReadingRegions, two_columns_of_running_text_are_read_one_after_the_other) {
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(TwoColumns().page()));
+    ASSERT_EQ(regions.size(), 2) << described(regions).toStdString();
+    EXPECT_LT(regions[0].area.right(), 320);
+    EXPECT_GE(regions[1].area.left(), 300);
+    EXPECT_FALSE(regions[0].grid);
+}
+
+TEST(ReadingRegions, a_heading_across_two_columns_comes_first_then_each_column) {
+    QList<PrintedLine> lines{{QStringLiteral("A heading that runs across both of the columns"), QPoint(20, 30)}};
+    lines += column({"The left column speaks of", "apples and pears that grow", "in the orchard by the river",
+                     "and of the long summer days"},
+                    {20, 90}, latinFont, 18);
+    lines += column({"The right column tells", "of boats and nets", "that wait on the shore"}, {340, 100}, latinFont, 18);
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(printed(lines, QSize(640, 220))));
+    ASSERT_EQ(regions.size(), 3) << described(regions).toStdString();
+    EXPECT_LT(regions[0].area.bottom(), 60);
+    EXPECT_LT(regions[1].area.right(), 330);
+    EXPECT_GT(regions[2].area.left(), 320);
+}
+
+TEST(ReadingRegions, a_blank_picture_has_none_and_a_region_keeps_a_margin_inside_the_picture) {
+    QImage blank(200, 100, QImage::Format_Grayscale8);
+    blank.fill(255);
+    EXPECT_TRUE(ReadingRegions::of(blank).isEmpty());
+    const QImage corner = grey(printed({{QStringLiteral("corner"), QPoint(0, 14), latinFont, 16}}, QSize(200, 100)));
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(corner);
+    ASSERT_EQ(regions.size(), 1);
+    EXPECT_EQ(regions[0].area.topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(QRect(0, 0, 200, 100).contains(regions[0].area));
+}
+
+} // namespace
