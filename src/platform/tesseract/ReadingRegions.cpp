@@ -90,7 +90,8 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
     // The engine reads a line best with a margin of paper round it: half a line, which no
     // cut made here is narrower than, so no other region's ink comes in.
     const int margin = std::max(2, line / 2);
-    regions.append({area.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, width_, height_)), grid});
+    const QRect withMargin = area.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, width_, height_));
+    regions.append({withMargin, grid, grid ? linesOf(area, withMargin) : QList<QRect>()});
 }
 
 // The smallest rectangle of `area` that holds all of its ink.
@@ -174,6 +175,19 @@ bool ReadingRegions::isRunningText(const QRect& side, int lineHeight) const {
     }
     std::nth_element(words.begin(), words.begin() + words.size() / 2, words.end());
     return words[words.size() / 2] >= 3;
+}
+
+// Each printed line of the area across the whole of `bounds`, reaching halfway to the lines
+// above and below it (to the bounds' edge for the first and the last).
+QList<QRect> ReadingRegions::linesOf(const QRect& area, const QRect& bounds) const {
+    const QList<Run> runs = rows(area);
+    QList<QRect> lines;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const int top = i == 0 ? bounds.top() : (runs[i - 1].end + runs[i].start) / 2;
+        const int bottom = i + 1 == runs.size() ? bounds.bottom() + 1 : (runs[i].end + runs[i + 1].start + 1) / 2;
+        lines.append(QRect(bounds.left(), top, bounds.width(), bottom - top));
+    }
+    return lines;
 }
 
 int ReadingRegions::medianHeight(const QList<Run>& runs) {

@@ -26,6 +26,9 @@ public:
         // Its lines stand line for line across a band from top to bottom: a grid of aligned
         // columns, each line to be read across them all.
         bool grid = false;
+        // A grid's printed lines, each with what lies between it and its neighbours, to be
+        // read one by one: read as one block, a line takes strokes of the lines beside it.
+        QList<QRect> lines;
     };
 
     // The regions of the grey picture in reading order (left to right across a gutter, top to
@@ -48,6 +51,7 @@ private:
     bool lineForLine(const QRect& left, const QRect& right, int lineHeight) const;
     bool isRunningText(const QRect& side, int lineHeight) const;
     static int medianHeight(const QList<Run>& runs);
+    QList<QRect> linesOf(const QRect& area, const QRect& bounds) const;
 
     int width_ = 0, height_ = 0;
     QList<quint8> ink_; // 1 where a pixel is ink

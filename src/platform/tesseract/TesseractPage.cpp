@@ -198,23 +198,30 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
         regions = {{grey.rect(), false}};
     Outcome outcome = Outcome::read;
     ReadPage page;
+    const int readHeight = read.height();
     for (const ReadingRegions::Region& region : regions) {
-        engine->SetPageSegMode(region.grid ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
-        if (anyGrid) {
-            const QRect scaled(region.area.topLeft() * factor, region.area.size() * factor);
-            engine->SetRectangle(scaled.x(), scaled.y(), scaled.width(), scaled.height());
+        // A grid line by line; any other region as the engine lays it out.
+        engine->SetPageSegMode(region.grid ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
+        const QList<QRect> parts = region.grid ? region.lines : QList<QRect>{region.area};
+        for (const QRect& part : parts) {
+            if (anyGrid) {
+                const QRect scaled(part.topLeft() * factor, part.size() * factor);
+                engine->SetRectangle(scaled.x(), scaled.y(), scaled.width(), scaled.height());
+            }
+            if (engine->Recognize(&monitor) != 0) {
+                if (!stop)
+                    outcome = Outcome::failed;
+                break;
+            }
+            if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
+                const ReadPage read = pageOf(*at, readHeight);
+                page.lines.append(read.lines);
+                page.bands.append(read.bands);
+                page.whole.append(QList<bool>(read.lines.size(), region.grid));
+            }
         }
-        if (engine->Recognize(&monitor) != 0) {
-            if (!stop)
-                outcome = Outcome::failed;
+        if (outcome != Outcome::read)
             break;
-        }
-        if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
-            const ReadPage part = pageOf(*at, read.height());
-            page.lines.append(part.lines);
-            page.bands.append(part.bands);
-            page.whole.append(QList<bool>(part.lines.size(), region.grid));
-        }
     }
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     if (outcome == Outcome::read) {
