@@ -2,7 +2,7 @@
 // NAME.txt, the likeness of what the program reads to the text and the share of lines read
 // whole and in place.
 //   build/bench/screen_reading_bench [folder]   (default: the tests' screens)
-#include "ScreenReading.h"
+#include "support/ReadingScore.h"
 #include "intake/PictureText.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         clock.start();
         const QString read = PictureText::recognize(QImage(png.filePath()));
         const qint64 ms = clock.elapsed();
-        const bench::ReadingScore s = bench::score(expected, read);
+        const test::ReadingScore s = test::score(expected, read);
         worst = std::min({worst, s.similarity, s.linesInPlace});
         std::printf("%-28s similarity %.3f  lines in place %.3f  %5lld ms\n", qUtf8Printable(png.completeBaseName()),
                     s.similarity, s.linesInPlace, static_cast<long long>(ms));

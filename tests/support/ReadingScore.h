@@ -1,12 +1,23 @@
-#include "ScreenReading.h"
+#pragma once
 
+// How close a reading of a screen comes to the screen's own text: the likeness of the whole
+// text, and the share of its lines that come back whole and in their order. Both texts are
+// compared line by line with their blanks folded (a column's run of blanks reads as one).
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
-namespace quillane::bench {
+namespace quillane::test {
 
-QStringList foldedLines(const QString& text) {
+struct ReadingScore {
+    double similarity = 0;   // 1 − edit distance / the longer text's length
+    double linesInPlace = 0; // the longest run in order of the expected lines found whole
+};
+
+
+inline QStringList foldedLines(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     QStringList lines;
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -17,9 +28,9 @@ QStringList foldedLines(const QString& text) {
     return lines;
 }
 
-namespace {
+namespace reading_detail {
 
-int editDistance(const QString& a, const QString& b) {
+inline int editDistance(const QString& a, const QString& b) {
     std::vector<int> row(size_t(b.size()) + 1);
     for (size_t j = 0; j < row.size(); ++j)
         row[j] = int(j);
@@ -35,7 +46,7 @@ int editDistance(const QString& a, const QString& b) {
     return row.back();
 }
 
-int commonRun(const QStringList& a, const QStringList& b) {
+inline int commonRun(const QStringList& a, const QStringList& b) {
     std::vector<std::vector<int>> table(size_t(a.size()) + 1, std::vector<int>(size_t(b.size()) + 1));
     for (qsizetype i = 1; i <= a.size(); ++i)
         for (qsizetype j = 1; j <= b.size(); ++j)
@@ -45,16 +56,16 @@ int commonRun(const QStringList& a, const QStringList& b) {
     return table.back().back();
 }
 
-} // namespace
+} // namespace reading_detail
 
-ReadingScore score(const QString& expected, const QString& read) {
+inline ReadingScore score(const QString& expected, const QString& read) {
     const QStringList want = foldedLines(expected), got = foldedLines(read);
     const QString wantText = want.join(QLatin1Char('\n')), gotText = got.join(QLatin1Char('\n'));
     const double longer = std::max<qsizetype>({wantText.size(), gotText.size(), 1});
     ReadingScore result;
-    result.similarity = 1.0 - editDistance(wantText, gotText) / longer;
-    result.linesInPlace = want.isEmpty() ? 1.0 : double(commonRun(want, got)) / want.size();
+    result.similarity = 1.0 - reading_detail::editDistance(wantText, gotText) / longer;
+    result.linesInPlace = want.isEmpty() ? 1.0 : double(reading_detail::commonRun(want, got)) / want.size();
     return result;
 }
 
-} // namespace quillane::bench
+} // namespace quillane::test
