@@ -64,24 +64,40 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
         QList<Run> gutters = emptyColumns(area);
         std::stable_sort(gutters.begin(), gutters.end(), [](const Run& a, const Run& b) { return span(a) > span(b); });
         for (const Run& gutter : gutters) {
-            if (span(gutter) < line)
+            // A narrow band is no gutter, but lines standing line for line across it still
+            // make a grid (a line number beside its line of code).
+            const bool narrow = span(gutter) < line;
+            if (narrow && 4 * span(gutter) < line)
                 break;
             const QRect left(QPoint(area.left(), area.top()), QPoint(gutter.start - 1, area.bottom()));
             const QRect right(QPoint(gutter.end, area.top()), QPoint(area.right(), area.bottom()));
             // Lines that stand line for line across the band are one line each, unless
             // both sides are running text: two columns of a page set on one grid.
             const QRect leftInk = inked(left), rightInk = inked(right);
-            if (lineForLine(leftInk, rightInk, line) && !(isRunningText(leftInk, line) && isRunningText(rightInk, line))) {
-                grid = true;
+            const bool aligned = lineForLine(leftInk, rightInk, line);
+            if (narrow || (aligned && !(isRunningText(leftInk, line) && isRunningText(rightInk, line)))) {
+                grid = grid || aligned;
                 continue;
             }
             cut(left, depth + 1, regions);
             cut(right, depth + 1, regions);
             return;
         }
+        // A gap of a line or more, or a rule drawn across (a bar's edge, a border), parts
+        // what lies above from what lies below.
         QList<Run> gaps = emptyRows(area);
+        const QList<bool> ruled = ruleRows(area);
+        const auto parts = [&](const Run& gap) {
+            if (span(gap) >= line)
+                return true;
+            for (int y = gap.start; y < gap.end; ++y)
+                if (ruled[y - area.top()])
+                    return true;
+            return false;
+        };
+        gaps.removeIf([&](const Run& gap) { return !parts(gap); });
         const auto widest = std::max_element(gaps.begin(), gaps.end(), [](const Run& a, const Run& b) { return span(a) < span(b); });
-        if (widest != gaps.end() && span(*widest) >= line) {
+        if (widest != gaps.end()) {
             cut(QRect(QPoint(area.left(), area.top()), QPoint(area.right(), widest->start - 1)), depth + 1, regions);
             cut(QRect(QPoint(area.left(), widest->end), QPoint(area.right(), area.bottom())), depth + 1, regions);
             return;
@@ -108,29 +124,67 @@ QRect ReadingRegions::inked(const QRect& area) const {
     return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Rules: rows (or columns) of the area inked in one stroke over most of its width (or height),
+// a border or the edge of a shaded band rather than the ink of a line.
+QList<bool> ReadingRegions::ruleRows(const QRect& area) const {
+    QList<bool> rules(area.height(), false);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            run = at(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rules[y - area.top()] = longest >= ruleShare * area.width();
+    }
+    return rules;
+}
+
+QList<bool> ReadingRegions::ruleColumns(const QRect& area) const {
+    QList<bool> rules(area.width(), false);
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            run = at(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rules[x - area.left()] = longest >= ruleShare * area.height();
+    }
+    return rules;
+}
+
+// Rows holding ink of a line (rules left out), in runs: the printed lines, top to bottom.
 QList<ReadingRegions::Run> ReadingRegions::rows(const QRect& area) const {
+    const QList<bool> ruledRows = ruleRows(area), ruledColumns = ruleColumns(area);
     return runsOf(area.top(), area.height(), [&](int y) {
+        if (ruledRows[y - area.top()])
+            return false;
         for (int x = area.left(); x <= area.right(); ++x)
-            if (at(x, y))
+            if (at(x, y) && !ruledColumns[x - area.left()])
                 return true;
         return false;
     });
 }
 
-// Columns with no ink from the area's top to its bottom, inside the area.
+// Columns with no ink of a line from the area's top to its bottom, inside the area.
 QList<ReadingRegions::Run> ReadingRegions::emptyColumns(const QRect& area) const {
+    const QList<bool> ruledRows = ruleRows(area), ruledColumns = ruleColumns(area);
     return runsOf(area.left(), area.width(), [&](int x) {
+        if (ruledColumns[x - area.left()])
+            return true;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            if (at(x, y))
+            if (at(x, y) && !ruledRows[y - area.top()])
                 return false;
         return true;
     });
 }
 
 QList<ReadingRegions::Run> ReadingRegions::emptyRows(const QRect& area) const {
+    const QList<bool> ruledRows = ruleRows(area), ruledColumns = ruleColumns(area);
     return runsOf(area.top(), area.height(), [&](int y) {
+        if (ruledRows[y - area.top()])
+            return true;
         for (int x = area.left(); x <= area.right(); ++x)
-            if (at(x, y))
+            if (at(x, y) && !ruledColumns[x - area.left()])
                 return false;
         return true;
     });

@@ -20,6 +20,8 @@ public:
     static constexpr int inkStep = 40;
     // Two sides stand "line for line" when this share of the lines of each has a partner.
     static constexpr double alignedShare = 0.85;
+    // A row or column inked in one stroke over this share of its region is a rule.
+    static constexpr double ruleShare = 0.9;
 
     struct Region {
         QRect area;
@@ -48,6 +50,8 @@ private:
     QList<Run> rows(const QRect& area) const;
     QList<Run> emptyColumns(const QRect& area) const;
     QList<Run> emptyRows(const QRect& area) const;
+    QList<bool> ruleRows(const QRect& area) const;
+    QList<bool> ruleColumns(const QRect& area) const;
     bool lineForLine(const QRect& left, const QRect& right, int lineHeight) const;
     bool isRunningText(const QRect& side, int lineHeight) const;
     static int medianHeight(const QList<Run>& runs);

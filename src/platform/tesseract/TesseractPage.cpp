@@ -192,7 +192,8 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
     // A screen with a grid of aligned columns (a terminal, a table) is read region by region
     // in reading order, a grid as one block of lines: the engine's own layout takes aligned
     // columns for separate ones. Anything else is read as the engine lays it out.
-    QList<ReadingRegions::Region> regions = ReadingRegions::of(grey);
+    // Small text read enlarged keeps the engine's layout, with the checks made for it.
+    QList<ReadingRegions::Region> regions = factor == 1 ? ReadingRegions::of(grey) : QList<ReadingRegions::Region>();
     const bool anyGrid = std::any_of(regions.begin(), regions.end(), [](const auto& region) { return region.grid; });
     if (!anyGrid)
         regions = {{grey.rect(), false}};

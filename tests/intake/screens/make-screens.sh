@@ -92,3 +92,38 @@ paste -d'|' <(printf 'Documents\nDownloads\nMusic\nPictures\nProjects\nVideos\nn
             <(printf 'report-2026.pdf\nsummary.odt\nbudget.ods\nphoto-001.jpg\nphoto-002.jpg\nslides.odp\ntodo.md\nREADME\n') |
   awk -F'|' '{ printf "  %-30s  %s\n", $1, $2 }' > "$work/xterm-panes.out"
 shot xterm-panes "DejaVu Sans Mono" 12 64 9
+
+# Pages in Chromium's own window (the packages chromium and mousepad: apt-get install them
+# for this script; the tests read only the pictures).
+page() {
+  local name=$1
+  chromium --no-sandbox --test-type --no-first-run --disable-gpu --user-data-dir="$work/chromium-$name" \
+    --app="file://$here/$name.html" --window-position=0,0 --window-size=1100,700 >/dev/null 2>&1 &
+  local pid=$!
+  sleep 6
+  local id
+  id=$(xdotool search --onlyvisible --class chromium | tail -1)
+  eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
+  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/$name.png"
+  kill "$pid" 2>/dev/null || true
+  sleep 1
+}
+page chromium-two-columns # two columns of running text under a heading
+page chromium-sidebar     # a page with a sidebar of links
+
+# The same C file in Mousepad with its line numbers (settings kept in a key file for the shot).
+cp "$work/code.c" "$work/mousepad.c"
+export GSETTINGS_BACKEND=keyfile
+gsettings set org.xfce.mousepad.preferences.view show-line-numbers true
+gsettings set org.xfce.mousepad.preferences.view use-default-monospace-font false
+gsettings set org.xfce.mousepad.preferences.view font-name 'DejaVu Sans Mono 11'
+gsettings set org.xfce.mousepad.preferences.view highlight-current-line false
+mousepad --disable-server "$work/mousepad.c" >/dev/null 2>&1 &
+sleep 4
+id=$(xdotool search --onlyvisible --class mousepad | tail -1)
+xdotool windowsize "$id" 800 640
+sleep 1
+eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
+ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/mousepad-code.png"
+pkill -x mousepad || true
+# The texts of the Chromium pages and of Mousepad's window are written by hand beside them.
