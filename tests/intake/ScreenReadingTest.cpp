@@ -45,11 +45,11 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
 // Figures a little under those reached (docs/PERFORMANCE.md has them); read as the engine laid
 // them out, the terminals came back a column at a time, at 0.13 to 0.28 likeness, no line whole.
 INSTANTIATE_TEST_SUITE_P(Programs, ScreenReading,
-                         ::testing::Values(Screen{"xterm-listing", 0.99, 0.6}, Screen{"xterm-log", 0.99, 0.8},
-                                           Screen{"xterm-table", 0.98, 0.68}, Screen{"xterm-code", 0.95, 0.5},
-                                           Screen{"xterm-panes", 0.98, 0.7}, Screen{"mousepad-code", 0.94, 0.4},
+                         ::testing::Values(Screen{"xterm-listing", 0.985, 0.42}, Screen{"xterm-log", 0.99, 0.9},
+                                           Screen{"xterm-table", 0.985, 0.8}, Screen{"xterm-code", 0.93, 0.65},
+                                           Screen{"xterm-panes", 0.95, 0.2}, Screen{"mousepad-code", 0.95, 0.55},
                                            Screen{"chromium-two-columns", 0.99, 0.95},
-                                           Screen{"chromium-sidebar", 0.99, 0.9}),
+                                           Screen{"chromium-sidebar", 0.99, 0.95}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

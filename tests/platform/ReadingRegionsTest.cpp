@@ -47,6 +47,13 @@ TEST(ReadingRegions, a_terminals_aligned_columns_are_one_grid_read_across) {
     EXPECT_GE(regions[0].area.right(), 700) << "the whole width, every field of a row";
 }
 
+TEST(ReadingRegions, words_standing_side_by_side_once_are_no_grid) {
+    const QImage line = grey(printed({{QStringLiteral("Total   amount   due"), QPoint(10, 30)}}, QSize(400, 50)));
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(line);
+    ASSERT_EQ(regions.size(), 1) << described(regions).toStdString();
+    EXPECT_FALSE(regions[0].grid);
+}
+
 TEST(ReadingRegions, two_columns_of_running_text_are_read_one_after_the_other) {
     const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(TwoColumns().page()));
     ASSERT_EQ(regions.size(), 2) << described(regions).toStdString();

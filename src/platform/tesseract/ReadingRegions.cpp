@@ -57,7 +57,10 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
     area = inked(area);
     if (area.isEmpty())
         return;
-    const int line = medianHeight(rows(area));
+    const QList<Run> printed = rows(area);
+    const int line = medianHeight(printed);
+    // A grid has rows: lines standing side by side once are only words apart.
+    const bool rowsEnough = printed.size() >= smallestGrid;
     bool grid = false;
     if (depth < deepest && line > 0) {
         // The widest gutter, then the widest gap between lines.
@@ -76,7 +79,7 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
             const QRect leftInk = inked(left), rightInk = inked(right);
             const bool aligned = lineForLine(leftInk, rightInk, line);
             if (narrow || (aligned && !(isRunningText(leftInk, line) && isRunningText(rightInk, line)))) {
-                grid = grid || aligned;
+                grid = grid || (aligned && rowsEnough);
                 continue;
             }
             cut(left, depth + 1, regions);

@@ -20,6 +20,8 @@ public:
     static constexpr int inkStep = 40;
     // Two sides stand "line for line" when this share of the lines of each has a partner.
     static constexpr double alignedShare = 0.85;
+    // The fewest printed lines a grid has.
+    static constexpr int smallestGrid = 3;
     // A row or column inked in one stroke over this share of its region is a rule.
     static constexpr double ruleShare = 0.9;
 

@@ -1,4 +1,5 @@
 #include "platform/tesseract/GlyphRepair.h"
+#include "platform/tesseract/GridStack.h"
 #include "platform/tesseract/ReadingRegions.h"
 #include "platform/tesseract/SmallText.h"
 #include "platform/tesseract/TesseractReading.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -160,6 +162,23 @@ void shrink(ReadPage& page, int factor, int pictureHeight) {
     }
 }
 
+// A reading of a grid's stacked lines, moved back to where the lines lie in the picture.
+void placeBack(ReadPage& page, const GridStack& stack, int pictureHeight) {
+    for (qsizetype i = 0; i < page.lines.size(); ++i) {
+        ReadLine& line = page.lines[i];
+        const QPoint by = stack.offsetAt(line.box.center().y());
+        line.box.translate(by);
+        for (ReadWord& word : line.words) {
+            word.box.translate(by);
+            for (ReadSymbol& symbol : word.symbols)
+                symbol.box.translate(by);
+        }
+        Band& band = page.bands[i];
+        band.top = std::max(band.top + by.y(), 0);
+        band.bottom = std::min(band.bottom + by.y(), pictureHeight);
+    }
+}
+
 } // namespace
 
 namespace quillane::tesseract_module {
@@ -201,28 +220,32 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
     ReadPage page;
     const int readHeight = read.height();
     for (const ReadingRegions::Region& region : regions) {
-        // A grid line by line; any other region as the engine lays it out.
-        engine->SetPageSegMode(region.grid ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_AUTO);
-        const QList<QRect> parts = region.grid ? region.lines : QList<QRect>{region.area};
-        for (const QRect& part : parts) {
-            if (anyGrid) {
-                const QRect scaled(part.topLeft() * factor, part.size() * factor);
-                engine->SetRectangle(scaled.x(), scaled.y(), scaled.width(), scaled.height());
-            }
-            if (engine->Recognize(&monitor) != 0) {
-                if (!stop)
-                    outcome = Outcome::failed;
-                break;
-            }
-            if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
-                const ReadPage read = pageOf(*at, readHeight);
-                page.lines.append(read.lines);
-                page.bands.append(read.bands);
-                page.whole.append(QList<bool>(read.lines.size(), region.grid));
-            }
+        std::optional<GridStack> stack;
+        if (region.grid) {
+            // A grid's lines stacked apart and read as one block; any other region as the
+            // engine lays it out.
+            stack.emplace(grey, region.lines, std::max(8, region.lines.value(0).height()));
+            setPicture(*engine, stack->picture());
+            engine->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        } else {
+            setPicture(*engine, read);
+            engine->SetPageSegMode(tesseract::PSM_AUTO);
+            if (anyGrid)
+                engine->SetRectangle(region.area.x(), region.area.y(), region.area.width(), region.area.height());
         }
-        if (outcome != Outcome::read)
+        if (engine->Recognize(&monitor) != 0) {
+            if (!stop)
+                outcome = Outcome::failed;
             break;
+        }
+        if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
+            ReadPage part = pageOf(*at, stack ? stack->picture().height() : readHeight);
+            if (stack)
+                placeBack(part, *stack, readHeight);
+            page.lines.append(part.lines);
+            page.bands.append(part.bands);
+            page.whole.append(QList<bool>(part.lines.size(), region.grid));
+        }
     }
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     if (outcome == Outcome::read) {
