@@ -1,5 +1,6 @@
 // Where a screen is cut for reading: at gutters between columns of running text, never
 // between the aligned columns of a terminal or a table; and at wide gaps between lines.
+#include "platform/tesseract/GridStack.h"
 #include "platform/tesseract/ReadingRegions.h"
 #include "support/PictureFixtures.h"
 
@@ -84,6 +85,28 @@ TEST(ReadingRegions, a_blank_picture_has_none_and_a_region_keeps_a_margin_inside
     ASSERT_EQ(regions.size(), 1);
     EXPECT_EQ(regions[0].area.topLeft(), QPoint(0, 0));
     EXPECT_TRUE(QRect(0, 0, 200, 100).contains(regions[0].area));
+}
+
+} // namespace
+
+namespace {
+
+using tesseract_module::GridStack;
+
+// A grid's lines are stacked apart at twice their size; what is found there comes back to the
+// line it was read on, in the picture's own pixels.
+TEST(GridStack, lines_are_stacked_apart_and_boxes_come_back_to_their_line) {
+    QImage picture(200, 60, QImage::Format_Grayscale8);
+    picture.fill(250);
+    const QList<QRect> lines{QRect(0, 5, 200, 20), QRect(0, 30, 200, 20)};
+    const GridStack stack(picture, lines, 10);
+    EXPECT_EQ(stack.picture().size(), QSize((200 + 20) * 2, (10 + 20 + 10 + 20 + 10) * 2));
+    EXPECT_EQ(stack.picture().pixel(0, 0), qRgb(250, 250, 250)) << "the paper is the lines' own";
+    // A word at x 15, 2 rows into the second line's slot (stacked rows 40 … 60).
+    const QRect stacked(2 * (10 + 15), 2 * (40 + 2), 2 * 30, 2 * 12);
+    EXPECT_EQ(stack.toPicture(stacked, stacked.center().y()), QRect(15, 32, 30, 12));
+    EXPECT_EQ(stack.toPicture(QRect(2 * 12, 2 * 11, 8, 8), 2 * 15), QRect(2, 6, 4, 4));
+    EXPECT_EQ(stack.rowsToPicture(2 * 40, 2 * 60, 2 * 50), std::make_pair(30, 50));
 }
 
 } // namespace

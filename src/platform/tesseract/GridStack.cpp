@@ -31,21 +31,43 @@ GridStack::GridStack(const QImage& grey, const QList<QRect>& lines, int gap) {
         width = std::max(width, kept.width());
         height += kept.height() + gap;
     }
-    picture_ = QImage(width + 2 * gap, height, QImage::Format_Grayscale8);
-    picture_.fill(paperOf(grey, lines_));
-    QPainter painter(&picture_);
-    for (qsizetype i = 0; i < lines_.size(); ++i)
-        painter.drawImage(QPoint(gap, tops_[i]), grey, lines_[i]);
+    QImage stacked(width + 2 * gap, height, QImage::Format_Grayscale8);
+    stacked.fill(paperOf(grey, lines_));
+    {
+        QPainter painter(&stacked);
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            painter.drawImage(QPoint(gap, tops_[i]), grey, lines_[i]);
+    }
+    picture_ = stacked.scaled(stacked.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_Grayscale8);
     gap_ = gap;
 }
 
-QPoint GridStack::offsetAt(int y) const {
+qsizetype GridStack::slotAt(int stackedY) const {
+    const int y = stackedY / scale;
     qsizetype slot = 0;
     while (slot + 1 < tops_.size() && y >= tops_[slot + 1] - gap_ / 2)
         ++slot;
+    return slot;
+}
+
+QPoint GridStack::offsetOf(qsizetype slot) const {
     if (tops_.isEmpty())
         return {};
     return QPoint(lines_[slot].x() - gap_, lines_[slot].y() - tops_[slot]);
+}
+
+QRect GridStack::toPicture(const QRect& stacked, int middle) const {
+    const QPoint by = offsetOf(slotAt(middle));
+    const QPoint topLeft(stacked.left() / scale, stacked.top() / scale);
+    const QPoint bottomRight((stacked.x() + stacked.width() + scale - 1) / scale,
+                             (stacked.y() + stacked.height() + scale - 1) / scale);
+    return QRect(topLeft + by, bottomRight + by - QPoint(1, 1));
+}
+
+std::pair<int, int> GridStack::rowsToPicture(int top, int bottom, int middle) const {
+    const int by = offsetOf(slotAt(middle)).y();
+    return {top / scale + by, (bottom + scale - 1) / scale + by};
 }
 
 } // namespace quillane::tesseract_module

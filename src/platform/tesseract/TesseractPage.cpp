@@ -166,16 +166,17 @@ void shrink(ReadPage& page, int factor, int pictureHeight) {
 void placeBack(ReadPage& page, const GridStack& stack, int pictureHeight) {
     for (qsizetype i = 0; i < page.lines.size(); ++i) {
         ReadLine& line = page.lines[i];
-        const QPoint by = stack.offsetAt(line.box.center().y());
-        line.box.translate(by);
-        for (ReadWord& word : line.words) {
-            word.box.translate(by);
-            for (ReadSymbol& symbol : word.symbols)
-                symbol.box.translate(by);
-        }
+        const int middle = line.box.center().y();
         Band& band = page.bands[i];
-        band.top = std::max(band.top + by.y(), 0);
-        band.bottom = std::min(band.bottom + by.y(), pictureHeight);
+        const auto [top, bottom] = stack.rowsToPicture(band.top, band.bottom, middle);
+        band.top = std::max(top, 0);
+        band.bottom = std::min(bottom, pictureHeight);
+        for (ReadWord& word : line.words) {
+            word.box = stack.toPicture(word.box, middle);
+            for (ReadSymbol& symbol : word.symbols)
+                symbol.box = stack.toPicture(symbol.box, middle);
+        }
+        line.box = stack.toPicture(line.box, middle);
     }
 }
 
