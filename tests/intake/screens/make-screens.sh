@@ -126,4 +126,15 @@ sleep 1
 eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
 ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/mousepad-code.png"
 pkill -x mousepad || true
-# The texts of the Chromium pages and of Mousepad's window are written by hand beside them.
+
+# A dialog: a framed message over three buttons.
+xmessage -geometry +100+100 -buttons "Write Back:0,Discard:1,Cancel:2" "The picture has changes that are not written yet.
+Write them back to the file before closing?
+Discarding them cannot be undone." 2>/dev/null &
+sleep 2
+id=$(xdotool search --name xmessage | tail -1)
+eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
+ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/xmessage-dialog.png"
+pkill -x xmessage || true
+# The texts of the Chromium pages, of Mousepad's window and of the dialog are written by hand
+# beside them.
