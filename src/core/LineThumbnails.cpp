@@ -1,6 +1,6 @@
 #include "core/LineThumbnails.h"
 
-#include "core/Thumbnail.h"
+#include "core/ThumbnailCache.h"
 
 #include <QThread>
 #include <algorithm>
@@ -27,7 +27,7 @@ void LineThumbnails::request(const QUuid& card, const QUrl& url, bool urgent) {
     // destroyed object are discarded by Qt.
     pool_.start(
         [this, card, url, path, ticket] {
-            QImage image = makeThumbnail(path, maxPixels).value_or(QImage());
+            QImage image = ThumbnailCache::thumbnail(path, maxPixels).value_or(QImage());
             QMetaObject::invokeMethod(
                 this, [this, card, url, ticket, image] { deliver(card, url, ticket, image); },
                 Qt::QueuedConnection);

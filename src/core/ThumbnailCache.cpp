@@ -1,0 +1,85 @@
+#include "core/ThumbnailCache.h"
+
+#include "core/Thumbnail.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImageReader>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillane {
+
+namespace {
+
+// Fast to decode, which is what a launch waits on.
+constexpr int pngCompression = 10;
+
+} // namespace
+
+QString ThumbnailCache::folder() {
+    return AppPaths::cacheFolder() + QStringLiteral("/Thumbnails");
+}
+
+std::optional<QString> ThumbnailCache::entryFor(const QString& picture, int maxPixels) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(picture).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const QByteArray identity = QFile::encodeName(picture) + '\0' + QByteArray::number(quint64(status.st_dev)) + ' ' +
+                                QByteArray::number(quint64(status.st_ino)) + ' ' +
+                                QByteArray::number(qint64(status.st_size)) + ' ' +
+                                QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
+                                QByteArray::number(qint64(status.st_mtim.tv_nsec)) + ' ' +
+                                QByteArray::number(maxPixels);
+    const QByteArray name = QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(40);
+    return folder() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
+}
+
+std::optional<QImage> ThumbnailCache::thumbnail(const QString& picture, int maxPixels) {
+    const std::optional<QString> entry = entryFor(picture, maxPixels);
+    if (entry)
+        if (std::optional<QImage> kept = read(*entry))
+            return kept;
+    std::optional<QImage> made = makeThumbnail(picture, maxPixels);
+    if (made && entry)
+        keep(*entry, *made);
+    return made;
+}
+
+// Opened without following a link, and only when it is a regular file of this user's.
+std::optional<QImage> ThumbnailCache::read(const QString& entry) {
+    const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    QByteArray bytes;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid()) {
+        QFile file;
+        if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            bytes = file.readAll();
+    }
+    ::close(descriptor);
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes, "PNG"))
+        return std::nullopt;
+    image.setDevicePixelRatio(1.0);
+    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
+        image = image.convertToFormat(QImage::Format_RGB888);
+    return image;
+}
+
+void ThumbnailCache::keep(const QString& entry, const QImage& thumbnail) {
+    if (!AppPaths::makePrivateFolder(folder()))
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (thumbnail.save(&buffer, "PNG", pngCompression))
+        AtomicFile::write(entry, png, 0600);
+}
+
+} // namespace quillane

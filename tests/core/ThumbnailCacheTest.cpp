@@ -1,0 +1,88 @@
+// Thumbnails kept on disk: a launch reads the kept one, a changed picture gets a new one, and
+// the entries are private files that no planted link can stand in for.
+#include "core/ThumbnailCache.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+using namespace quillane;
+
+namespace {
+
+QString picture(const QString& name, QColor colour, QSize size = QSize(1200, 800)) {
+    const QString folder = test::TempHome::current().path() + "/pictures";
+    QDir().mkpath(folder);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = folder + "/" + name;
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+
+QColor middleOf(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+
+// A kept entry that says something else than the picture: only reading the entry gives it.
+void plantEntry(const QString& entry, QColor colour) {
+    QImage marked(32, 32, QImage::Format_RGB32);
+    marked.fill(colour);
+    QFile::remove(entry);
+    ASSERT_TRUE(marked.save(entry, "PNG"));
+    ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0600), 0);
+}
+
+TEST(ThumbnailCache, a_kept_entry_is_read_instead_of_the_picture_and_is_private) {
+    const QString red = picture("red.png", Qt::red);
+    const std::optional<QImage> first = ThumbnailCache::thumbnail(red, 320);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), QSize(320, 213));
+    const std::optional<QString> entry = ThumbnailCache::entryFor(red, 320);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(QFileInfo(*entry).isFile()) << "kept on disk";
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(*entry).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(ThumbnailCache::folder()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    plantEntry(*entry, Qt::green);
+    EXPECT_EQ(middleOf(ThumbnailCache::thumbnail(red, 320).value()), QColor(Qt::green)) << "the kept entry was not read";
+    // Another size is another entry.
+    EXPECT_EQ(middleOf(ThumbnailCache::thumbnail(red, 160).value()), QColor(Qt::red));
+}
+
+TEST(ThumbnailCache, a_picture_changed_or_replaced_gets_its_thumbnail_made_again) {
+    const QString path = picture("changing.png", Qt::red);
+    ASSERT_TRUE(ThumbnailCache::thumbnail(path, 320));
+    plantEntry(ThumbnailCache::entryFor(path, 320).value(), Qt::green);
+    // Written again in blue, a second later.
+    picture("changing.png", Qt::blue);
+    struct utimbuf later {};
+    later.actime = later.modtime = QFileInfo(path).lastModified().toSecsSinceEpoch() + 1;
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &later), 0);
+    EXPECT_EQ(middleOf(ThumbnailCache::thumbnail(path, 320).value()), QColor(Qt::blue));
+}
+
+TEST(ThumbnailCache, a_link_in_an_entrys_place_is_not_followed_and_a_gone_picture_has_none) {
+    const QString path = picture("linked.png", Qt::red);
+    const QString entry = ThumbnailCache::entryFor(path, 320).value();
+    QDir().mkpath(ThumbnailCache::folder());
+    const QString elsewhere = test::TempHome::current().path() + "/elsewhere.png";
+    plantEntry(elsewhere, Qt::green);
+    ASSERT_TRUE(QFile::link(elsewhere, entry));
+    EXPECT_EQ(middleOf(ThumbnailCache::thumbnail(path, 320).value()), QColor(Qt::red)) << "the link was followed";
+    QImage target(elsewhere);
+    EXPECT_EQ(middleOf(target), QColor(Qt::green)) << "what the link points at is left as it was";
+    EXPECT_FALSE(QFileInfo(entry).isSymLink()) << "the link gave way to an entry of our own";
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(ThumbnailCache::entryFor(path, 320));
+    EXPECT_FALSE(ThumbnailCache::thumbnail(path, 320));
+}
+
+} // namespace
