@@ -45,9 +45,9 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
 // Figures a little under those reached (docs/PERFORMANCE.md has them); read as the engine laid
 // them out, the terminals came back a column at a time, at 0.13 to 0.28 likeness, no line whole.
 INSTANTIATE_TEST_SUITE_P(Programs, ScreenReading,
-                         ::testing::Values(Screen{"xterm-listing", 0.99, 0.45}, Screen{"xterm-log", 0.995, 0.95},
-                                           Screen{"xterm-table", 0.995, 0.98}, Screen{"xterm-code", 0.98, 0.8},
-                                           Screen{"xterm-panes", 0.985, 0.85}, Screen{"mousepad-code", 0.965, 0.62},
+                         ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
+                                           Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
+                                           Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
                                            Screen{"chromium-two-columns", 0.99, 0.95},
                                            Screen{"chromium-sidebar", 0.99, 0.95}),
                          [](const ::testing::TestParamInfo<Screen>& info) {

@@ -1,6 +1,7 @@
 #include "platform/tesseract/GridStack.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 namespace quillane::tesseract_module {
@@ -17,6 +18,25 @@ int paperOf(const QImage& grey, const QList<QRect>& lines) {
                 ++counts[row[x]];
         }
     return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// Twice as large, each new pixel the mean of the one to four pixels it lies between. Done
+// here on one thread: the toolkit's smooth scaling starts a pool of threads of its own for large pictures,
+// and the reader is to read on one.
+QImage doubled(const QImage& grey) {
+    const int width = grey.width(), height = grey.height();
+    QImage out(width * 2, height * 2, QImage::Format_Grayscale8);
+    for (int y = 0; y < out.height(); ++y) {
+        // Even rows and columns are the picture's own pixels; odd ones halfway to the next.
+        const uchar* a = grey.constScanLine(y / 2);
+        const uchar* b = grey.constScanLine(std::min(y / 2 + y % 2, height - 1));
+        uchar* row = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x) {
+            const int left = x / 2, right = std::min(x / 2 + x % 2, width - 1);
+            row[x] = uchar((a[left] + a[right] + b[left] + b[right] + 2) / 4);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -38,8 +58,7 @@ GridStack::GridStack(const QImage& grey, const QList<QRect>& lines, int gap) {
         for (qsizetype i = 0; i < lines_.size(); ++i)
             painter.drawImage(QPoint(gap, tops_[i]), grey, lines_[i]);
     }
-    picture_ = stacked.scaled(stacked.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_Grayscale8);
+    picture_ = doubled(stacked);
     gap_ = gap;
 }
 

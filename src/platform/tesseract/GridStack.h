@@ -14,7 +14,7 @@ namespace quillane::tesseract_module {
 // engine reads best at. What is read there is moved back to where each line lies.
 class GridStack {
 public:
-    static constexpr int scale = 2;
+    static constexpr int scale = 2; // the stack is made twice as large, no other
 
     GridStack(const QImage& grey, const QList<QRect>& lines, int gap);
 
