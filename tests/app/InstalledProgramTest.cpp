@@ -117,9 +117,16 @@ TEST_F(InstalledProgram, starts_and_opens_its_modules_from_the_prefix) {
     picture.fill(Qt::darkCyan);
     const QString source = app.home() + "/cyan.png";
     ASSERT_TRUE(picture.save(source));
-    EXPECT_EQ(runTool("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", source}), QString());
     const qint64 pid = app.process().processId();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !mappedModules(pid).isEmpty(); }, 10000)) << "no module was opened";
+    // The copy is made again should another program of the shared session take the clipboard
+    // back before the program read it: what is tested is where the modules come from.
+    bool opened = false;
+    for (int copy = 0; copy < 3 && !opened; ++copy) {
+        EXPECT_EQ(runTool("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", source}), QString());
+        opened = QTest::qWaitFor([&] { return !mappedModules(pid).isEmpty(); }, 10000);
+    }
+    EXPECT_TRUE(opened) << "no module was opened; the program's log:\n"
+                        << RunningApp::readFile(app.dataFolder() + "/logs/Quillane.log").toStdString();
     for (const QString& path : mappedModules(pid))
         EXPECT_TRUE(path.startsWith(installed("lib/quillane/"))) << path.toStdString();
     const QString reader = QFileInfo(installed("lib/quillane/quillane-reader")).canonicalFilePath();
