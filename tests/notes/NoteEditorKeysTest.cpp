@@ -196,7 +196,11 @@ TEST(NoteEditorCalendar, esc_in_the_reminder_calendar_cancels_the_note_as_anywhe
     test::requireDisplay();
     test::X11Lock lock;
     Panel panel(QStringLiteral("a note with a day to keep"));
-    panel.open(QStringLiteral("reminder"));
+    // Pressed without the pointer: the test is of the calendar's Esc, not of the press.
+    auto* reminder = const_cast<EditorButton*>(panel.editor->button(QStringLiteral("reminder")));
+    ASSERT_NE(reminder, nullptr);
+    reminder->click();
+    ASSERT_TRUE(waitUntil([&] { return panel.shownPopover() == QLatin1String("reminder"); }));
     auto* picker = panel.popover()->findChild<ReminderPicker*>();
     ASSERT_NE(picker, nullptr);
     picker->dateButton()->click();
