@@ -322,8 +322,6 @@ void LineView::finishMotion() {
         slideReported_ = true;
         reportRects();
     }
-    if (pointer_)
-        hover(*pointer_);
 }
 
 void LineView::tick() {

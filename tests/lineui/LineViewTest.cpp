@@ -536,3 +536,22 @@ TEST_F(LineViewTest, AfterPagingTheCardNowUnderAStillPointerIsTheHoveredOne) {
     for (const TolpedView* card : view->cardViews())
         EXPECT_FALSE(card->hovering()) << "a pointer that left hovers nothing";
 }
+
+// A still pointer over the cards costs no frames, shown or hidden.
+TEST_F(LineViewTest, AStillPointerOverTheCardsSchedulesNoFrames) {
+    hangTexts(5);
+    makeView(1512);
+    settle();
+    const QPointF pointer = view->cardViews().at(1)->cardRect().center();
+    QMouseEvent move(QEvent::MouseMove, pointer, view->mapToGlobal(pointer), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &move);
+    settle();
+    EXPECT_FALSE(view->isAnimating());
+    // Hidden, the line takes a new card, as it does at every copy, and settles at once.
+    view->hide();
+    hangText(QStringLiteral("copied while hidden"));
+    QTest::qWait(200);
+    EXPECT_FALSE(view->isAnimating()) << "a hidden line under a pointer that never left keeps ticking";
+}
+
