@@ -57,14 +57,15 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
     area = inked(area);
     if (area.isEmpty())
         return;
-    const QList<Run> printed = rows(area);
+    const Profile profile = profileOf(area);
+    const QList<Run> printed = profile.rows();
     const int line = medianHeight(printed);
     // A grid has rows: lines standing side by side once are only words apart.
     const bool rowsEnough = printed.size() >= smallestGrid;
     bool grid = false;
     if (depth < deepest && line > 0) {
         // The widest gutter, then the widest gap between lines.
-        QList<Run> gutters = emptyColumns(area);
+        QList<Run> gutters = profile.emptyColumns();
         std::stable_sort(gutters.begin(), gutters.end(), [](const Run& a, const Run& b) { return span(a) > span(b); });
         for (const Run& gutter : gutters) {
             // A narrow band is no gutter, but lines standing line for line across it still
@@ -88,13 +89,12 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
         }
         // A gap of a line or more, or a rule drawn across (a bar's edge, a border), parts
         // what lies above from what lies below.
-        QList<Run> gaps = emptyRows(area);
-        const QList<bool> ruled = ruleRows(area);
+        QList<Run> gaps = profile.emptyRows();
         const auto parts = [&](const Run& gap) {
             if (span(gap) >= line)
                 return true;
             for (int y = gap.start; y < gap.end; ++y)
-                if (ruled[y - area.top()])
+                if (profile.ruledRows[y - area.top()])
                     return true;
             return false;
         };
@@ -110,7 +110,7 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
     // cut made here is narrower than, so no other region's ink comes in.
     const int margin = std::max(2, line / 2);
     const QRect withMargin = area.adjusted(-margin, -margin, margin, margin).intersected(QRect(0, 0, width_, height_));
-    regions.append({withMargin, grid, grid ? linesOf(area, withMargin) : QList<QRect>()});
+    regions.append({withMargin, grid, grid ? linesOf(printed, withMargin) : QList<QRect>()});
 }
 
 // The smallest rectangle of `area` that holds all of its ink.
@@ -127,77 +127,58 @@ QRect ReadingRegions::inked(const QRect& area) const {
     return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Rules: rows (or columns) of the area inked in one stroke over most of its width (or height),
-// a border or the edge of a shaded band rather than the ink of a line.
-QList<bool> ReadingRegions::ruleRows(const QRect& area) const {
-    QList<bool> rules(area.height(), false);
+// One scan of the area. Rules are rows (or columns) inked in one stroke over most of its
+// width (or height): a border or the edge of a shaded band rather than the ink of a line.
+// What is left is the lines' ink, by row and by column.
+ReadingRegions::Profile ReadingRegions::profileOf(const QRect& area) const {
+    Profile profile{area, QList<bool>(area.height()), QList<bool>(area.width()), QList<bool>(area.height()),
+                    QList<bool>(area.width())};
+    QList<int> columnRun(area.width()), columnLongest(area.width());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int run = 0, longest = 0;
         for (int x = area.left(); x <= area.right(); ++x) {
-            run = at(x, y) ? run + 1 : 0;
+            const int i = x - area.left();
+            const bool inked = at(x, y);
+            run = inked ? run + 1 : 0;
             longest = std::max(longest, run);
+            columnRun[i] = inked ? columnRun[i] + 1 : 0;
+            columnLongest[i] = std::max(columnLongest[i], columnRun[i]);
         }
-        rules[y - area.top()] = longest >= ruleShare * area.width();
+        profile.ruledRows[y - area.top()] = longest >= ruleShare * area.width();
     }
-    return rules;
-}
-
-QList<bool> ReadingRegions::ruleColumns(const QRect& area) const {
-    QList<bool> rules(area.width(), false);
-    for (int x = area.left(); x <= area.right(); ++x) {
-        int run = 0, longest = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            run = at(x, y) ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-        rules[x - area.left()] = longest >= ruleShare * area.height();
+    for (int i = 0; i < area.width(); ++i)
+        profile.ruledColumns[i] = columnLongest[i] >= ruleShare * area.height();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (profile.ruledRows[y - area.top()])
+            continue;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (at(x, y) && !profile.ruledColumns[x - area.left()]) {
+                profile.inkedRows[y - area.top()] = true;
+                profile.inkedColumns[x - area.left()] = true;
+            }
     }
-    return rules;
+    return profile;
 }
 
-// Rows holding ink of a line (rules left out), in runs: the printed lines, top to bottom.
-QList<ReadingRegions::Run> ReadingRegions::rows(const QRect& area) const {
-    const QList<bool> ruledRows = ruleRows(area), ruledColumns = ruleColumns(area);
-    return runsOf(area.top(), area.height(), [&](int y) {
-        if (ruledRows[y - area.top()])
-            return false;
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (at(x, y) && !ruledColumns[x - area.left()])
-                return true;
-        return false;
-    });
+// The printed lines, top to bottom: runs of rows holding a line's ink.
+QList<ReadingRegions::Run> ReadingRegions::Profile::rows() const {
+    return runsOf(area.top(), area.height(), [&](int y) { return inkedRows[y - area.top()]; });
 }
 
-// Columns with no ink of a line from the area's top to its bottom, inside the area.
-QList<ReadingRegions::Run> ReadingRegions::emptyColumns(const QRect& area) const {
-    const QList<bool> ruledRows = ruleRows(area), ruledColumns = ruleColumns(area);
-    return runsOf(area.left(), area.width(), [&](int x) {
-        if (ruledColumns[x - area.left()])
-            return true;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (at(x, y) && !ruledRows[y - area.top()])
-                return false;
-        return true;
-    });
+// Columns with no ink of a line from the area's top to its bottom.
+QList<ReadingRegions::Run> ReadingRegions::Profile::emptyColumns() const {
+    return runsOf(area.left(), area.width(), [&](int x) { return !inkedColumns[x - area.left()]; });
 }
 
-QList<ReadingRegions::Run> ReadingRegions::emptyRows(const QRect& area) const {
-    const QList<bool> ruledRows = ruleRows(area), ruledColumns = ruleColumns(area);
-    return runsOf(area.top(), area.height(), [&](int y) {
-        if (ruledRows[y - area.top()])
-            return true;
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (at(x, y) && !ruledColumns[x - area.left()])
-                return false;
-        return true;
-    });
+QList<ReadingRegions::Run> ReadingRegions::Profile::emptyRows() const {
+    return runsOf(area.top(), area.height(), [&](int y) { return !inkedRows[y - area.top()]; });
 }
 
 // Whether nearly every printed line on each side has one on the other at the same height.
 bool ReadingRegions::lineForLine(const QRect& left, const QRect& right, int lineHeight) const {
     if (left.isEmpty() || right.isEmpty())
         return true; // nothing on one side: no second column to read apart
-    const QList<Run> a = rows(left), b = rows(right);
+    const QList<Run> a = profileOf(left).rows(), b = profileOf(right).rows();
     const auto partnered = [lineHeight](const QList<Run>& these, const QList<Run>& those) {
         int found = 0;
         for (const Run& run : these) {
@@ -218,14 +199,15 @@ bool ReadingRegions::lineForLine(const QRect& left, const QRect& right, int line
 bool ReadingRegions::isRunningText(const QRect& side, int lineHeight) const {
     if (side.isEmpty())
         return false;
-    for (const Run& band : emptyColumns(side))
+    const Profile profile = profileOf(side);
+    for (const Run& band : profile.emptyColumns())
         if (2 * span(band) >= lineHeight)
             return false;
     QList<int> words;
-    for (const Run& row : rows(side)) {
+    for (const Run& row : profile.rows()) {
         const QRect band(QPoint(side.left(), row.start), QPoint(side.right(), row.end - 1));
         int count = 0;
-        for (const Run& gap : emptyColumns(band))
+        for (const Run& gap : profileOf(band).emptyColumns())
             if (5 * span(gap) >= lineHeight)
                 ++count;
         words.append(count + 1);
@@ -234,10 +216,9 @@ bool ReadingRegions::isRunningText(const QRect& side, int lineHeight) const {
     return words[words.size() / 2] >= 3;
 }
 
-// Each printed line of the area across the whole of `bounds`, reaching halfway to the lines
-// above and below it (to the bounds' edge for the first and the last).
-QList<QRect> ReadingRegions::linesOf(const QRect& area, const QRect& bounds) const {
-    const QList<Run> runs = rows(area);
+// Each printed line across the whole of `bounds`, reaching halfway to the lines above and
+// below it (to the bounds' edge for the first and the last).
+QList<QRect> ReadingRegions::linesOf(const QList<Run>& runs, const QRect& bounds) {
     QList<QRect> lines;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const int top = i == 0 ? bounds.top() : (runs[i - 1].end + runs[i].start) / 2;

@@ -49,15 +49,19 @@ private:
     ReadingRegions(const QImage& grey);
     void cut(QRect area, int depth, QList<Region>& regions) const;
     QRect inked(const QRect& area) const;
-    QList<Run> rows(const QRect& area) const;
-    QList<Run> emptyColumns(const QRect& area) const;
-    QList<Run> emptyRows(const QRect& area) const;
-    QList<bool> ruleRows(const QRect& area) const;
-    QList<bool> ruleColumns(const QRect& area) const;
+    // An area's rules and the rows and columns holding a line's ink, indexed from its edges.
+    struct Profile {
+        QRect area;
+        QList<bool> ruledRows, ruledColumns, inkedRows, inkedColumns;
+        QList<Run> rows() const;
+        QList<Run> emptyColumns() const;
+        QList<Run> emptyRows() const;
+    };
+    Profile profileOf(const QRect& area) const;
     bool lineForLine(const QRect& left, const QRect& right, int lineHeight) const;
     bool isRunningText(const QRect& side, int lineHeight) const;
     static int medianHeight(const QList<Run>& runs);
-    QList<QRect> linesOf(const QRect& area, const QRect& bounds) const;
+    static QList<QRect> linesOf(const QList<Run>& runs, const QRect& bounds);
 
     int width_ = 0, height_ = 0;
     QList<quint8> ink_; // 1 where a pixel is ink

@@ -220,6 +220,9 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
     Outcome outcome = Outcome::read;
     ReadPage page;
     const int readHeight = read.height();
+    // The engine holds `read`, with the layout found for the lines' heights: a picture read
+    // whole reuses it.
+    bool holdsRead = true;
     for (const ReadingRegions::Region& region : regions) {
         std::optional<GridStack> stack;
         if (region.grid) {
@@ -227,9 +230,12 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
             // engine lays it out.
             stack.emplace(grey, region.lines, std::max(8, region.lines.value(0).height()));
             setPicture(*engine, stack->picture());
+            holdsRead = false;
             engine->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
         } else {
-            setPicture(*engine, read);
+            if (!holdsRead)
+                setPicture(*engine, read);
+            holdsRead = true;
             engine->SetPageSegMode(tesseract::PSM_AUTO);
             if (anyGrid)
                 engine->SetRectangle(region.area.x(), region.area.y(), region.area.width(), region.area.height());
