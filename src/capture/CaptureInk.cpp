@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
-#include <QScreen>
 #include <QSvgRenderer>
 
 namespace quillane {
@@ -53,10 +52,7 @@ QColor CaptureInk::claySoft() { return Vux::claySoftInk(); }
 
 QFont CaptureInk::font(double size, QFont::Weight weight) {
     QFont font = QApplication::font();
-    // Qt's points follow the screen's logical density; the overlay's sizes are pixels.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    font.setPointSizeF(size * 72.0 / dpi);
+    Vux::setPoints(font, size);
     font.setWeight(weight);
     return font;
 }

@@ -49,16 +49,20 @@ std::optional<QImage> stillThumbnail(const QString& path, int maxPixels) {
     if (std::max(image.width(), image.height()) > maxPixels)
         image = image.scaled(fitted(image.size(), maxPixels), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
-    // Most pictures are screenshots without transparency: three bytes a pixel hold them, and
-    // a thousand cards keep their thumbnails for as long as the program runs.
-    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
-        image = image.convertToFormat(QImage::Format_RGB888);
-    // One image pixel is one point: no device pixel ratio from the file.
-    image.setDevicePixelRatio(1.0);
-    return image;
+    return keptForm(std::move(image));
 }
 
 } // namespace
+
+QImage keptForm(QImage thumbnail) {
+    // Most pictures are screenshots without transparency: three bytes a pixel hold them, and
+    // a thousand cards keep their thumbnails for as long as the program runs.
+    if (!thumbnail.hasAlphaChannel() && thumbnail.format() != QImage::Format_RGB888)
+        thumbnail = thumbnail.convertToFormat(QImage::Format_RGB888);
+    // One image pixel is one point: no device pixel ratio from the file.
+    thumbnail.setDevicePixelRatio(1.0);
+    return thumbnail;
+}
 
 std::optional<QImage> makeThumbnail(const QString& path, int maxPixels) {
     // Only a regular file (or a link to one) is read: a named pipe or a device would hold the

@@ -15,4 +15,8 @@ namespace quillane {
 // None when the file cannot be read.
 std::optional<QImage> makeThumbnail(const QString& path, int maxPixels);
 
+// The form a thumbnail is kept in: three bytes a pixel unless it has transparency, one image
+// pixel a point.
+QImage keptForm(QImage thumbnail);
+
 } // namespace quillane

@@ -66,10 +66,7 @@ std::optional<QImage> ThumbnailCache::read(const QString& entry) {
     QImage image;
     if (bytes.isEmpty() || !image.loadFromData(bytes, "PNG"))
         return std::nullopt;
-    image.setDevicePixelRatio(1.0);
-    if (!image.hasAlphaChannel() && image.format() != QImage::Format_RGB888)
-        image = image.convertToFormat(QImage::Format_RGB888);
-    return image;
+    return keptForm(std::move(image));
 }
 
 void ThumbnailCache::keep(const QString& entry, const QImage& thumbnail) {

@@ -23,6 +23,8 @@ int paperOf(const QImage& grey, const QList<QRect>& lines) {
 // Twice as large, each new pixel the mean of the one to four pixels it lies between. Done
 // here on one thread: the toolkit's smooth scaling starts a pool of threads of its own for large pictures,
 // and the reader is to read on one.
+static_assert(GridStack::scale == 2, "the stack is doubled");
+
 QImage doubled(const QImage& grey) {
     const int width = grey.width(), height = grey.height();
     QImage out(width * 2, height * 2, QImage::Format_Grayscale8);
