@@ -557,6 +557,7 @@ void Line::pruneNoteFilters() { matching_.pruneNoteFilters(); }
 
 int Line::liveCount() const { return matching_.liveCount(); }
 QList<Tolped> Line::matching() const { return matching_.matching(); }
+int Line::matchingCount() const { return matching_.matchingCount(); }
 QList<Tolped> Line::visibleItems(int fits) const { return matching_.visibleItems(fits); }
 bool Line::centre(const QUuid& id, int fits) { return matching_.centre(id, fits); }
 void Line::pan(int by, int fits) { matching_.pan(by, fits); }

@@ -270,6 +270,8 @@ public:
     int liveCount() const;
     // The live cards of the showing deck that pass the active filters, in deck order.
     QList<Tolped> matching() const;
+    // How many they are, counted without copying them.
+    int matchingCount() const;
     // The page of `fits` cards (at least 1) at the paging offset.
     QList<Tolped> visibleItems(int fits) const;
     // Pages so that the card can be seen; true when the offset changed.

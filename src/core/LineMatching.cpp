@@ -25,7 +25,7 @@ bool LineMatching::passesClipboardFilters(const Tolped& card, const QString& fol
 bool LineMatching::filterHidesSomething() const {
     if (line_.deck() == Line::Deck::notes || line_.showing() == Line::Filter::all)
         return false;
-    return matching().size() != liveCount();
+    return matchingCount() != liveCount();
 }
 
 bool LineMatching::narrows() const {
@@ -68,42 +68,66 @@ int LineMatching::liveCount() const {
                              [](const Tolped& card) { return !card.falling; }));
 }
 
-QList<Tolped> LineMatching::matching() const {
-    QList<Tolped> cards;
-    cards.reserve(line_.onLine().size());
+// Calls `visit` with each card that passes, in deck order, without copying any.
+template <typename Visit>
+void LineMatching::forEachMatch(Visit visit) const {
     if (line_.deck() == Line::Deck::notes) {
         for (const Tolped& card : line_.notes())
             if (!card.falling && passesNoteFilters(card))
-                cards.append(card);
-        return cards;
+                visit(card);
+        return;
     }
     const QString query = line_.activeQuery();
     const QString foldedQuery = query.isEmpty() ? QString() : Tolped::folded(query);
     for (const Tolped& card : line_.items())
         if (!card.falling && passesClipboardFilters(card, foldedQuery))
-            cards.append(card);
+            visit(card);
     // The folded strings are kept while a search goes on, for the cards still on the line.
     if (foldedQuery.isEmpty())
         searchStrings_.clear();
     else
         searchStrings_.keepOnly(line_.items());
+}
+
+QList<Tolped> LineMatching::matching() const {
+    QList<Tolped> cards;
+    cards.reserve(line_.onLine().size());
+    forEachMatch([&](const Tolped& card) { cards.append(card); });
     return cards;
 }
 
+int LineMatching::matchingCount() const {
+    int count = 0;
+    forEachMatch([&](const Tolped&) { ++count; });
+    return count;
+}
+
+// Only the page is copied: the line asks for it on every change, and a deck may hold a
+// thousand cards.
 QList<Tolped> LineMatching::visibleItems(int fits) const {
-    const QList<Tolped> cards = matching();
-    const int start = LinePaging::pageStart(panOffset_, int(cards.size()), fits);
-    return cards.mid(start, std::max(fits, 1));
+    const int start = LinePaging::pageStart(panOffset_, matchingCount(), fits);
+    const int end = start + std::max(fits, 1);
+    QList<Tolped> page;
+    int index = 0;
+    forEachMatch([&](const Tolped& card) {
+        if (index >= start && index < end)
+            page.append(card);
+        ++index;
+    });
+    return page;
 }
 
 bool LineMatching::centre(const QUuid& id, int fits) {
-    const QList<Tolped> cards = matching();
-    const auto found = std::find_if(cards.begin(), cards.end(),
-                                    [&](const Tolped& card) { return card.id == id; });
-    if (found == cards.end())
+    int count = 0;
+    std::optional<int> position;
+    forEachMatch([&](const Tolped& card) {
+        if (!position && card.id == id)
+            position = count;
+        ++count;
+    });
+    if (!position)
         return false;
-    const std::optional<int> offset = LinePaging::centredOffset(
-        panOffset_, int(found - cards.begin()), int(cards.size()), fits);
+    const std::optional<int> offset = LinePaging::centredOffset(panOffset_, *position, count, fits);
     if (!offset)
         return false;
     setPanOffset(*offset);
@@ -111,7 +135,7 @@ bool LineMatching::centre(const QUuid& id, int fits) {
 }
 
 void LineMatching::pan(int by, int fits) {
-    panOffset_ = LinePaging::panned(panOffset_, by, int(matching().size()), fits);
+    panOffset_ = LinePaging::panned(panOffset_, by, matchingCount(), fits);
     emit line_.panOffsetChanged();
 }
 

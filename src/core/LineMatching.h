@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 namespace quillane {
 
@@ -27,6 +28,7 @@ public:
 
     int liveCount() const;
     QList<Tolped> matching() const;
+    int matchingCount() const;
     QList<Tolped> visibleItems(int fits) const;
     bool centre(const QUuid& id, int fits);
     void pan(int by, int fits);
@@ -35,6 +37,8 @@ public:
     void setPanOffset(int offset);
 
 private:
+    template <typename Visit>
+    void forEachMatch(Visit visit) const;
     bool passesNoteFilters(const Tolped& card) const;
     bool passesClipboardFilters(const Tolped& card, const QString& foldedQuery) const;
 

@@ -123,7 +123,7 @@ QPointF LineView::pagerCentre() const {
 }
 
 bool LineView::showsPager() const {
-    return qsizetype(cards_.size()) < line_.matching().size() || line_.narrows() || line_.isSearching();
+    return qsizetype(cards_.size()) < line_.matchingCount() || line_.narrows() || line_.isSearching();
 }
 
 void LineView::reportPagerRect(const QRectF& rect) {

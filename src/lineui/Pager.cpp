@@ -127,7 +127,7 @@ void Pager::setFigures(int shown, int fits) {
 
 void Pager::updateCount() {
     // The stored offset is kept as set while the deck shrinks; the rope shows the clamped page.
-    const int count = int(line_.matching().size());
+    const int count = line_.matchingCount();
     count_->setText(countLabel(count, shown_, LinePaging::pageStart(line_.panOffset(), count, fits_)));
     // Room for the count's widest form, so that paging neither clips it nor shakes the bar.
     count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance(widestCountLabel(count)));
