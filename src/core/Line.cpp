@@ -56,8 +56,8 @@ QString Line::rawValue(SoundEvent event) {
 
 Line::Line(LineServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), history_(items_, services_),
-      thumbnails_([this](const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb) {
-          storeThumbnail(id, url, std::move(thumb));
+      thumbnails_([this](const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb, QSize size) {
+          storeThumbnail(id, url, std::move(thumb), size);
       }),
       notesKeeper_(*this), matching_(*this), actions_(*this) {
     Defaults& defaults = Defaults::shared();
@@ -99,7 +99,8 @@ void Line::restore() {
         const Payload::Image* image = card.payload.asImage();
         if (!image)
             continue;
-        thumbnails_.request(card.id, image->url, false);
+        // Its picture is read from the kept thumbnail once the card is drawn (wantThumbnail).
+        thumbnails_.requestSize(card.id, image->url);
         if (!card.qrcodes)
             requestQRCodes(card.id, image->url, false);
         if (!card.ocr)
@@ -212,6 +213,7 @@ QUuid Line::hang(const Payload& payload, const Origin& origin, bool quietly, boo
     if (!quietly)
         play(SoundEvent::hang);
     if (const Payload::Image* image = payload.asImage(); image && isNew) {
+        thumbsAsked_.insert(id);
         thumbnails_.request(id, image->url, true);
         requestQRCodes(id, image->url, true);
         requestText(id, image->url, true);
@@ -569,16 +571,37 @@ void Line::setPanOffset(int offset) { matching_.setPanOffset(offset); }
 void Line::reloadThumbnail(const QUrl& url) {
     // Every card showing the file; a file that has gone keeps the thumbnail it had.
     for (const Tolped& card : std::as_const(items_))
-        if (!card.falling && card.url() == url)
+        if (!card.falling && card.url() == url) {
+            thumbsAsked_.insert(card.id);
             thumbnails_.request(card.id, url, true);
+        }
 }
 
-void Line::storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb) {
+void Line::wantThumbnail(const QUuid& id) {
+    const qsizetype index = indexOf(id);
+    if (index < 0 || items_[index].thumb || thumbsAsked_.contains(id))
+        return;
+    if (const Payload::Image* image = items_[index].payload.asImage()) {
+        thumbsAsked_.insert(id);
+        thumbnails_.request(id, image->url, true);
+    }
+}
+
+void Line::storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb, QSize size) {
     const qsizetype index = indexOf(id);
     if (index < 0 || items_[index].url() != url)
         return;
-    items_[index].thumb = std::move(thumb);
-    emit itemsChanged();
+    if (thumb)
+        items_[index].thumb = std::move(thumb);
+    items_[index].thumbSize = size;
+    // Thumbnails restored at launch come in by the hundred: the views hear of them once.
+    if (thumbsArriving_)
+        return;
+    thumbsArriving_ = true;
+    QTimer::singleShot(0, this, [this] {
+        thumbsArriving_ = false;
+        emit itemsChanged();
+    });
 }
 
 // --- Flags set by the shell and the views ---

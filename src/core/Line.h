@@ -285,9 +285,13 @@ public:
 
     // Makes again the thumbnail of the first live clipboard card that shows the file.
     void reloadThumbnail(const QUrl& url);
+    // Reads the picture card's kept thumbnail, when it has none yet: the views ask for the
+    // cards they draw.
+    void wantThumbnail(const QUuid& id);
     // Blocks until every thumbnail asked for so far is made; they land with the next turn
     // of the event loop.
     bool waitForThumbnails(int msecs = -1) { return thumbnails_.waitForDone(msecs); }
+    int thumbnailsPending() const { return thumbnails_.pending(); }
 
     // --- Testing ---
 
@@ -349,7 +353,7 @@ private:
 
 
     void installMarkupSaveHook();
-    void storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb);
+    void storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<const QImage> thumb, QSize size);
     void setPanOffset(int offset);
 
     Tolped cardFor(const Attic::Entry& entry) const;
@@ -381,6 +385,8 @@ private:
 
     QTimer gustTimer_;
     LineThumbnails thumbnails_;
+    QSet<QUuid> thumbsAsked_; // cards whose thumbnail's picture was asked for
+    bool thumbsArriving_ = false;
     LineNotes notesKeeper_;
     LineMatching matching_;
     LineCardActions actions_;

@@ -51,9 +51,10 @@ bool PayloadCard::isLink(const Payload& payload) {
 }
 
 QSizeF PayloadCard::outerSize(const Tolped& card) {
-    if (card.thumb) {
-        const double w = card.thumb->width();
-        const double h = card.thumb->height();
+    if (card.thumb || card.thumbSize.isValid()) {
+        const QSize size = card.thumb ? card.thumb->size() : card.thumbSize;
+        const double w = size.width();
+        const double h = size.height();
         if (w <= 0 || h <= 0)
             return emptyThumbSize;
         const double s = std::min(thumbBoxHeight / h, thumbBoxWidth / w);

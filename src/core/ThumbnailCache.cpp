@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,22 @@ namespace {
 
 // Fast to decode, which is what a launch waits on.
 constexpr int pngCompression = 10;
+// A PNG's size is in its first chunk: the signature (8 bytes) and the header chunk (25).
+constexpr qint64 headerBytes = 33;
+
+// The width and height a PNG's header chunk gives, without decoding it.
+std::optional<QSize> pngSize(const QByteArray& head) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (head.size() < headerBytes || !head.startsWith(signature) || head.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto number = [&](int at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()) + at);
+    };
+    const quint32 width = number(16), height = number(20);
+    if (width == 0 || height == 0 || width > quint32(INT_MAX) || height > quint32(INT_MAX))
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
 
 } // namespace
 
@@ -50,19 +68,35 @@ std::optional<QImage> ThumbnailCache::thumbnail(const QString& picture, int maxP
     return made;
 }
 
-// Opened without following a link, and only when it is a regular file of this user's.
-std::optional<QImage> ThumbnailCache::read(const QString& entry) {
+std::optional<QSize> ThumbnailCache::size(const QString& picture, int maxPixels) {
+    if (const std::optional<QString> entry = entryFor(picture, maxPixels)) {
+        if (const std::optional<QSize> size = pngSize(readEntry(*entry, headerBytes)))
+            return size;
+    }
+    if (const std::optional<QImage> made = thumbnail(picture, maxPixels))
+        return made->size();
+    return std::nullopt;
+}
+
+// Opened without following a link, and only when it is a regular file of this user's; at most
+// `most` bytes of it (all of it for -1).
+QByteArray ThumbnailCache::readEntry(const QString& entry, qint64 most) {
     const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
-        return std::nullopt;
+        return {};
     struct stat status {};
     QByteArray bytes;
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid()) {
         QFile file;
         if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            bytes = file.readAll();
+            bytes = most < 0 ? file.readAll() : file.read(most);
     }
     ::close(descriptor);
+    return bytes;
+}
+
+std::optional<QImage> ThumbnailCache::read(const QString& entry) {
+    const QByteArray bytes = readEntry(entry, -1);
     QImage image;
     if (bytes.isEmpty() || !image.loadFromData(bytes, "PNG"))
         return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -20,10 +22,15 @@ public:
     // The picture's thumbnail, from its entry when there is one, else made and kept.
     static std::optional<QImage> thumbnail(const QString& picture, int maxPixels);
 
+    // The size of the picture's thumbnail, read from its entry's header when there is one,
+    // else from the thumbnail made and kept; none when the picture gives no thumbnail.
+    static std::optional<QSize> size(const QString& picture, int maxPixels);
+
     // The entry's path for the picture as it is now; none when the picture cannot be stat'ed.
     static std::optional<QString> entryFor(const QString& picture, int maxPixels);
 
 private:
+    static QByteArray readEntry(const QString& entry, qint64 most);
     static std::optional<QImage> read(const QString& entry);
     static void keep(const QString& entry, const QImage& thumbnail);
 };

@@ -91,7 +91,7 @@ bool Tolped::operator==(const Tolped& other) const {
     return id == other.id && falling == other.falling && flying == other.flying
            && payload == other.payload && origin == other.origin && rich == other.rich
            && pinned == other.pinned && qrcodes == other.qrcodes && ocr == other.ocr
-           && thumb == other.thumb;
+           && thumb == other.thumb && thumbSize == other.thumbSize;
 }
 
 bool Tolped::isFile() const {

@@ -20,6 +20,8 @@ struct Tolped {
     Origin origin;
     // Shared so that copies of a card keep the very same picture; equality compares the object.
     std::shared_ptr<const QImage> thumb;
+    // The thumbnail's size, known before its pixels are read: a card off the page has none.
+    QSize thumbSize;
     std::optional<RichText> rich;
     double tilt = 0;        // resting angle in degrees; not part of equality
     bool falling = false;   // being taken down

@@ -167,6 +167,8 @@ void LineView::relayout(bool animated) {
     std::vector<std::unique_ptr<TolpedView>> kept;
     const QList<double> xs = Layout::cardXs(deck, w, int(page.size()));
     for (qsizetype i = 0; i < page.size(); ++i) {
+        if (!page[i].thumb && page[i].payload.asImage())
+            line_.wantThumbnail(page[i].id);
         const QPointF hangingPoint(xs[i], Layout::ropeY(xs[i], w) - Layout::clipRise);
         auto existing = std::find_if(cards_.begin(), cards_.end(),
                                      [&](const auto& view) { return view && view->item().id == page[i].id; });

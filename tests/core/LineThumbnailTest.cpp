@@ -1,5 +1,8 @@
 #include "core/LineTest.h"
+#include "core/LineThumbnails.h"
+#include "core/ThumbnailCache.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -42,6 +45,8 @@ TEST_F(LineThumbnailTest, AHungPictureGetsItsThumbnailOffTheMainThread) {
     EXPECT_FALSE(line->items().first().thumb);
 }
 
+// A restored card's thumbnail is made (or found kept) at launch, but its picture is read only
+// once a view draws the card.
 TEST_F(LineThumbnailTest, RestoredPicturesGetThumbnailsAndUnreadableOnesHangWithout) {
     const QString good = makePicture(QStringLiteral("good.png"), {640, 640});
     const QString bad = AppPaths::dataPath(QStringLiteral("Pictures/bad.png"));
@@ -54,9 +59,26 @@ TEST_F(LineThumbnailTest, RestoredPicturesGetThumbnailsAndUnreadableOnesHangWith
     auto line = makeLine();
     ASSERT_EQ(line->items().size(), 2);
     settle(*line);
-    ASSERT_TRUE(line->items()[0].thumb);
-    EXPECT_EQ(line->items()[0].thumb->size(), QSize(320, 320));
+    EXPECT_EQ(line->items()[0].thumbSize, QSize(320, 320));
+    EXPECT_FALSE(line->items()[0].thumb);
+    const std::optional<QString> kept = ThumbnailCache::entryFor(good, LineThumbnails::maxPixels);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(QFileInfo::exists(*kept));
+    EXPECT_FALSE(line->items()[1].thumbSize.isValid());
+
+    for (const Tolped& card : line->items())
+        line->wantThumbnail(card.id);
+    settle(*line);
+    const auto read = line->items()[0].thumb;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), QSize(320, 320));
     EXPECT_FALSE(line->items()[1].thumb);
+    // Asked again, a card that has its picture, or whose file gives none, reads nothing.
+    for (const Tolped& card : line->items())
+        line->wantThumbnail(card.id);
+    EXPECT_EQ(line->thumbnailsPending(), 0);
+    settle(*line);
+    EXPECT_EQ(line->items()[0].thumb, read);
 }
 
 TEST_F(LineThumbnailTest, AnEditedPictureReloadsEveryCardThatShowsIt) {
@@ -64,6 +86,7 @@ TEST_F(LineThumbnailTest, AnEditedPictureReloadsEveryCardThatShowsIt) {
     Attic().save({storedPicture(path, true)});
     auto line = makeLine();
     line->hang(Payload::image(QUrl::fromLocalFile(path)), Origin(), true);
+    line->wantThumbnail(line->items()[1].id);
     settle(*line);
     ASSERT_EQ(line->items().size(), 2);
     const auto frontBefore = line->items()[0].thumb;

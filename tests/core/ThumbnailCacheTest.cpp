@@ -85,4 +85,30 @@ TEST(ThumbnailCache, a_link_in_an_entrys_place_is_not_followed_and_a_gone_pictur
     EXPECT_FALSE(ThumbnailCache::thumbnail(path, 320));
 }
 
+// A card off the page needs only its thumbnail's size: read from the kept entry's header,
+// made and kept when there is none, and none for a file that is no picture.
+TEST(ThumbnailCache, a_thumbnails_size_comes_from_its_entry_without_the_picture) {
+    const QString path = picture("sized.png", Qt::red, QSize(1600, 400));
+    EXPECT_FALSE(QFileInfo::exists(ThumbnailCache::entryFor(path, 320).value()));
+    EXPECT_EQ(ThumbnailCache::size(path, 320), QSize(320, 80));
+    const QString entry = ThumbnailCache::entryFor(path, 320).value();
+    EXPECT_TRUE(QFileInfo(entry).isFile()) << "made and kept";
+    plantEntry(entry, Qt::green); // 32 × 32
+    EXPECT_EQ(ThumbnailCache::size(path, 320), QSize(32, 32)) << "the entry was not read";
+
+    // A damaged entry is made again.
+    QFile damaged(entry);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a picture");
+    damaged.close();
+    EXPECT_EQ(ThumbnailCache::size(path, 320), QSize(320, 80));
+
+    const QString text = test::TempHome::current().path() + "/pictures/notes.png";
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain words");
+    file.close();
+    EXPECT_FALSE(ThumbnailCache::size(text, 320));
+}
+
 } // namespace

@@ -555,3 +555,56 @@ TEST_F(LineViewTest, AStillPointerOverTheCardsSchedulesNoFrames) {
     EXPECT_FALSE(view->isAnimating()) << "a hidden line under a pointer that never left keeps ticking";
 }
 
+
+// A restored history's pictures are read from their kept thumbnails only for the cards a page
+// shows; paging on reads the next page's.
+TEST_F(LineViewTest, OnlyThePagesPictureCardsReadTheirThumbnails) {
+    const QString folder = AppPaths::dataPath(QStringLiteral("Pictures"));
+    QDir().mkpath(folder);
+    QList<Attic::Entry> entries;
+    for (int i = 0; i < 15; ++i) {
+        const QString path = folder + QStringLiteral("/restored-%1.png").arg(i);
+        QImage image(QSize(400, 100 + i), QImage::Format_RGB32);
+        image.fill(QColor(10 * i, 80, 160));
+        ASSERT_TRUE(image.save(path, "PNG"));
+        Attic::Entry entry;
+        entry.payload = Payload::image(QUrl::fromLocalFile(path));
+        entry.origin = Origin(std::nullopt);
+        entry.id = QUuid::createUuid();
+        entries.append(entry);
+    }
+    Attic().save(entries);
+    ASSERT_EQ(line().items().size(), 15);
+    makeView(1920);
+    const auto settleThumbnails = [&] {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(line().waitForThumbnails(10000));
+            QCoreApplication::processEvents();
+        }
+    };
+    settleThumbnails();
+    const auto shown = [&] {
+        QSet<QUuid> ids;
+        for (const TolpedView* card : view->cardViews())
+            ids.insert(card->item().id);
+        return ids;
+    };
+    const auto expectThumbnailsOnlyFor = [&](const QSet<QUuid>& page) {
+        for (const Tolped& card : line().items()) {
+            EXPECT_TRUE(card.thumbSize.isValid());
+            EXPECT_EQ(bool(card.thumb), page.contains(card.id)) << card.id.toString().toStdString();
+        }
+    };
+    const QSet<QUuid> firstPage = shown();
+    ASSERT_EQ(firstPage.size(), 10);
+    expectThumbnailsOnlyFor(firstPage);
+    // Each card is laid out at its picture's size before its picture is read.
+    for (const TolpedView* card : view->cardViews())
+        EXPECT_EQ(card->item().thumb->size(), card->item().thumbSize);
+
+    line().pan(10, view->cardViews().size());
+    settleThumbnails();
+    const QSet<QUuid> lastPage = shown();
+    EXPECT_NE(lastPage, firstPage);
+    expectThumbnailsOnlyFor(firstPage + lastPage);
+}
