@@ -591,8 +591,10 @@ void Line::storeThumbnail(const QUuid& id, const QUrl& url, std::shared_ptr<cons
     const qsizetype index = indexOf(id);
     if (index < 0 || items_[index].url() != url)
         return;
-    if (thumb)
+    if (thumb) {
         items_[index].thumb = std::move(thumb);
+        thumbsAsked_.remove(id); // a card that has its picture asks no more
+    }
     items_[index].thumbSize = size;
     // Thumbnails restored at launch come in by the hundred: the views hear of them once.
     if (thumbsArriving_)
