@@ -1,6 +1,7 @@
 // What one frame of the line costs when the X server lays it (`ServerCanvas`): the program's
 // processor time and the server's, for a frame of ten cards swinging (each turned by an angle
-// that changes from frame to frame) and for one of ten cards at rest, over the line's backdrop.
+// that changes from frame to frame), of ten sliding along (moved by parts of a pixel, as the
+// cards that make room for a new one) and of ten at rest, over the line's backdrop.
 // The server is the process at the other end of the X connection; run it inside the test
 // session (scripts/session.sh), on a display of its own:
 //   build/bench/server_frame_bench
@@ -85,7 +86,21 @@ struct Frame {
     QList<PictureRecorder::Placed> pictures;
 };
 
-Frame frameAt(const QImage& back, const QList<QImage>& cards, int frame, bool swinging) {
+enum class Motion { swinging, sliding, resting };
+
+const char* label(Motion motion) {
+    switch (motion) {
+    case Motion::swinging:
+        return "a frame of ten cards swinging:";
+    case Motion::sliding:
+        return "a frame of ten cards sliding along:";
+    case Motion::resting:
+        return "a frame of ten cards at rest:";
+    }
+    return "";
+}
+
+Frame frameAt(const QImage& back, const QList<QImage>& cards, int frame, Motion motion) {
     Frame laid;
     PictureRecorder::Placed under;
     under.image = back;
@@ -97,9 +112,10 @@ Frame frameAt(const QImage& back, const QList<QImage>& cards, int frame, bool sw
         card.image = cards[i];
         card.source = cards[i].rect();
         card.smooth = true;
-        const double degrees = swinging ? 12 * std::sin(frame * 0.21 + i) : 0;
+        const double degrees = motion == Motion::swinging ? 12 * std::sin(frame * 0.21 + i) : 0;
+        const double slid = motion == Motion::sliding ? 0.37 * (frame % 400) : 0;
         QTransform transform;
-        transform.translate(40 + i * 188 + 98, -6);
+        transform.translate(40 + i * 188 + 98 + slid, -6);
         transform.rotate(degrees);
         transform.translate(-98, 0);
         card.transform = transform;
@@ -108,25 +124,25 @@ Frame frameAt(const QImage& back, const QList<QImage>& cards, int frame, bool sw
     return laid;
 }
 
-void measure(ServerCanvas& canvas, xcb_connection_t* connection, pid_t server, bool swinging) {
+void measure(ServerCanvas& canvas, xcb_connection_t* connection, pid_t server, Motion motion) {
     const QImage back = backdrop();
     QList<QImage> cards;
     for (int i = 0; i < cardsOnLine; ++i)
         cards.append(cardPicture(i));
     const QRegion whole(QRect(QPoint(0, 0), lineSize));
-    canvas.draw(whole, frameAt(back, cards, 0, swinging).pictures); // the uploads, once
+    canvas.draw(whole, frameAt(back, cards, 0, motion).pictures); // the uploads, once
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     const double own0 = ownMs(), server0 = processMs(server);
     QElapsedTimer wall;
     wall.start();
     for (int frame = 1; frame <= frames; ++frame) {
-        canvas.draw(whole, frameAt(back, cards, frame, swinging).pictures);
+        canvas.draw(whole, frameAt(back, cards, frame, motion).pictures);
         // One round trip a frame, as the line's frames are a period apart.
         free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
     const double own = (ownMs() - own0) / frames, byServer = (processMs(server) - server0) / frames;
     std::printf("%-44s program %6.3f ms, X server %6.3f ms, wall %6.3f ms\n",
-                swinging ? "a frame of ten cards swinging:" : "a frame of ten cards at rest:", own, byServer,
+                label(motion), own, byServer,
                 double(wall.elapsed()) / frames);
 }
 
@@ -150,7 +166,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "this X server lays no pictures, or its process is not ours to see\n");
         return 1;
     }
-    measure(*canvas, connection, server, true);
-    measure(*canvas, connection, server, false);
+    for (const Motion motion : {Motion::swinging, Motion::sliding, Motion::resting})
+        measure(*canvas, connection, server, motion);
     return 0;
 }
