@@ -5,6 +5,7 @@
 #include "lineui/Pager.h"
 #include "lineui/Rope.h"
 #include "platform/Appearance.h"
+#include "platform/FreedMemory.h"
 #include "platform/SystemLog.h"
 
 #include <QContextMenuEvent>
@@ -54,9 +55,31 @@ LineView::LineView(Line& line, QWidget* parent, Clock clock)
     };
     connectLine();
     relayout(false);
+    letGoTimer_.setSingleShot(true);
+    letGoTimer_.setInterval(picturesKeptHiddenMs);
+    connect(&letGoTimer_, &QTimer::timeout, this, &LineView::letGoOfPictures);
 }
 
 LineView::~LineView() = default;
+
+void LineView::showEvent(QShowEvent* event) {
+    letGoTimer_.stop();
+    QWidget::showEvent(event);
+}
+
+void LineView::hideEvent(QHideEvent* event) {
+    letGoTimer_.start();
+    QWidget::hideEvent(event);
+}
+
+void LineView::letGoOfPictures() {
+    for (auto& card : cards_)
+        card->forgetPictures();
+    marksLayer_.forget();
+    serverFrames_.letGo();
+    FreedMemory::giveBack();
+}
+
 
 void LineView::connectLine() {
     // Before the relayout below, so that the new deck's frames are reported where it hides.

@@ -84,6 +84,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -110,10 +112,21 @@ private:
     void wireCard(TolpedView& card);
     void refreshNoteFaces();
 
+public:
+    static constexpr int picturesKeptHiddenMs = 30'000;
+    // Lets go of every picture the view keeps of its cards, its marks and its frames; they are
+    // drawn again when next shown.
+    void letGoOfPictures();
+
+private:
+
     Line& line_;
     Clock clock_;
     QElapsedTimer steady_;
     QTimer frameTimer_;
+    // While the line is put away, the page's pictures are kept only so long: the next peek
+    // after a quick copy finds them, and a line left up gives their memory back.
+    QTimer letGoTimer_;
     ServerFrames serverFrames_{*this};
     FramePacer pacer_;
     std::vector<std::unique_ptr<TolpedView>> cards_;  // the page, in order

@@ -214,6 +214,12 @@ ServerFrames::picturesOf(const PictureRecorder& recorder, QWidget& root, QPoint 
     return frame;
 }
 
+void ServerFrames::letGo() {
+    carried_.reset();
+    if (canvas_)
+        canvas_->forgetAll();
+}
+
 void ServerFrames::settle() {
     carried_.reset();
     if (canvas_)

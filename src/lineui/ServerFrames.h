@@ -54,6 +54,8 @@ public:
     std::function<void()> beforeQtPaints;
     // The motion has ended: the pictures no frame lays any more are let go.
     void settle();
+    // The view is put away for a while: every picture the server keeps for it is let go.
+    void letGo();
 
     // What the server drew that Qt's backing store does not hold (the window's coordinates).
     const QRegion& stale() const { return stale_; }

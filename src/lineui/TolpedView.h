@@ -114,6 +114,11 @@ public:
     // From the top of the card's frame to the top of the card, under the clip or pin.
     static double cardTop(const Tolped& card);
 
+    // Lets go of the kept pictures of the card (resting, turned, swinging); the next paint
+    // draws them again.
+    void forgetPictures();
+    bool keepsPictures() const { return !body_.isEmpty() || !resting_.isEmpty(); }
+
 private:
     struct Step {
         double at;
@@ -139,7 +144,6 @@ private:
     // laid out from its text).
     void measure();
     void paintResting(QPainter& painter, bool dark) const;
-    void forgetPictures();
     void paintBadges(QPainter& painter, const QRectF& card, double now, bool dark) const;
     void paintCopiedFlash(QPainter& painter, const QRectF& card, double now, bool dark) const;
     void paintClip(QPainter& painter) const;

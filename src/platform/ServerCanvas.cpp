@@ -269,6 +269,13 @@ void ServerCanvas::putInPieces(const QImage& pixels, uint32_t pixmap, uint32_t g
     }
 }
 
+void ServerCanvas::forgetAll() {
+    for (const Kept& kept : std::as_const(kept_))
+        release(kept);
+    kept_.clear();
+    xcb_flush(connection_);
+}
+
 void ServerCanvas::forgetUnused() {
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (it->used) {

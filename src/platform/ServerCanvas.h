@@ -36,6 +36,8 @@ public:
     void draw(const QRegion& region, const QList<PictureRecorder::Placed>& pictures);
     // Lets go of the pictures not laid since the last call.
     void forgetUnused();
+    // Lets go of every picture kept.
+    void forgetAll();
 
     // How many pictures the server keeps for this canvas, and the bytes sent up for them so far.
     qsizetype keptPictures() const { return kept_.size(); }

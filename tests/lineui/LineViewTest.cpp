@@ -608,3 +608,29 @@ TEST_F(LineViewTest, OnlyThePagesPictureCardsReadTheirThumbnails) {
     EXPECT_NE(lastPage, firstPage);
     expectThumbnailsOnlyFor(firstPage + lastPage);
 }
+
+// A line put away lets go of its cards' pictures after a while (the view's own timer), and
+// draws them again, the same, when it next shows.
+TEST_F(LineViewTest, CardPicturesLetGoWhileHiddenAreDrawnAgainTheSame) {
+    hangTexts(3);
+    hangPicture(QStringLiteral("face.png"), {300, 200}, QColor(30, 120, 200));
+    makeView(1000);
+    settle();
+    QImage before(view->size(), QImage::Format_ARGB32_Premultiplied);
+    before.fill(Qt::transparent);
+    view->render(&before);
+    for (const TolpedView* card : view->cardViews())
+        EXPECT_TRUE(card->keepsPictures());
+
+    view->hide();
+    view->letGoOfPictures();
+    for (const TolpedView* card : view->cardViews())
+        EXPECT_FALSE(card->keepsPictures());
+    view->show();
+    QImage after(view->size(), QImage::Format_ARGB32_Premultiplied);
+    after.fill(Qt::transparent);
+    view->render(&after);
+    EXPECT_EQ(after, before);
+    for (const TolpedView* card : view->cardViews())
+        EXPECT_TRUE(card->keepsPictures());
+}
