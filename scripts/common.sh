@@ -21,12 +21,13 @@ QUILLANE_RUN_PACKAGES=(
 )
 # What the tests and benchmarks add: their libraries, and the headless desktop session they run
 # in (X server, window manager, D-Bus, keyring, sound server, input method) with the tools they
-# drive it with.
+# drive it with, and the fonts small text is drawn in to be read.
 QUILLANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox x11-utils x11-xserver-utils xdotool xclip trayer procps dbus gnome-keyring
   libsecret-1-0 pulseaudio pulseaudio-utils python3-dbusmock ffmpeg gnome-screenshot
   libglib2.0-bin xterm ibus ibus-libpinyin
+  fonts-liberation2 fonts-noto-core fonts-noto-mono xfonts-base
 )
 # What making the Debian package adds (dpkg-shlibdeps; CPack asks file which files are programs).
 QUILLANE_PACKAGE_PACKAGES=(dpkg-dev file)

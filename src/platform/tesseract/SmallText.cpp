@@ -31,26 +31,33 @@ void averageAlong(const uchar* from, uchar* to, int count, qsizetype step, int r
 
 } // namespace
 
-int SmallText::factorFor(QList<int> lineHeights, QSize picture) {
+SmallText::Enlargement SmallText::enlargementFor(QList<int> lineHeights, QSize picture) {
     lineHeights.removeIf([](int height) { return height <= 0; });
-    if (lineHeights.isEmpty())
-        return 1;
-    const auto middle = lineHeights.begin() + lineHeights.size() / 2;
-    std::nth_element(lineHeights.begin(), middle, lineHeights.end());
-    if (*middle >= smallestNormalLine)
-        return 1;
-    int factor = enlargement;
+    if (lineHeights.isEmpty() && picture.height() > tallestUnmeasured)
+        return {};
+    int factor = tinyEnlargement;
+    if (!lineHeights.isEmpty()) {
+        const auto middle = lineHeights.begin() + lineHeights.size() / 2;
+        std::nth_element(lineHeights.begin(), middle, lineHeights.end());
+        if (*middle >= smallestNormalLine)
+            return {};
+        if (*middle >= smallestMeasuredLine)
+            factor = enlargement;
+    }
+    const bool tiny = factor == tinyEnlargement;
     const qint64 pixels = qint64(picture.width()) * picture.height();
     while (factor > 1 && pixels * factor * factor > mostPixels)
         --factor;
-    return factor;
+    if (factor == 1)
+        return {};
+    return {factor, tiny ? 1 : factor - 1};
 }
 
-QImage SmallText::enlarged(const QImage& grey, int factor) {
-    const QImage larger =
-        grey.scaled(grey.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_Grayscale8);
-    return boxBlurred(larger, factor - 1);
+QImage SmallText::enlarged(const QImage& grey, Enlargement enlargement) {
+    const QImage larger = grey.scaled(grey.size() * enlargement.factor, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_Grayscale8);
+    return boxBlurred(larger, enlargement.softening);
 }
 
 QImage SmallText::boxBlurred(const QImage& grey, int radius) {

@@ -202,8 +202,9 @@ Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomi
     if (!engine)
         return Outcome::modelsMissing;
     setPicture(*engine, grey);
-    const int factor = SmallText::factorFor(lineHeights(*engine), grey.size());
-    const QImage read = factor > 1 ? SmallText::enlarged(grey, factor) : grey;
+    const SmallText::Enlargement enlargement = SmallText::enlargementFor(lineHeights(*engine), grey.size());
+    const int factor = enlargement.factor;
+    const QImage read = factor > 1 ? SmallText::enlarged(grey, enlargement) : grey;
     if (factor > 1)
         setPicture(*engine, read);
     tesseract::ETEXT_DESC monitor;
