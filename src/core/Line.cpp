@@ -95,10 +95,12 @@ void Line::restore() {
     items_.reserve(kept.size());
     for (const Attic::Entry& entry : kept)
         items_.append(cardFor(entry));
+    QStringList pictures;
     for (const Tolped& card : std::as_const(items_)) {
         const Payload::Image* image = card.payload.asImage();
         if (!image)
             continue;
+        pictures.append(image->url.toLocalFile());
         // Its picture is read from the kept thumbnail once the card is drawn (wantThumbnail).
         thumbnails_.requestSize(card.id, image->url);
         if (!card.qrcodes)
@@ -106,6 +108,7 @@ void Line::restore() {
         if (!card.ocr)
             requestText(card.id, image->url, false);
     }
+    thumbnails_.sweepKept(pictures);
     if (!items_.isEmpty())
         emit itemsChanged();
     registerZoom();

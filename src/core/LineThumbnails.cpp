@@ -2,6 +2,7 @@
 
 #include "core/ThumbnailCache.h"
 
+#include <QDateTime>
 #include <QThread>
 #include <algorithm>
 
@@ -25,6 +26,11 @@ void LineThumbnails::request(const QUuid& card, const QUrl& url, bool urgent) {
 
 void LineThumbnails::requestSize(const QUuid& card, const QUrl& url) {
     start(card, url, false, false);
+}
+
+void LineThumbnails::sweepKept(const QStringList& pictures) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    pool_.start([pictures, now] { ThumbnailCache::sweep(pictures, maxPixels, now); }, -1);
 }
 
 void LineThumbnails::start(const QUuid& card, const QUrl& url, bool pixels, bool urgent) {

@@ -33,6 +33,9 @@ public:
     void request(const QUuid& card, const QUrl& url, bool urgent);
     // Only the thumbnail's size, answered with no picture; made and kept when it is missing.
     void requestSize(const QUuid& card, const QUrl& url);
+    // After every request so far, the kept thumbnails older than now that are none of these
+    // pictures' go (ThumbnailCache::sweep).
+    void sweepKept(const QStringList& pictures);
 
     int pending() const { return int(tickets_.size()); }
     // Blocks until every request has been made (answers still arrive through the event loop).

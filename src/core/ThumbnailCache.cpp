@@ -7,7 +7,12 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <climits>
 #include <fcntl.h>
@@ -76,6 +81,30 @@ std::optional<QSize> ThumbnailCache::size(const QString& picture, int maxPixels)
     if (const std::optional<QImage> made = thumbnail(picture, maxPixels))
         return made->size();
     return std::nullopt;
+}
+
+int ThumbnailCache::sweep(const QStringList& pictures, int maxPixels, const QDateTime& before) {
+    QSet<QString> keeping;
+    for (const QString& picture : pictures)
+        if (const std::optional<QString> entry = entryFor(picture, maxPixels))
+            keeping.insert(QFileInfo(*entry).fileName());
+    static const QRegularExpression entryName(QStringLiteral("^[0-9a-f]{40}\\.png$"));
+    int removed = 0;
+    const qint64 beforeSeconds = before.toSecsSinceEpoch();
+    QDirIterator entries(folder(), QDir::Files | QDir::System | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString name = entries.fileName();
+        if (keeping.contains(name) || !entryName.match(name).hasMatch())
+            continue;
+        // A link is judged by its own time, and removing it removes only the link.
+        struct stat status {};
+        const QByteArray file = QFile::encodeName(path);
+        if (::lstat(file.constData(), &status) == 0 && status.st_mtim.tv_sec < beforeSeconds &&
+            ::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 // Opened without following a link, and only when it is a regular file of this user's; at most

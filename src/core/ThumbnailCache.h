@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QDateTime>
 #include <QSize>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -28,6 +30,10 @@ public:
 
     // The entry's path for the picture as it is now; none when the picture cannot be stat'ed.
     static std::optional<QString> entryFor(const QString& picture, int maxPixels);
+
+    // Removes the entries made before `before` that are none of these pictures' as they are
+    // now: those of pictures changed, edited or let go of. Returns how many went.
+    static int sweep(const QStringList& pictures, int maxPixels, const QDateTime& before);
 
 private:
     static QByteArray readEntry(const QString& entry, qint64 most);

@@ -2,9 +2,11 @@
 #include "core/LineThumbnails.h"
 #include "core/ThumbnailCache.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <utime.h>
 
 using namespace quillane;
 using namespace quillane::test;
@@ -79,6 +81,23 @@ TEST_F(LineThumbnailTest, RestoredPicturesGetThumbnailsAndUnreadableOnesHangWith
     EXPECT_EQ(line->thumbnailsPending(), 0);
     settle(*line);
     EXPECT_EQ(line->items()[0].thumb, read);
+}
+
+// A launch sweeps the kept thumbnails that no restored card names any more.
+TEST_F(LineThumbnailTest, ALaunchSweepsTheThumbnailsOfPicturesNoCardShows) {
+    const QString restored = makePicture(QStringLiteral("restored.png"), {200, 100});
+    const QString dropped = makePicture(QStringLiteral("dropped.png"), {100, 200});
+    ASSERT_TRUE(ThumbnailCache::thumbnail(dropped, LineThumbnails::maxPixels));
+    const QString droppedEntry = ThumbnailCache::entryFor(dropped, LineThumbnails::maxPixels).value();
+    // Made at an earlier launch.
+    struct utimbuf earlier {};
+    earlier.actime = earlier.modtime = QDateTime::currentSecsSinceEpoch() - 3600;
+    ASSERT_EQ(::utime(QFile::encodeName(droppedEntry).constData(), &earlier), 0);
+    Attic().save({storedPicture(restored)});
+    auto line = makeLine();
+    settle(*line);
+    EXPECT_FALSE(QFileInfo::exists(droppedEntry));
+    EXPECT_TRUE(QFileInfo::exists(ThumbnailCache::entryFor(restored, LineThumbnails::maxPixels).value()));
 }
 
 TEST_F(LineThumbnailTest, AnEditedPictureReloadsEveryCardThatShowsIt) {

@@ -3,6 +3,7 @@
 #include "core/ThumbnailCache.h"
 #include "support/TempHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,44 @@ TEST(ThumbnailCache, a_thumbnails_size_comes_from_its_entry_without_the_picture)
     file.write("plain words");
     file.close();
     EXPECT_FALSE(ThumbnailCache::size(text, 320));
+}
+
+// The entries of pictures changed or let go of are swept; the current pictures' entries, any
+// entry made since the sweep began and what a planted link points at are left alone.
+TEST(ThumbnailCache, a_sweep_removes_the_entries_no_picture_names_any_more) {
+    const QString kept = picture("kept.png", Qt::red);
+    const QString changed = picture("changed.png", Qt::green);
+    const QString gone = picture("gone.png", Qt::blue);
+    for (const QString& path : {kept, changed, gone})
+        ASSERT_TRUE(ThumbnailCache::thumbnail(path, 320));
+    const QString keptEntry = ThumbnailCache::entryFor(kept, 320).value();
+    const QString changedEntry = ThumbnailCache::entryFor(changed, 320).value();
+    const QString goneEntry = ThumbnailCache::entryFor(gone, 320).value();
+    const QString elsewhere = test::TempHome::current().path() + "/elsewhere.png";
+    plantEntry(elsewhere, Qt::yellow);
+    const QString linked = ThumbnailCache::folder() + "/" + QString(40, QLatin1Char('a')) + ".png";
+    ASSERT_TRUE(QFile::link(elsewhere, linked));
+    const QString unrelated = ThumbnailCache::folder() + "/notes.txt";
+    QFile other(unrelated);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    picture("changed.png", Qt::black, QSize(600, 600)); // another size: another entry
+    ASSERT_TRUE(QFile::remove(gone));
+    const QDateTime sweepBegan = QDateTime::currentDateTimeUtc().addSecs(2);
+    EXPECT_EQ(ThumbnailCache::sweep({kept, changed, gone}, 320, sweepBegan), 3);
+    EXPECT_TRUE(QFileInfo::exists(keptEntry));
+    EXPECT_FALSE(QFileInfo::exists(changedEntry));
+    EXPECT_FALSE(QFileInfo::exists(goneEntry));
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "what the link pointed at stays";
+    EXPECT_TRUE(QFileInfo::exists(unrelated)) << "only entries are swept";
+
+    // An entry made after the sweep began is some card's that has just been hung.
+    const QString fresh = picture("fresh.png", Qt::cyan);
+    ASSERT_TRUE(ThumbnailCache::thumbnail(fresh, 320));
+    EXPECT_EQ(ThumbnailCache::sweep({kept}, 320, QDateTime::currentDateTimeUtc().addSecs(-60)), 0);
+    EXPECT_TRUE(QFileInfo::exists(ThumbnailCache::entryFor(fresh, 320).value()));
 }
 
 } // namespace
