@@ -77,8 +77,9 @@ TEST_P(HeldOutScreenReading, reads_the_screen_as_well_as_it_did) {
     ASSERT_NO_FATAL_FAILURE(readScreen(QUILLANE_HELD_OUT_SCREEN_FIXTURES, screen, expected, read));
     const test::ReadingScore score = test::score(expected, read);
     EXPECT_GE(score.similarity, screen.similarity) << read.toStdString();
-    if (screen.linesInPlace > 0)
+    if (screen.linesInPlace > 0) {
         EXPECT_GE(score.linesInPlace, screen.linesInPlace) << read.toStdString();
+    }
 }
 
 // Figures 0.01-0.02 (likeness) and 0.05 (lines) under those they read when the set was made
