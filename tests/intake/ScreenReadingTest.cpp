@@ -59,13 +59,14 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
 
 // Figures a little under those reached (docs/PERFORMANCE.md has them); read as the engine laid
 // them out, the terminals came back a column at a time, at 0.13 to 0.28 likeness, no line whole.
-INSTANTIATE_TEST_SUITE_P(Programs, ScreenReading,
-                         ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
-                                           Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
-                                           Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
-                                           Screen{"chromium-two-columns", 0.99, 0.95},
-                                           Screen{"chromium-sidebar", 0.99, 0.95}),
-                         testName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ScreenReading,
+    ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
+                      Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
+                      Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
+                      Screen{"chromium-two-columns", 0.99, 0.95},
+                      Screen{"chromium-sidebar", 0.99, 0.95}),
+    testName);
 
 class HeldOutScreenReading : public ::testing::TestWithParam<Screen> {};
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     HeldOut, HeldOutScreenReading,
     ::testing::Values(Screen{"xterm-disk-usage", 0.20, 0}, Screen{"xterm-git-log", 0.98, 0.7},
                       Screen{"xterm-services", 0.49, 0}, Screen{"xterm-settings", 0.99, 0.95},
-                      Screen{"chromium-timetable", 0.89, 0.05}, Screen{"chromium-header-sidebar", 0.99, 0.95},
+                      Screen{"chromium-timetable", 0.89, 0.05},
+                      Screen{"chromium-header-sidebar", 0.99, 0.95},
                       Screen{"mousepad-script", 0.82, 0.6}, Screen{"xmessage-question", 0.70, 0},
                       Screen{"writer-two-columns", 0.38, 0}),
     testName);
