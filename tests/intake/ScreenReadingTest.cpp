@@ -1,6 +1,8 @@
 // Whole screens of real programs (tests/intake/screens, taken by make-screens.sh) are read in
 // the order a person reads them: lines from the top, each from its start, aligned columns
 // read across. Each screen is held to the figures it reached when its reading was mended.
+// The held-out screens (screens/held-out) were never looked at while the reading was tuned:
+// they are held to what they read today, so that a change that reads them worse shows.
 #include "intake/PictureText.h"
 #include "support/ReadingScore.h"
 
@@ -18,20 +20,33 @@ struct Screen {
     double linesInPlace; // at least
 };
 
-QString fixture(const QString& name) {
-    QFile file(QStringLiteral(QUILLANE_SCREEN_FIXTURES "/") + name);
+QString fixture(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Reads FOLDER/NAME.png and gives its text, NAME.txt, beside what was read.
+void readScreen(const char* folder, const Screen& screen, QString& expected, QString& read) {
+    const QString base = QLatin1String(folder) + QLatin1Char('/') + QLatin1String(screen.name);
+    const QImage picture(base + QStringLiteral(".png"));
+    ASSERT_FALSE(picture.isNull()) << screen.name;
+    expected = fixture(base + QStringLiteral(".txt"));
+    ASSERT_FALSE(expected.isEmpty());
+    read = PictureText::recognize(picture);
+}
+
+std::string testName(const ::testing::TestParamInfo<Screen>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 class ScreenReading : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
     const Screen& screen = GetParam();
-    const QImage picture(QStringLiteral(QUILLANE_SCREEN_FIXTURES "/%1.png").arg(QLatin1String(screen.name)));
-    ASSERT_FALSE(picture.isNull()) << screen.name;
-    const QString expected = fixture(QLatin1String(screen.name) + QStringLiteral(".txt"));
-    ASSERT_FALSE(expected.isEmpty());
-    const QString read = PictureText::recognize(picture);
+    QString expected, read;
+    ASSERT_NO_FATAL_FAILURE(readScreen(QUILLANE_SCREEN_FIXTURES, screen, expected, read));
     const test::ReadingScore score = test::score(expected, read);
     EXPECT_GE(score.similarity, screen.similarity) << read.toStdString();
     EXPECT_GE(score.linesInPlace, screen.linesInPlace) << read.toStdString();
@@ -44,16 +59,40 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
 
 // Figures a little under those reached (docs/PERFORMANCE.md has them); read as the engine laid
 // them out, the terminals came back a column at a time, at 0.13 to 0.28 likeness, no line whole.
-INSTANTIATE_TEST_SUITE_P(Programs, ScreenReading,
-                         ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
-                                           Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
-                                           Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
-                                           Screen{"chromium-two-columns", 0.99, 0.95},
-                                           Screen{"chromium-sidebar", 0.99, 0.95}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ScreenReading,
+    ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
+                      Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
+                      Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
+                      Screen{"chromium-two-columns", 0.99, 0.95},
+                      Screen{"chromium-sidebar", 0.99, 0.95}),
+    testName);
+
+class HeldOutScreenReading : public ::testing::TestWithParam<Screen> {};
+
+// Only the two figures: several of these screens do not yet begin or end with their own first
+// and last line. A share of lines of 0 is not held: no line of that screen reads whole yet.
+TEST_P(HeldOutScreenReading, reads_the_screen_as_well_as_it_did) {
+    const Screen& screen = GetParam();
+    QString expected, read;
+    ASSERT_NO_FATAL_FAILURE(readScreen(QUILLANE_HELD_OUT_SCREEN_FIXTURES, screen, expected, read));
+    const test::ReadingScore score = test::score(expected, read);
+    EXPECT_GE(score.similarity, screen.similarity) << read.toStdString();
+    if (screen.linesInPlace > 0) {
+        EXPECT_GE(score.linesInPlace, screen.linesInPlace) << read.toStdString();
+    }
+}
+
+// Figures 0.01-0.02 (likeness) and 0.05 (lines) under those they read when the set was made
+// (docs/PERFORMANCE.md has them).
+INSTANTIATE_TEST_SUITE_P(
+    HeldOut, HeldOutScreenReading,
+    ::testing::Values(Screen{"xterm-disk-usage", 0.20, 0}, Screen{"xterm-git-log", 0.98, 0.7},
+                      Screen{"xterm-services", 0.49, 0}, Screen{"xterm-settings", 0.99, 0.95},
+                      Screen{"chromium-timetable", 0.89, 0.05},
+                      Screen{"chromium-header-sidebar", 0.99, 0.95},
+                      Screen{"mousepad-script", 0.82, 0.6}, Screen{"xmessage-question", 0.70, 0},
+                      Screen{"writer-two-columns", 0.38, 0}),
+    testName);
 
 } // namespace

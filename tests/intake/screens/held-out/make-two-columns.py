@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Prints a flat Writer document: a heading over a section of two balanced columns of running
+text, each line ended by hand so that the text the window shows is known line by line."""
+from xml.sax.saxutils import escape
+
+HEADING = "Notes on Keeping Bees"
+PARAGRAPHS = [
+    ["A hive is best set where the morning",
+     "sun reaches it early and the wind of",
+     "the afternoon does not. The bees fly",
+     "sooner on a warm front board and come",
+     "home before the evening turns cold."],
+    ["In spring the colony grows quickly.",
+     "The keeper looks through the frames",
+     "once a week for new queen cells and",
+     "gives the bees more room in time, or",
+     "half of them will leave in a swarm."],
+    ["Honey is taken in late summer, when",
+     "the cells are capped with white wax.",
+     "Enough must be left for the winter:",
+     "a strong colony eats about fifteen",
+     "kilograms before the willows flower."],
+    ["Through the cold months the hive is",
+     "not opened. The bees keep together",
+     "in a tight ball and shiver to stay",
+     "warm, and the keeper only listens at",
+     "the wall for their low, even hum."],
+]
+
+
+def paragraph(lines):
+    body = "<text:line-break/>".join(escape(line) for line in lines)
+    return f'<text:p text:style-name="Body">{body}</text:p>\n'
+
+
+print(f"""<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls>
+ <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"
+  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"/>
+</office:font-face-decls>
+<office:styles>
+ <style:style style:name="Body" style:family="paragraph">
+  <style:paragraph-properties fo:margin-bottom="0.3cm" fo:text-align="start"/>
+  <style:text-properties style:font-name="Liberation Serif" fo:font-size="12pt"/>
+ </style:style>
+ <style:style style:name="Heading" style:family="paragraph">
+  <style:paragraph-properties fo:margin-bottom="0.5cm"/>
+  <style:text-properties style:font-name="Liberation Serif" fo:font-size="18pt" fo:font-weight="bold"/>
+ </style:style>
+</office:styles>
+<office:automatic-styles>
+ <style:style style:name="Columns" style:family="section">
+  <style:section-properties text:dont-balance-text-columns="false">
+   <style:columns fo:column-count="2" fo:column-gap="1cm"/>
+  </style:section-properties>
+ </style:style>
+ <style:page-layout style:name="Page">
+  <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"
+   fo:margin-top="1.5cm" fo:margin-bottom="2cm" fo:margin-left="2cm" fo:margin-right="2cm"/>
+ </style:page-layout>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="Page"/>
+</office:master-styles>
+<office:body><office:text>
+<text:p text:style-name="Heading">{escape(HEADING)}</text:p>
+<text:section text:style-name="Columns" text:name="Columns">
+{"".join(paragraph(lines) for lines in PARAGRAPHS)}</text:section>
+</office:text></office:body>
+</office:document>""")
