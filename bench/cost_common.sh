@@ -3,6 +3,8 @@
 # Sourced after scripts/session.sh, with `app` set to the program and `clk` to the clock ticks a
 # second (getconf CLK_TCK).
 # shellcheck shell=bash
+# The variables set here (ready, started) are read by the scripts that source it; `app` is theirs.
+# shellcheck disable=SC2034,SC2154
 
 # --- reading /proc ---------------------------------------------------------------------
 
@@ -40,8 +42,8 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 move_pointer() { xdotool mousemove "$1" $(($2 + 1)); xdotool mousemove_relative -- 0 -1; }
 drag_by() { # dx dy: the pointer dragged with the first button in four device-like steps
   xdotool mousedown 1
-  local step
-  for step in 1 2 3; do xdotool mousemove_relative -- $(($1 / 4)) $(($2 / 4)); sleep 0.05; done
+  local _
+  for _ in 1 2 3; do xdotool mousemove_relative -- $(($1 / 4)) $(($2 / 4)); sleep 0.05; done
   xdotool mousemove_relative -- $(($1 - 3 * ($1 / 4))) $(($2 - 3 * ($2 / 4))); sleep 0.05
   xdotool mouseup 1
 }
