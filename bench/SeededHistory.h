@@ -1,7 +1,8 @@
 #pragma once
 
 // A history of 1000 cards, newest first, every fifth a picture in a real screen-sized PNG in
-// the pictures folder: what a user who copies a lot has after a few weeks.
+// the pictures folder: what a user who copies a lot has after a few weeks. Other sizes and
+// shares of pictures can be asked for.
 #include "core/Attic.h"
 #include "intake/Inbox.h"
 
@@ -28,17 +29,19 @@ inline QImage screenPicture(int n) {
     return image;
 }
 
-// Writes the pictures into the pictures folder; the entries are for `Attic::save`.
-inline QList<Attic::Entry> makeHistory() {
+// Writes the pictures into the pictures folder; the entries are for `Attic::save`. The pictures
+// are spread evenly, the newest card first among them.
+inline QList<Attic::Entry> makeHistory(int cards = seededCards, int pictures = seededPictures) {
     Inbox::prepare();
     QList<Attic::Entry> entries;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < seededCards; ++i) {
+    const int pictureEvery = pictures > 0 ? cards / pictures : 0;
+    for (int i = 0; i < cards; ++i) {
         Attic::Entry entry;
         entry.id = QUuid::createUuid();
         entry.origin = Origin(QStringLiteral("Editor"), now.addSecs(-i * 60));
         entry.pinned = i % 97 == 0;
-        if (i % (seededCards / seededPictures) == 0) {
+        if (pictureEvery > 0 && i % pictureEvery == 0 && i / pictureEvery < pictures) {
             const QString path = Inbox::folder() + QStringLiteral("/Clipboard %1.png").arg(i);
             screenPicture(i).save(path, "PNG");
             entry.payload = Payload::image(QUrl::fromLocalFile(path));
