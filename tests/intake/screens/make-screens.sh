@@ -6,6 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$here/shots.sh"
 
 # shot NAME FONT SIZE COLUMNS ROWS : shows $work/NAME.out in an xterm and takes the window.
 shot() {
@@ -14,10 +15,7 @@ shot() {
     -xrm 'XTerm*cursorBlink: false' -e sh -c "cat '$work/$name.out'; printf '\033[?25l'; sleep 20" &
   local pid=$!
   sleep 2
-  local id
-  id=$(xdotool search --pid "$pid" | head -1)
-  eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/$name.png"
+  grab "$(xdotool search --pid "$pid" | head -1)" "$here/$name.png"
   kill "$pid" 2>/dev/null || true
   head -n $((rows - 1)) "$work/$name.out" > "$here/$name.txt"
 }
@@ -95,46 +93,20 @@ shot xterm-panes "DejaVu Sans Mono" 12 64 9
 
 # Pages in Chromium's own window (the packages chromium and mousepad: apt-get install them
 # for this script; the tests read only the pictures).
-page() {
-  local name=$1
-  chromium --no-sandbox --test-type --no-first-run --disable-gpu --user-data-dir="$work/chromium-$name" \
-    --app="file://$here/$name.html" --window-position=0,0 --window-size=1100,700 >/dev/null 2>&1 &
-  local pid=$!
-  sleep 6
-  local id
-  id=$(xdotool search --onlyvisible --class chromium | tail -1)
-  eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/$name.png"
-  kill "$pid" 2>/dev/null || true
-  sleep 1
-}
+page() { chromium_page "$here/$1.html" 1100 700 "$here/$1.png"; }
 page chromium-two-columns # two columns of running text under a heading
 page chromium-sidebar     # a page with a sidebar of links
 
 # The same C file in Mousepad with its line numbers (settings kept in a key file for the shot).
 cp "$work/code.c" "$work/mousepad.c"
-export GSETTINGS_BACKEND=keyfile
-gsettings set org.xfce.mousepad.preferences.view show-line-numbers true
-gsettings set org.xfce.mousepad.preferences.view use-default-monospace-font false
-gsettings set org.xfce.mousepad.preferences.view font-name 'DejaVu Sans Mono 11'
-gsettings set org.xfce.mousepad.preferences.view highlight-current-line false
-mousepad --disable-server "$work/mousepad.c" >/dev/null 2>&1 &
-sleep 4
-id=$(xdotool search --onlyvisible --class mousepad | tail -1)
-xdotool windowsize "$id" 800 640
-sleep 1
-eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
-ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/mousepad-code.png"
-pkill -x mousepad || true
+mousepad_file "$work/mousepad.c" 'DejaVu Sans Mono 11' 800 640 "$here/mousepad-code.png"
 
 # A dialog: a framed message over three buttons.
 xmessage -geometry +100+100 -buttons "Write Back:0,Discard:1,Cancel:2" "The picture has changes that are not written yet.
 Write them back to the file before closing?
 Discarding them cannot be undone." 2>/dev/null &
 sleep 2
-id=$(xdotool search --name xmessage | tail -1)
-eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
-ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/xmessage-dialog.png"
+grab "$(xdotool search --name xmessage | tail -1)" "$here/xmessage-dialog.png"
 pkill -x xmessage || true
 # The texts of the Chromium pages, of Mousepad's window and of the dialog are written by hand
 # beside them.

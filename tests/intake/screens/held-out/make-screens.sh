@@ -10,13 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# grab WINDOW NAME : takes the window as it is on the screen into $here/NAME.png.
-grab() {
-  local x y w h
-  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width/{print "w="$2} /Height/{print "h="$2}')"
-  ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size "${w}x${h}" -i "$DISPLAY+$x,$y" -frames:v 1 "$here/$2.png"
-}
+source "$here/../shots.sh"
 
 # terminal NAME COLUMNS ROWS FONT-OPTIONS... : shows $work/NAME.out in an xterm and takes the
 # window; the text it shows is the file itself.
@@ -27,7 +21,7 @@ terminal() {
     -e sh -c "cat '$work/$name.out'; printf '\033[?25l'; sleep 20" &
   local pid=$!
   sleep 2
-  grab "$(xdotool search --pid "$pid" | head -1)" "$name"
+  grab "$(xdotool search --pid "$pid" | head -1)" "$here/$name.png"
   kill "$pid" 2>/dev/null || true
   cp "$work/$name.out" "$here/$name.txt"
 }
@@ -109,16 +103,7 @@ cat -n "$work/settings.ini" > "$work/xterm-settings.out"
 terminal xterm-settings 48 16 -fa "Noto Mono" -fs 12
 
 # Pages in Chromium's own window; their texts are written by hand beside them.
-page() {
-  local name=$1 width=$2 height=$3
-  chromium --no-sandbox --test-type --no-first-run --disable-gpu --user-data-dir="$work/chromium-$name" \
-    --app="file://$here/$name.html" --window-position=0,0 --window-size="$width,$height" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 6
-  grab "$(xdotool search --onlyvisible --class chromium | tail -1)" "$name"
-  kill "$pid" 2>/dev/null || true
-  sleep 1
-}
+page() { chromium_page "$here/$1.html" "$2" "$3" "$here/$1.png"; }
 page chromium-timetable 820 560      # a table with ruled rows
 page chromium-header-sidebar 1000 620 # a header over a sidebar and two paragraphs
 
@@ -140,19 +125,7 @@ fi
 rsync -a --delete "$source_dir/" "$target_dir/"
 echo "Copied $(du -sh "$source_dir" | cut -f1)."
 SH
-export GSETTINGS_BACKEND=keyfile
-gsettings set org.xfce.mousepad.preferences.view show-line-numbers true
-gsettings set org.xfce.mousepad.preferences.view use-default-monospace-font false
-gsettings set org.xfce.mousepad.preferences.view font-name 'Liberation Mono 12'
-gsettings set org.xfce.mousepad.preferences.view highlight-current-line false
-mousepad --disable-server "$work/backup.sh" >/dev/null 2>&1 &
-pid=$!
-sleep 4
-id=$(xdotool search --onlyvisible --class mousepad | tail -1)
-xdotool windowsize "$id" 700 420
-sleep 1
-grab "$id" mousepad-script
-kill "$pid" 2>/dev/null || true
+mousepad_file "$work/backup.sh" 'Liberation Mono 12' 700 420 "$here/mousepad-script.png"
 
 # A dialog: a question over four buttons, in xmessage's own font.
 xmessage -geometry +100+100 -buttons "Open Anyway:0,Open Read-Only:1,Show Folder:2,Cancel:3" \
@@ -161,7 +134,7 @@ Changes made here may be lost when that window saves it.
 How do you want to open it?" 2>/dev/null &
 pid=$!
 sleep 2
-grab "$(xdotool search --name xmessage | tail -1)" xmessage-question
+grab "$(xdotool search --name xmessage | tail -1)" "$here/xmessage-question.png"
 kill "$pid" 2>/dev/null || true
 
 # A two-column page of running text in LibreOffice Writer, from a flat document made here, with
@@ -179,7 +152,7 @@ xdotool mousemove 700 8 click --repeat 2 --delay 80 1
 sleep 2
 xdotool windowmove "$id" 0 0 windowsize "$id" 1200 800
 sleep 3
-grab "$id" writer-two-columns
+grab "$id" "$here/writer-two-columns.png"
 kill "$pid" 2>/dev/null || true
 # The texts of the Chromium pages, of Mousepad's window, of the dialog and of Writer's window
 # are written by hand beside them.
