@@ -3,8 +3,8 @@
 #include "platform/Appearance.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPointF>
+#include <QScreen>
 #include <cmath>
 #include <numbers>
 

@@ -80,7 +80,6 @@ void LineView::letGoOfPictures() {
     FreedMemory::giveBack();
 }
 
-
 void LineView::connectLine() {
     // Before the relayout below, so that the new deck's frames are reported where it hides.
     connect(&line_, &Line::deckChanged, this, [this] {

@@ -69,6 +69,12 @@ public:
 
     void paintFrame(QPainter& painter, const QRegion& region) override;
 
+    // How long the line stays put away before letGoOfPictures runs.
+    static constexpr int picturesKeptHiddenMs = 30'000;
+    // Lets go of every picture the view keeps of its cards, its marks and its frames; they are
+    // drawn again when next shown.
+    void letGoOfPictures();
+
 signals:
     // The plus mark on the rope was clicked: the note editor should open on a new note.
     void newNoteRequested();
@@ -111,14 +117,6 @@ private:
     double pagerStandsAt(double slid) const;
     void wireCard(TolpedView& card);
     void refreshNoteFaces();
-
-public:
-    static constexpr int picturesKeptHiddenMs = 30'000;
-    // Lets go of every picture the view keeps of its cards, its marks and its frames; they are
-    // drawn again when next shown.
-    void letGoOfPictures();
-
-private:
 
     Line& line_;
     Clock clock_;

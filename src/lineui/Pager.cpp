@@ -1,9 +1,8 @@
 #include "lineui/Pager.h"
 
-#include "core/VuxTokens.h"
-
 #include "core/LinePaging.h"
 #include "core/Localization.h"
+#include "core/VuxTokens.h"
 #include "lineui/DateButton.h"
 #include "uikit/Glass.h"
 #include "uikit/LinePalette.h"

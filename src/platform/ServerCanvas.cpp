@@ -131,8 +131,7 @@ ServerCanvas::~ServerCanvas() {
     // Once Qt's connection has gone, so has everything made on it.
     if (QtXcb::connection() != connection_)
         return;
-    for (const Kept& kept : std::as_const(kept_))
-        release(kept);
+    forgetAll();
     xcb_render_free_picture(connection_, bufferPicture_);
     xcb_free_pixmap(connection_, buffer_);
     xcb_free_gc(connection_, gc_);

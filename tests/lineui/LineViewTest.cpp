@@ -555,7 +555,6 @@ TEST_F(LineViewTest, AStillPointerOverTheCardsSchedulesNoFrames) {
     EXPECT_FALSE(view->isAnimating()) << "a hidden line under a pointer that never left keeps ticking";
 }
 
-
 // A restored history's pictures are read from their kept thumbnails only for the cards a page
 // shows; paging on reads the next page's.
 TEST_F(LineViewTest, OnlyThePagesPictureCardsReadTheirThumbnails) {

@@ -16,7 +16,6 @@ struct ReadingScore {
     double linesInPlace = 0; // the longest run in order of the expected lines found whole
 };
 
-
 inline QStringList foldedLines(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     QStringList lines;
