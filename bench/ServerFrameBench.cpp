@@ -1,7 +1,8 @@
 // What one frame of the line costs when the X server lays it (`ServerCanvas`): the program's
 // processor time and the server's, for a frame of ten cards swinging (each turned by an angle
 // that changes from frame to frame), of ten sliding along (moved by parts of a pixel, as the
-// cards that make room for a new one) and of ten at rest, over the line's backdrop.
+// cards that make room for a new one) and of ten at rest, over the line's backdrop; the cards
+// turned by the server, then by the program.
 // The server is the process at the other end of the X connection; run it inside the test
 // session (scripts/session.sh), on a display of its own:
 //   build/bench/server_frame_bench
@@ -160,13 +161,19 @@ int main(int argc, char** argv) {
     window.setFixedSize(lineSize);
     window.show();
     app.processEvents();
-    std::unique_ptr<ServerCanvas> canvas = ServerCanvas::forWindow(quint32(window.winId()), lineSize);
     const pid_t server = serverPid(connection);
-    if (!canvas || server <= 0) {
-        std::fprintf(stderr, "this X server lays no pictures, or its process is not ours to see\n");
-        return 1;
+    for (const auto& [turning, who] : {std::pair{ServerCanvas::Turning::byServer, "by the server"},
+                                       std::pair{ServerCanvas::Turning::here, "by the program"}}) {
+        ServerCanvas::setTurning(turning);
+        std::unique_ptr<ServerCanvas> canvas =
+            ServerCanvas::forWindow(quint32(window.winId()), lineSize);
+        if (!canvas || server <= 0) {
+            std::fprintf(stderr, "this X server lays no pictures, or its process is not ours to see\n");
+            return 1;
+        }
+        std::printf("cards turned %s:\n", who);
+        for (const Motion motion : {Motion::swinging, Motion::sliding, Motion::resting})
+            measure(*canvas, connection, server, motion);
     }
-    for (const Motion motion : {Motion::swinging, Motion::sliding, Motion::resting})
-        measure(*canvas, connection, server, motion);
     return 0;
 }

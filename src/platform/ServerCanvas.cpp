@@ -1,13 +1,16 @@
 #include "platform/ServerCanvas.h"
 
+#include "platform/PictureTurning.h"
 #include "platform/QtXcb.h"
 #include "platform/ServerPixmaps.h"
+#include "platform/UploadSegment.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <xcb/render.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 namespace quillane {
@@ -61,6 +64,32 @@ bool landsOnWholePixels(const QTransform& transform) {
            std::abs(transform.dy() - std::round(transform.dy())) < 1e-6;
 }
 
+ServerCanvas::Turning& turningAsked() {
+    static ServerCanvas::Turning turning = ServerCanvas::Turning::automatic;
+    return turning;
+}
+
+// A server that hands its clients buffers of the graphics card (DRI3) draws with it, and turns
+// pictures there.
+bool drawsWithGraphicsCard(xcb_connection_t* connection) {
+    static const char name[] = "DRI3";
+    const XcbReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr));
+    return reply && reply->present;
+}
+
+bool turnsHere(xcb_connection_t* connection) {
+    switch (turningAsked()) {
+    case ServerCanvas::Turning::byServer:
+        return false;
+    case ServerCanvas::Turning::here:
+        return true;
+    case ServerCanvas::Turning::automatic:
+        break;
+    }
+    return !drawsWithGraphicsCard(connection);
+}
+
 QList<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
     QList<xcb_rectangle_t> rectangles;
     for (const QRect& rect : region)
@@ -70,6 +99,10 @@ QList<xcb_rectangle_t> rectanglesOf(const QRegion& region) {
 }
 
 } // namespace
+
+void ServerCanvas::setTurning(Turning turning) {
+    turningAsked() = turning;
+}
 
 std::unique_ptr<ServerCanvas> ServerCanvas::forWindow(quint32 window, QSize devicePixels) {
     xcb_connection_t* connection = QtXcb::connection();
@@ -125,6 +158,7 @@ ServerCanvas::ServerCanvas(xcb_connection_t* connection, quint32 window, QSize s
                       uint16_t(size.height()));
     bufferPicture_ = xcb_generate_id(connection_);
     xcb_render_create_picture(connection_, bufferPicture_, buffer_, windowFormat, 0, nullptr);
+    turnsHere_ = turnsHere(connection_);
 }
 
 ServerCanvas::~ServerCanvas() {
@@ -132,6 +166,7 @@ ServerCanvas::~ServerCanvas() {
     if (QtXcb::connection() != connection_)
         return;
     forgetAll();
+    stopTurningHere();
     xcb_render_free_picture(connection_, bufferPicture_);
     xcb_free_pixmap(connection_, buffer_);
     xcb_free_gc(connection_, gc_);
@@ -159,6 +194,8 @@ void ServerCanvas::draw(const QRegion& region, const QList<PictureRecorder::Plac
         lay(placed, bounds);
     for (const xcb_rectangle_t& r : rectangles)
         xcb_copy_area(connection_, buffer_, window_, gc_, r.x, r.y, r.x, r.y, r.width, r.height);
+    if (uploads_)
+        uploads_->sent();
     xcb_flush(connection_);
 }
 
@@ -174,6 +211,10 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
         reach.adjust(-1, -1, 1, 1);
     reach &= within;
     if (!invertible || reach.isEmpty() || placed.image.isNull() || placed.opacity <= 0)
+        return;
+    const uint8_t op = placed.replaces ? XCB_RENDER_PICT_OP_SRC : XCB_RENDER_PICT_OP_OVER;
+    if (turnsHere_ && placed.smooth && placed.transform.type() >= QTransform::TxRotate &&
+        layTurnedHere(placed, toPicture, reach, op))
         return;
     Kept& kept = pictureOf(placed.image);
     const uint32_t source = kept.picture;
@@ -204,12 +245,61 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
         const auto alpha = uint16_t(std::lround(std::clamp(placed.opacity, 0.0, 1.0) * 0xffff));
         xcb_render_create_solid_fill(connection_, mask, xcb_render_color_t{0, 0, 0, alpha});
     }
-    const uint8_t op = placed.replaces ? XCB_RENDER_PICT_OP_SRC : XCB_RENDER_PICT_OP_OVER;
     xcb_render_composite(connection_, op, source, mask, bufferPicture_, int16_t(reach.x()),
                          int16_t(reach.y()), 0, 0, int16_t(reach.x()), int16_t(reach.y()),
                          uint16_t(reach.width()), uint16_t(reach.height()));
     if (mask != XCB_NONE)
         xcb_render_free_picture(connection_, mask);
+}
+
+// The turned picture's pixels that land in `reach` go up as they are and are laid unturned.
+bool ServerCanvas::layTurnedHere(const PictureRecorder::Placed& placed, const QTransform& toPicture,
+                                 const QRect& reach, uint8_t op) {
+    if (placed.image.format() != QImage::Format_ARGB32_Premultiplied || !readyToTurnHere())
+        return false;
+    const auto width = uint16_t(reach.width());
+    const auto height = uint16_t(reach.height());
+    const std::optional<UploadSegment::Room> room = uploads_->take(size_t(width) * height * 4);
+    if (!room)
+        return false;
+    PictureTurning::turn(placed.image, toPicture, reach, placed.opacity, room->address,
+                         qsizetype(width) * 4);
+    xcb_shm_put_image(connection_, scratch_, scratchGc_, width, height, 0, 0, width, height, 0, 0,
+                      32, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, uploads_->onServer(), room->offset);
+    xcb_render_composite(connection_, op, scratchPicture_, XCB_NONE, bufferPicture_, 0, 0, 0, 0,
+                         int16_t(reach.x()), int16_t(reach.y()), width, height);
+    ++turnedHere_;
+    return true;
+}
+
+// The segment holds a frame of ten swinging cards; the scratch pixmap the largest picture laid.
+bool ServerCanvas::readyToTurnHere() {
+    if (uploads_)
+        return true;
+    uploads_ = UploadSegment::attach(connection_, size_t(size_.width()) * size_.height() * 4 * 2);
+    if (!uploads_) {
+        turnsHere_ = false;
+        return false;
+    }
+    scratch_ = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, 32, scratch_, window_, uint16_t(size_.width()),
+                      uint16_t(size_.height()));
+    scratchGc_ = xcb_generate_id(connection_);
+    xcb_create_gc(connection_, scratchGc_, scratch_, 0, nullptr);
+    scratchPicture_ = xcb_generate_id(connection_);
+    xcb_render_create_picture(connection_, scratchPicture_, scratch_, argbFormat_, 0, nullptr);
+    return true;
+}
+
+// Made again at the next picture turned here.
+void ServerCanvas::stopTurningHere() {
+    if (!uploads_)
+        return;
+    uploads_.reset();
+    xcb_render_free_picture(connection_, scratchPicture_);
+    xcb_free_gc(connection_, scratchGc_);
+    xcb_free_pixmap(connection_, scratch_);
+    scratch_ = scratchPicture_ = scratchGc_ = 0;
 }
 
 ServerCanvas::Kept& ServerCanvas::pictureOf(const QImage& image) {
@@ -272,10 +362,12 @@ void ServerCanvas::forgetAll() {
     for (const Kept& kept : std::as_const(kept_))
         release(kept);
     kept_.clear();
+    stopTurningHere();
     xcb_flush(connection_);
 }
 
 void ServerCanvas::forgetUnused() {
+    stopTurningHere();
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (it->used) {
             it->used = false;

@@ -15,12 +15,27 @@ struct xcb_connection_t;
 
 namespace quillane {
 
+class UploadSegment;
+
 // Lays pictures onto one window on the X server (RENDER): each picture's pixels travel to the
 // server the first time it is laid and are kept there, so a frame that only moves, turns or
 // fades pictures sends only where they go. The server composes the frame off screen and shows
 // it at once.
+//
+// A picture turned (a swinging card) is turned by this program where the server has no
+// graphics card to turn it with, and sent up through shared memory as it lands: a software
+// server turns a picture with a general path that costs it several times what turning it here
+// costs both sides.
 class ServerCanvas {
 public:
+    enum class Turning {
+        automatic, // here, unless the server draws with a graphics card (DRI3)
+        byServer,
+        here,
+    };
+    // For the canvases made from now on; automatic unless changed (benches, tests).
+    static void setTurning(Turning turning);
+
     // None without an X connection whose server turns pictures (RENDER 0.10 and up) in a byte
     // order and pixel size this side writes, or when the window's visual has no picture format.
     static std::unique_ptr<ServerCanvas> forWindow(quint32 window, QSize devicePixels);
@@ -42,6 +57,8 @@ public:
     // How many pictures the server keeps for this canvas, and the bytes sent up for them so far.
     qsizetype keptPictures() const { return kept_.size(); }
     qint64 uploadedBytes() const { return uploadedBytes_; }
+    // How many pictures this program has turned for the server so far.
+    qint64 turnedHere() const { return turnedHere_; }
 
 private:
     struct Formats;
@@ -61,6 +78,10 @@ private:
     Kept upload(const QImage& image);
     void putInPieces(const QImage& pixels, uint32_t pixmap, uint32_t gc, uint8_t depth);
     void lay(const PictureRecorder::Placed& placed, const QRect& within);
+    bool layTurnedHere(const PictureRecorder::Placed& placed, const QTransform& toPicture,
+                       const QRect& reach, uint8_t op);
+    bool readyToTurnHere();
+    void stopTurningHere();
     void release(const Kept& kept);
 
     xcb_connection_t* connection_;
@@ -73,6 +94,13 @@ private:
     uint32_t bufferPicture_ = 0;
     QHash<qint64, Kept> kept_;
     qint64 uploadedBytes_ = 0;
+    // Turning here: the pictures go up through `uploads_` into `scratch_`, of the canvas's size.
+    bool turnsHere_ = false;
+    std::unique_ptr<UploadSegment> uploads_;
+    uint32_t scratch_ = 0;
+    uint32_t scratchPicture_ = 0;
+    uint32_t scratchGc_ = 0;
+    qint64 turnedHere_ = 0;
 };
 
 } // namespace quillane

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace quillane;
@@ -440,4 +442,37 @@ TEST_F(ShownPanel, ARiderIsLaidWhereAskedAndAsItLooksNow) {
         EXPECT_LT(mean, 0.5) << qPrintable(text) << ", largest " << largest;
         EXPECT_LT(colourDifference(shown, expected).first, 0.5) << "elsewhere";
     }
+}
+
+// A swinging card turned by this program and sent up looks as the server turns it, faded or
+// not, partly off the canvas too; and it goes the way asked.
+TEST_F(ShownPanel, ATurnedPictureLooksTheSameTurnedHereOrByTheServer) {
+    QList<PictureRecorder::Placed> frame;
+    for (const auto& [degrees, opacity, at] :
+         {std::tuple{11.0, 1.0, QPointF(90, -20)}, std::tuple{-4.5, 0.55, QPointF(210, 40)},
+          std::tuple{2.2, 1.0, QPointF(290, 100)}}) {
+        QTransform transform;
+        transform.translate(at.x(), at.y());
+        transform.rotate(degrees);
+        PictureRecorder::Placed placed{card(), card().rect(), transform};
+        placed.opacity = opacity;
+        placed.smooth = true;
+        frame.append(placed);
+    }
+    const QRect whole(QPoint(0, 0), panel_.size());
+    std::map<ServerCanvas::Turning, QImage> shown;
+    for (const ServerCanvas::Turning turning :
+         {ServerCanvas::Turning::byServer, ServerCanvas::Turning::here}) {
+        ServerCanvas::setTurning(turning);
+        const auto canvas = ServerCanvas::forWindow(quint32(panel_.winId()), panel_.size());
+        ServerCanvas::setTurning(ServerCanvas::Turning::automatic);
+        ASSERT_TRUE(canvas);
+        canvas->draw(whole, frame);
+        shown[turning] = panel_.onScreen();
+        EXPECT_EQ(canvas->turnedHere(), turning == ServerCanvas::Turning::here ? 3 : 0);
+    }
+    const auto [mean, largest] = colourDifference(shown[ServerCanvas::Turning::here],
+                                                  shown[ServerCanvas::Turning::byServer]);
+    EXPECT_LT(mean, 0.3);
+    EXPECT_LE(largest, 4);
 }
