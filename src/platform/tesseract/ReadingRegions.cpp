@@ -89,9 +89,12 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
         }
         // A gap of a line or more, or a rule drawn across (a bar's edge, a border), parts
         // what lies above from what lies below.
+        // The rows of a grid stay together however far apart they are set (a table's padded
+        // cells): only a gap clearly wider than its others parts it, or a rule.
         QList<Run> gaps = profile.emptyRows();
+        const int usualGap = medianGap(printed);
         const auto parts = [&](const Run& gap) {
-            if (span(gap) >= line)
+            if (span(gap) >= line && (!grid || span(gap) >= 2 * usualGap))
                 return true;
             for (int y = gap.start; y < gap.end; ++y)
                 if (profile.ruledRows[y - area.top()])
@@ -226,6 +229,13 @@ QList<QRect> ReadingRegions::linesOf(const QList<Run>& runs, const QRect& bounds
         lines.append(QRect(bounds.left(), top, bounds.width(), bottom - top));
     }
     return lines;
+}
+
+int ReadingRegions::medianGap(const QList<Run>& runs) {
+    QList<Run> gaps;
+    for (qsizetype i = 1; i < runs.size(); ++i)
+        gaps.append({runs[i - 1].end, runs[i].start});
+    return medianHeight(gaps);
 }
 
 int ReadingRegions::medianHeight(const QList<Run>& runs) {

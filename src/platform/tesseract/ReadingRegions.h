@@ -61,6 +61,8 @@ private:
     bool lineForLine(const QRect& left, const QRect& right, int lineHeight) const;
     bool isRunningText(const QRect& side, int lineHeight) const;
     static int medianHeight(const QList<Run>& runs);
+    // The median of the gaps between the runs.
+    static int medianGap(const QList<Run>& runs);
     static QList<QRect> linesOf(const QList<Run>& runs, const QRect& bounds);
 
     int width_ = 0, height_ = 0;

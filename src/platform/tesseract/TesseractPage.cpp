@@ -1,5 +1,6 @@
 #include "platform/tesseract/GlyphRepair.h"
 #include "platform/tesseract/GridStack.h"
+#include "platform/tesseract/OutlineErasure.h"
 #include "platform/tesseract/ReadingRegions.h"
 #include "platform/tesseract/SmallText.h"
 #include "platform/tesseract/TesseractReading.h"
@@ -196,11 +197,12 @@ QStringList installedModels() {
     return models;
 }
 
-Outcome readLines(const QImage& grey, const QByteArray& models, const std::atomic_bool& stop,
+Outcome readLines(const QImage& picture, const QByteArray& models, const std::atomic_bool& stop,
                   QList<PrintedLine>& lines) {
     tesseract::TessBaseAPI* engine = keptEngine(models);
     if (!engine)
         return Outcome::modelsMissing;
+    const QImage grey = OutlineErasure::erased(picture);
     setPicture(*engine, grey);
     const SmallText::Enlargement enlargement = SmallText::enlargementFor(lineHeights(*engine), grey.size());
     const int factor = enlargement.factor;

@@ -110,3 +110,27 @@ grab "$(xdotool search --name xmessage | tail -1)" "$here/xmessage-dialog.png"
 pkill -x xmessage || true
 # The texts of the Chromium pages, of Mousepad's window and of the dialog are written by hand
 # beside them.
+
+# Block devices as lsblk lists them: columns as wide as their longest field, so that the gaps
+# between them differ from line to line.
+{
+  printf 'NAME        MAJ:MIN RM   SIZE RO TYPE MOUNTPOINTS\n'
+  printf 'sda           8:0    0 476.9G  0 disk\n'
+  printf '├─sda1        8:1    0   512M  0 part /boot/efi\n'
+  printf '├─sda2        8:2    0   1.9G  0 part /boot\n'
+  printf '└─sda3        8:3    0 474.5G  0 part\n'
+  printf '  ├─vg-root 254:0    0  93.1G  0 lvm  /\n'
+  printf '  ├─vg-swap 254:1    0   7.8G  0 lvm  [SWAP]\n'
+  printf '  └─vg-home 254:2    0 373.6G  0 lvm  /home\n'
+  printf 'sdb           8:16   1  14.6G  0 disk\n'
+  printf '└─sdb1        8:17   1  14.6G  0 part /media/anna/STICK\n'
+  printf 'sr0          11:0    1  1024M  0 rom\n'
+  printf 'zram0       253:0    0   3.8G  0 disk [SWAP]\n'
+} > "$work/xterm-devices.out"
+shot xterm-devices "Liberation Mono" 11 64 13
+
+# A price list in a table with ruled cells.
+page chromium-price-list
+
+# A second two-column page in Writer.
+writer_columns "$here/writer-harbour.document" "$here/writer-harbour.png"

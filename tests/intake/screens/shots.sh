@@ -40,3 +40,27 @@ mousepad_file() {
   grab "$id" "$png"
   kill "$pid" 2>/dev/null || true
 }
+
+# writer_columns TEXT PNG : the two-column page writer-columns.py makes of TEXT, in LibreOffice
+# Writer with a fresh profile that shows no tip on its first start, the window 1200 × 800.
+writer_columns() {
+  local text=$1 png=$2 name
+  name=$(basename "$png" .png)
+  python3 "$(dirname "${BASH_SOURCE[0]}")/writer-columns.py" "$text" > "$work/$name.fodt"
+  mkdir -p "$work/office-$name/user"
+  cp "$(dirname "${BASH_SOURCE[0]}")/writer-profile.xcu" "$work/office-$name/user/registrymodifications.xcu"
+  soffice -env:UserInstallation="file://$work/office-$name" --norestore --nologo --writer \
+    "$work/$name.fodt" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 15
+  local id
+  id=$(xdotool search --onlyvisible --class libreoffice | tail -1)
+  # Writer starts maximized: a double click on the title bar gives it back an ordinary size.
+  xdotool mousemove 700 8 click --repeat 2 --delay 80 1
+  sleep 2
+  xdotool windowmove "$id" 0 0 windowsize "$id" 1200 800
+  sleep 3
+  grab "$id" "$png"
+  kill "$pid" 2>/dev/null || true
+  sleep 2
+}

@@ -137,22 +137,7 @@ sleep 2
 grab "$(xdotool search --name xmessage | tail -1)" "$here/xmessage-question.png"
 kill "$pid" 2>/dev/null || true
 
-# A two-column page of running text in LibreOffice Writer, from a flat document made here, with
-# a fresh profile that shows no tip on its first start.
-python3 "$here/make-two-columns.py" > "$work/two-columns.fodt"
-mkdir -p "$work/office/user"
-cp "$here/registrymodifications.xcu" "$work/office/user/"
-soffice -env:UserInstallation="file://$work/office" --norestore --nologo --writer \
-  "$work/two-columns.fodt" >/dev/null 2>&1 &
-pid=$!
-sleep 15
-id=$(xdotool search --onlyvisible --class libreoffice | tail -1)
-# Writer starts maximized: a double click on the title bar gives it back an ordinary size.
-xdotool mousemove 700 8 click --repeat 2 --delay 80 1
-sleep 2
-xdotool windowmove "$id" 0 0 windowsize "$id" 1200 800
-sleep 3
-grab "$id" "$here/writer-two-columns.png"
-kill "$pid" 2>/dev/null || true
+# A two-column page of running text in LibreOffice Writer.
+writer_columns "$here/writer-two-columns.document" "$here/writer-two-columns.png"
 # The texts of the Chromium pages, of Mousepad's window, of the dialog and of Writer's window
 # are written by hand beside them.

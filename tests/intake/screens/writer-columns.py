@@ -1,31 +1,16 @@
 #!/usr/bin/env python3
 """Prints a flat Writer document: a heading over a section of two balanced columns of running
-text, each line ended by hand so that the text the window shows is known line by line."""
+text, each line ended by hand so that the text the window shows is known line by line.
+The text comes from the file named: the heading on its first line, then paragraphs, each a run
+of lines after an empty one.
+  writer-columns.py TEXT > DOCUMENT.fodt"""
+import sys
 from xml.sax.saxutils import escape
 
-HEADING = "Notes on Keeping Bees"
-PARAGRAPHS = [
-    ["A hive is best set where the morning",
-     "sun reaches it early and the wind of",
-     "the afternoon does not. The bees fly",
-     "sooner on a warm front board and come",
-     "home before the evening turns cold."],
-    ["In spring the colony grows quickly.",
-     "The keeper looks through the frames",
-     "once a week for new queen cells and",
-     "gives the bees more room in time, or",
-     "half of them will leave in a swarm."],
-    ["Honey is taken in late summer, when",
-     "the cells are capped with white wax.",
-     "Enough must be left for the winter:",
-     "a strong colony eats about fifteen",
-     "kilograms before the willows flower."],
-    ["Through the cold months the hive is",
-     "not opened. The bees keep together",
-     "in a tight ball and shiver to stay",
-     "warm, and the keeper only listens at",
-     "the wall for their low, even hum."],
-]
+with open(sys.argv[1], encoding="utf-8") as source:
+    HEADING, *rest = source.read().strip("\n").split("\n\n")
+PARAGRAPHS = [paragraph.split("\n") for paragraph in rest]
+HEADING = HEADING.strip()
 
 
 def paragraph(lines):
