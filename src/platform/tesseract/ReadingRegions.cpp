@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace quillane::tesseract_module {
 
@@ -49,8 +50,35 @@ QList<ReadingRegions::Region> ReadingRegions::of(const QImage& grey) {
     QList<Region> regions;
     if (grey.isNull() || grey.format() != QImage::Format_Grayscale8)
         return regions;
-    ReadingRegions(grey).cut(grey.rect(), 0, regions);
+    const ReadingRegions page(grey);
+    page.cut(grey.rect(), 0, regions);
+    page.markPageColumns(regions);
     return regions;
+}
+
+// Regions of running text side by side, their lines at the same heights.
+void ReadingRegions::markPageColumns(QList<Region>& regions) const {
+    struct Text {
+        QRect ink;
+        int line = 0;
+    };
+    QList<std::optional<Text>> running;
+    for (const Region& region : regions) {
+        const QRect ink = inked(region.area);
+        const QList<Run> lines = ink.isEmpty() ? QList<Run>() : profileOf(ink).rows();
+        const int line = medianHeight(lines);
+        const bool text = !region.grid && lines.size() >= smallestGrid && isRunningText(ink, line);
+        running.append(text ? std::optional<Text>(Text{ink, line}) : std::nullopt);
+    }
+    for (qsizetype i = 0; i < regions.size(); ++i)
+        for (qsizetype j = i + 1; j < regions.size(); ++j) {
+            if (!running[i] || !running[j])
+                continue;
+            const QRect a = running[i]->ink, b = running[j]->ink;
+            if ((a.right() < b.left() || b.right() < a.left()) &&
+                lineForLine(a, b, std::max(running[i]->line, running[j]->line)))
+                regions[i].pageColumn = regions[j].pageColumn = true;
+        }
 }
 
 void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
@@ -215,6 +243,9 @@ bool ReadingRegions::isRunningText(const QRect& side, int lineHeight) const {
                 ++count;
         words.append(count + 1);
     }
+    // A side of rules alone has no lines.
+    if (words.isEmpty())
+        return false;
     std::nth_element(words.begin(), words.begin() + words.size() / 2, words.end());
     return words[words.size() / 2] >= 3;
 }

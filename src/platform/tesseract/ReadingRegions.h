@@ -33,6 +33,9 @@ public:
         // A grid's printed lines, each with what lies between it and its neighbours, to be
         // read one by one: read as one block, a line takes strokes of the lines beside it.
         QList<QRect> lines;
+        // A column of running text beside another (a page set in columns): read apart, or
+        // where their lines stand at the same heights the engine reads a line of each in turn.
+        bool pageColumn = false;
     };
 
     // The regions of the grey picture in reading order (left to right across a gutter, top to
@@ -48,6 +51,7 @@ public:
 private:
     ReadingRegions(const QImage& grey);
     void cut(QRect area, int depth, QList<Region>& regions) const;
+    void markPageColumns(QList<Region>& regions) const;
     QRect inked(const QRect& area) const;
     // An area's rules and the rows and columns holding a line's ink, indexed from its edges.
     struct Profile {

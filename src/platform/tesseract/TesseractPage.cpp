@@ -217,7 +217,8 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
     // columns for separate ones. Anything else is read as the engine lays it out.
     // Small text read enlarged keeps the engine's layout, with the checks made for it.
     QList<ReadingRegions::Region> regions = factor == 1 ? ReadingRegions::of(grey) : QList<ReadingRegions::Region>();
-    const bool anyGrid = std::any_of(regions.begin(), regions.end(), [](const auto& region) { return region.grid; });
+    const bool anyGrid = std::any_of(regions.begin(), regions.end(),
+                                     [](const auto& region) { return region.grid || region.pageColumn; });
     if (!anyGrid)
         regions = {{grey.rect(), false}};
     Outcome outcome = Outcome::read;
