@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace quillane::tesseract_module {
 
@@ -95,17 +96,71 @@ bool holdsLetters(const Piece& outline, const QList<Piece>& pieces, int letter) 
     });
 }
 
-QList<bool> outlines(const QList<Piece>& pieces, int letter) {
-    QList<bool> outline(pieces.size(), false);
+bool isLetterSized(const Piece& piece, int letter) {
+    return piece.box.height() >= letter / 2 && 2 * piece.box.height() <= 3 * letter;
+}
+
+// A stroke down beside the letters of two lines or more (a tree's branches in a terminal),
+// where a tall letter of a heading stands beside letters as tall as itself.
+bool joinsLines(const Piece& stroke, const QList<Piece>& pieces, int letter) {
+    if (2 * stroke.box.height() < 5 * letter || stroke.box.width() > 3 * letter)
+        return false;
+    const int reach = 3 * letter;
+    std::optional<int> highest, lowest;
+    for (const Piece& piece : pieces) {
+        if (&piece == &stroke || !isLetterSized(piece, letter))
+            continue;
+        const QRect box = piece.box;
+        const int middle = box.center().y();
+        const bool beside = box.left() > stroke.box.right() && box.left() - stroke.box.right() <= reach;
+        if (!beside || middle < stroke.box.top() || middle > stroke.box.bottom())
+            continue;
+        highest = std::min(highest.value_or(middle), middle);
+        lowest = std::max(lowest.value_or(middle), middle);
+    }
+    return highest && *lowest - *highest >= letter;
+}
+
+enum class Drawn { text, frame, stroke };
+
+QList<Drawn> drawnLines(const QList<Piece>& pieces, int letter) {
+    QList<Drawn> drawn(pieces.size(), Drawn::text);
     const double smallest = OutlineErasure::smallestOutline * letter;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         const double area = double(piece.box.width()) * piece.box.height();
-        outline[i] = piece.box.width() >= smallest && piece.box.height() >= smallest &&
-                     double(piece.pixels) <= OutlineErasure::mostInk * area &&
-                     holdsLetters(piece, pieces, letter);
+        if (piece.box.width() >= smallest && piece.box.height() >= smallest &&
+            double(piece.pixels) <= OutlineErasure::mostInk * area && holdsLetters(piece, pieces, letter))
+            drawn[i] = Drawn::frame;
+        else if (joinsLines(piece, pieces, letter))
+            drawn[i] = Drawn::stroke;
     }
-    return outline;
+    return drawn;
+}
+
+// Marks in `erase` the pixels of piece `id` that lie on a straight run of its ink, across or
+// down, at least `length` long: the strokes of a tree's branches, not a letter that touches
+// their end.
+void markStraightRuns(const Pieces& pieces, int id, const QRect& box, int length, QList<bool>& erase,
+                      int width) {
+    const auto mark = [&](auto pixelAt, int lines, int along) {
+        for (int line = 0; line < lines; ++line) {
+            int start = -1;
+            for (int i = 0; i <= along; ++i) {
+                const bool on = i < along && pieces.labelAt(pixelAt(line, i).x(), pixelAt(line, i).y()) == id;
+                if (on && start < 0)
+                    start = i;
+                if (!on && start >= 0) {
+                    if (i - start >= length)
+                        for (int j = start; j < i; ++j)
+                            erase[qsizetype(pixelAt(line, j).y()) * width + pixelAt(line, j).x()] = true;
+                    start = -1;
+                }
+            }
+        }
+    };
+    mark([&](int row, int i) { return QPoint(box.left() + i, box.top() + row); }, box.height(), box.width());
+    mark([&](int column, int i) { return QPoint(box.left() + column, box.top() + i); }, box.width(), box.height());
 }
 
 } // namespace
@@ -118,20 +173,27 @@ QImage OutlineErasure::erased(const QImage& grey) {
     const int letter = letterHeight(pieces.all());
     if (letter == 0)
         return grey;
-    const QList<bool> outline = outlines(pieces.all(), letter);
-    if (std::none_of(outline.begin(), outline.end(), [](bool is) { return is; }))
+    const QList<Drawn> drawn = drawnLines(pieces.all(), letter);
+    if (std::all_of(drawn.begin(), drawn.end(), [](Drawn d) { return d == Drawn::text; }))
         return grey;
-    QImage result = grey.copy();
-    for (qsizetype i = 0; i < outline.size(); ++i) {
-        if (!outline[i])
-            continue;
+    QList<bool> erase(qsizetype(grey.width()) * grey.height(), false);
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
         const QRect box = pieces.all()[i].box;
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            uchar* row = result.scanLine(y);
+        if (drawn[i] == Drawn::stroke)
+            markStraightRuns(pieces, int(i), box, letter, erase, grey.width());
+        if (drawn[i] != Drawn::frame)
+            continue;
+        for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
                 if (pieces.labelAt(x, y) == int(i))
-                    row[x] = background;
-        }
+                    erase[qsizetype(y) * grey.width() + x] = true;
+    }
+    QImage result = grey.copy();
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* row = result.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            if (erase[qsizetype(y) * grey.width() + x])
+                row[x] = background;
     }
     return result;
 }

@@ -212,18 +212,19 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &stopRequested;
     monitor.cancel_this = const_cast<std::atomic_bool*>(&stop);
-    // A screen with a grid of aligned columns (a terminal, a table) is read region by region
-    // in reading order, a grid as one block of lines: the engine's own layout takes aligned
-    // columns for separate ones. Anything else is read as the engine lays it out.
-    // Small text read enlarged keeps the engine's layout, with the checks made for it.
-    QList<ReadingRegions::Region> regions = factor == 1 ? ReadingRegions::of(grey) : QList<ReadingRegions::Region>();
-    const bool anyGrid = std::any_of(regions.begin(), regions.end(),
-                                     [](const auto& region) { return region.grid || region.pageColumn; });
-    if (!anyGrid)
+    // A screen with a grid of aligned columns (a terminal, a table) or a page set in columns is
+    // read region by region in reading order, a grid as one block of lines: the engine's own
+    // layout takes aligned columns for separate ones and reads a line of each page column in
+    // turn. Anything else is read as the engine lays it out. Small text is read enlarged, with
+    // the checks made for it; a grid's lines, stacked, are enlarged by the stack.
+    QList<ReadingRegions::Region> regions = ReadingRegions::of(grey);
+    const bool ordered = std::any_of(regions.begin(), regions.end(), [](const auto& region) {
+        return region.grid || region.pageColumn;
+    });
+    if (!ordered)
         regions = {{grey.rect(), false}};
     Outcome outcome = Outcome::read;
     ReadPage page;
-    const int readHeight = read.height();
     // The engine holds `read`, with the layout found for the lines' heights: a picture read
     // whole reuses it.
     bool holdsRead = true;
@@ -241,8 +242,10 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
                 setPicture(*engine, read);
             holdsRead = true;
             engine->SetPageSegMode(tesseract::PSM_AUTO);
-            if (anyGrid)
-                engine->SetRectangle(region.area.x(), region.area.y(), region.area.width(), region.area.height());
+            if (ordered) {
+                const QRect area = QRect(region.area.topLeft() * factor, region.area.size() * factor) & read.rect();
+                engine->SetRectangle(area.x(), area.y(), area.width(), area.height());
+            }
         }
         if (engine->Recognize(&monitor) != 0) {
             if (!stop)
@@ -250,9 +253,11 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
             break;
         }
         if (const std::unique_ptr<tesseract::ResultIterator> at{engine->GetIterator()}) {
-            ReadPage part = pageOf(*at, stack ? stack->picture().height() : readHeight);
+            ReadPage part = pageOf(*at, stack ? stack->picture().height() : read.height());
             if (stack)
-                placeBack(part, *stack, readHeight);
+                placeBack(part, *stack, grey.height());
+            else
+                shrink(part, factor, grey.height());
             page.lines.append(part.lines);
             page.bands.append(part.bands);
             page.whole.append(QList<bool>(part.lines.size(), region.grid));
@@ -260,7 +265,6 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
     }
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     if (outcome == Outcome::read) {
-        shrink(page, factor, grey.height());
         // A bitmap font's look-alikes blur together as the engine reads them; its own sharp
         // pixels tell them apart.
         GlyphRepair::repair(grey, page.lines);
