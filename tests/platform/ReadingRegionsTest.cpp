@@ -74,6 +74,48 @@ TEST(ReadingRegions, a_heading_across_two_columns_comes_first_then_each_column) 
     EXPECT_LT(regions[0].area.bottom(), 60);
     EXPECT_LT(regions[1].area.right(), 330);
     EXPECT_GT(regions[2].area.left(), 320);
+    EXPECT_FALSE(regions[1].pageColumn || regions[2].pageColumn) << "their lines stand at other heights";
+}
+
+// A table whose cells are padded sets its rows further apart than a line is tall: they stay one
+// grid, read across. A gap far wider than the rows' own still parts what follows the table.
+TEST(ReadingRegions, a_tables_rows_set_apart_stay_one_grid_until_a_wider_gap) {
+    QList<PrintedLine> lines;
+    const QStringList rows{"Rose bush      3 litre pot     12.50", "Lavender       1 litre pot      4.20",
+                           "Apple tree     bare root       29.00", "Tulip bulbs    bag of 20        6.75"};
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        lines.append({rows[i], QPoint(20, 30 + int(i) * 34), QStringLiteral("DejaVu Sans Mono"), 15});
+    lines.append({QStringLiteral("Prices include the tax of the season."), QPoint(20, 30 + 3 * 34 + 110), latinFont, 15});
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(printed(lines, QSize(520, 280))));
+    ASSERT_EQ(regions.size(), 2) << described(regions).toStdString();
+    EXPECT_TRUE(regions[0].grid);
+    EXPECT_EQ(regions[0].lines.size(), 4);
+    EXPECT_FALSE(regions[1].grid);
+}
+
+// Columns of running text on one grid of lines are page columns, read apart (the test below
+// has columns whose lines stand at other heights, which are not).
+TEST(ReadingRegions, columns_whose_lines_stand_at_the_same_heights_are_page_columns) {
+    const QList<ReadingRegions::Region> page = ReadingRegions::of(grey(TwoColumns().page()));
+    ASSERT_EQ(page.size(), 2) << described(page).toStdString();
+    EXPECT_TRUE(page[0].pageColumn && page[1].pageColumn);
+}
+
+// A bare line down most of the picture (a scroll bar's edge) is a rule: the gap between two
+// paragraphs that it passes still parts them. A letter's stem as long would have arms.
+TEST(ReadingRegions, a_bare_line_down_most_of_the_picture_does_not_hold_paragraphs_together) {
+    QList<PrintedLine> lines = column({"The first paragraph has", "two lines of its own"}, {20, 40}, latinFont, 16);
+    lines += column({"The second paragraph", "comes after a wide gap"}, {20, 150}, latinFont, 16);
+    QImage picture = printed(lines, QSize(400, 200));
+    {
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(QPoint(380, 12), QPoint(380, 182));
+    }
+    const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(picture));
+    ASSERT_EQ(regions.size(), 2) << described(regions).toStdString();
+    EXPECT_LT(regions[0].area.bottom(), 110);
+    EXPECT_GT(regions[1].area.top(), 100);
 }
 
 TEST(ReadingRegions, a_blank_picture_has_none_and_a_region_keeps_a_margin_inside_the_picture) {

@@ -68,9 +68,22 @@ public:
 
     const QList<Piece>& all() const { return pieces_; }
     int labelAt(int x, int y) const { return label_[index(x, y)]; }
+    // Whether every pixel within `reach` of this one is of its piece: inside a filled surface,
+    // never on a stroke less than 2 × reach + 1 pixels wide.
+    bool inside(int x, int y, int reach) const {
+        const int id = label_[index(x, y)];
+        if (x < reach || y < reach || x + reach >= width_ || y + reach >= height_)
+            return false;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (label_[index(x + dx, y + dy)] != id)
+                    return false;
+        return true;
+    }
 
 private:
     qsizetype index(int x, int y) const { return qsizetype(y) * width_ + x; }
+
 
     int width_, height_;
     QList<int> label_;
@@ -163,6 +176,30 @@ void markStraightRuns(const Pieces& pieces, int id, const QRect& box, int length
     mark([&](int column, int i) { return QPoint(box.left() + column, box.top() + i); }, box.width(), box.height());
 }
 
+// The nearest grey beside each pixel to be painted over, across or down, that is not itself
+// painted over: a stroke between two surfaces takes one of theirs and leaves no new edge.
+QImage paintedOver(const QImage& grey, const QList<bool>& erase, uchar background) {
+    const int width = grey.width(), height = grey.height();
+    const auto erased = [&](int x, int y) { return erase[qsizetype(y) * width + x]; };
+    QImage result = grey.copy();
+    for (int y = 0; y < height; ++y) {
+        uchar* row = result.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (!erased(x, y))
+                continue;
+            std::optional<uchar> beside;
+            for (int step = 1; step <= 2 * OutlineErasure::thickestStroke && !beside; ++step)
+                for (const QPoint at : {QPoint(x - step, y), QPoint(x + step, y), QPoint(x, y - step), QPoint(x, y + step)})
+                    if (at.x() >= 0 && at.y() >= 0 && at.x() < width && at.y() < height && !erased(at.x(), at.y())) {
+                        beside = grey.constScanLine(at.y())[at.x()];
+                        break;
+                    }
+            row[x] = beside.value_or(background);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QImage OutlineErasure::erased(const QImage& grey) {
@@ -185,17 +222,10 @@ QImage OutlineErasure::erased(const QImage& grey) {
             continue;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                if (pieces.labelAt(x, y) == int(i))
+                if (pieces.labelAt(x, y) == int(i) && !pieces.inside(x, y, OutlineErasure::thickestStroke / 2))
                     erase[qsizetype(y) * grey.width() + x] = true;
     }
-    QImage result = grey.copy();
-    for (int y = 0; y < grey.height(); ++y) {
-        uchar* row = result.scanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            if (erase[qsizetype(y) * grey.width() + x])
-                row[x] = background;
-    }
-    return result;
+    return paintedOver(grey, erase, background);
 }
 
 } // namespace quillane::tesseract_module

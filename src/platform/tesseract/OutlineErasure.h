@@ -8,7 +8,7 @@ namespace quillane::tesseract_module {
 // a table) are no text, yet the engine reads them as letters ("[", "|", "("), and where they
 // close around a few words it finds no line there at all. Such an outline is one stroke of
 // connected ink, much larger than the letters, mostly empty and holding letters of its own;
-// it is painted over with the picture's background before the picture is read.
+// its strokes are painted over with the picture's background before the picture is read.
 class OutlineErasure {
 public:
     // Ink: this much grey or more away from the background, the picture's commonest grey.
@@ -17,6 +17,9 @@ public:
     static constexpr double smallestOutline = 1.4;
     // …and inks at most this share of its box.
     static constexpr double mostInk = 0.12;
+    // Of an outline, only its strokes up to this wide are painted over: a surface filled in
+    // the outline's grey keeps its inside, and the words written on it.
+    static constexpr int thickestStroke = 5;
 
     // `grey` (Grayscale8) with its outlines painted over; as it is when it has none.
     static QImage erased(const QImage& grey);

@@ -164,7 +164,7 @@ QRect ReadingRegions::inked(const QRect& area) const {
 ReadingRegions::Profile ReadingRegions::profileOf(const QRect& area) const {
     Profile profile{area, QList<bool>(area.height()), QList<bool>(area.width()), QList<bool>(area.height()),
                     QList<bool>(area.width())};
-    QList<int> columnRun(area.width()), columnLongest(area.width());
+    QList<int> columnRun(area.width()), columnLongest(area.width()), longestEnd(area.width());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int run = 0, longest = 0;
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -173,12 +173,18 @@ ReadingRegions::Profile ReadingRegions::profileOf(const QRect& area) const {
             run = inked ? run + 1 : 0;
             longest = std::max(longest, run);
             columnRun[i] = inked ? columnRun[i] + 1 : 0;
-            columnLongest[i] = std::max(columnLongest[i], columnRun[i]);
+            if (columnRun[i] > columnLongest[i]) {
+                columnLongest[i] = columnRun[i];
+                longestEnd[i] = y + 1;
+            }
         }
         profile.ruledRows[y - area.top()] = longest >= ruleShare * area.width();
     }
     for (int i = 0; i < area.width(); ++i)
-        profile.ruledColumns[i] = columnLongest[i] >= ruleShare * area.height();
+        profile.ruledColumns[i] =
+            columnLongest[i] >= ruleShare * area.height() ||
+            (columnLongest[i] >= bareRuleShare * area.height() &&
+             isBareLine(area.left() + i, longestEnd[i] - columnLongest[i], longestEnd[i]));
     for (int y = area.top(); y <= area.bottom(); ++y) {
         if (profile.ruledRows[y - area.top()])
             continue;
@@ -189,6 +195,15 @@ ReadingRegions::Profile ReadingRegions::profileOf(const QRect& area) const {
             }
     }
     return profile;
+}
+
+// Whether the line down column `x` over rows [top, bottom) has nothing drawn beside it, two
+// pixels off on either side, in most of its rows.
+bool ReadingRegions::isBareLine(int x, int top, int bottom) const {
+    int beside = 0;
+    for (int y = top; y < bottom; ++y)
+        beside += (x >= 2 && at(x - 2, y)) || (x + 2 < width_ && at(x + 2, y)) ? 1 : 0;
+    return 10 * beside <= 3 * (bottom - top);
 }
 
 // The printed lines, top to bottom: runs of rows holding a line's ink.

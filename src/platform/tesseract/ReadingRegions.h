@@ -22,8 +22,11 @@ public:
     static constexpr double alignedShare = 0.85;
     // The fewest printed lines a grid has.
     static constexpr int smallestGrid = 3;
-    // A row or column inked in one stroke over this share of its region is a rule.
+    // A row or column inked in one stroke over this share of its region is a rule…
     static constexpr double ruleShare = 0.9;
+    // …and so is a bare line down over this share (a scroll bar's edge): nothing is drawn
+    // beside it in most of its rows, as a letter's stem has its bowls and arms.
+    static constexpr double bareRuleShare = 0.8;
 
     struct Region {
         QRect area;
@@ -62,6 +65,7 @@ private:
         QList<Run> emptyRows() const;
     };
     Profile profileOf(const QRect& area) const;
+    bool isBareLine(int x, int top, int bottom) const;
     bool lineForLine(const QRect& left, const QRect& right, int lineHeight) const;
     bool isRunningText(const QRect& side, int lineHeight) const;
     static int medianHeight(const QList<Run>& runs);
