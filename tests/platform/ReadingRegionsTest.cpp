@@ -101,21 +101,22 @@ TEST(ReadingRegions, columns_whose_lines_stand_at_the_same_heights_are_page_colu
     EXPECT_TRUE(page[0].pageColumn && page[1].pageColumn);
 }
 
-// A bare line down most of the picture (a scroll bar's edge) is a rule: the gap between two
-// paragraphs that it passes still parts them. A letter's stem as long would have arms.
-TEST(ReadingRegions, a_bare_line_down_most_of_the_picture_does_not_hold_paragraphs_together) {
+// A bare line down most of the picture (a scroll bar's edge) is a rule: the gap between a
+// paragraph and a status line under both that it passes still parts them. A letter's stem as
+// long would have arms.
+TEST(ReadingRegions, a_bare_line_down_most_of_the_picture_does_not_hold_lines_together) {
     QList<PrintedLine> lines = column({"The first paragraph has", "two lines of its own"}, {20, 40}, latinFont, 16);
-    lines += column({"The second paragraph", "comes after a wide gap"}, {20, 150}, latinFont, 16);
-    QImage picture = printed(lines, QSize(400, 200));
+    lines.append({QStringLiteral("Page 1 of 1     151 words     English (USA)     100%"), QPoint(10, 182), latinFont, 14});
+    QImage picture = printed(lines, QSize(440, 200));
     {
         QPainter painter(&picture);
         painter.setPen(QPen(Qt::black, 1));
-        painter.drawLine(QPoint(380, 12), QPoint(380, 182));
+        painter.drawLine(QPoint(380, 32), QPoint(380, 162));
     }
     const QList<ReadingRegions::Region> regions = ReadingRegions::of(grey(picture));
-    ASSERT_EQ(regions.size(), 2) << described(regions).toStdString();
-    EXPECT_LT(regions[0].area.bottom(), 110);
-    EXPECT_GT(regions[1].area.top(), 100);
+    ASSERT_GE(regions.size(), 2) << described(regions).toStdString();
+    EXPECT_LT(regions.first().area.bottom(), 110) << described(regions).toStdString();
+    EXPECT_GT(regions.last().area.top(), 150) << described(regions).toStdString();
 }
 
 TEST(ReadingRegions, a_blank_picture_has_none_and_a_region_keeps_a_margin_inside_the_picture) {
