@@ -115,8 +115,14 @@ public:
             out[column] = at(u, v, alpha);
         for (; column < end; ++column, u += stepU, v += stepV) {
             const quint32* upper = this->row(v >> fixedShift) + (u >> fixedShift);
-            out[column] =
-                weighedInside(upper, upper + stride_ / 4, (u >> 8) & 0xff, (v >> 8) & 0xff, alpha);
+            const quint32* lower = upper + stride_ / 4;
+            // Most of a card is one colour (its paper, its tint): four equal pixels weigh
+            // as any one of them.
+            if (alpha == 255 && upper[0] == upper[1] && lower[0] == lower[1] && upper[0] == lower[0]) {
+                out[column] = upper[0];
+                continue;
+            }
+            out[column] = weighedInside(upper, lower, (u >> 8) & 0xff, (v >> 8) & 0xff, alpha);
         }
         for (; column < count; ++column, u += stepU, v += stepV)
             out[column] = at(u, v, alpha);
