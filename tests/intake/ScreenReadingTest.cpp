@@ -18,6 +18,9 @@ struct Screen {
     const char* name;
     double similarity;   // at least
     double linesInPlace; // at least
+    // Whether its first and last lines come first and last: a window's tool bar or status
+    // bar of icons may read as noise.
+    bool endsInPlace = true;
 };
 
 QString fixture(const QString& path) {
@@ -50,6 +53,8 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
     const test::ReadingScore score = test::score(expected, read);
     EXPECT_GE(score.similarity, screen.similarity) << read.toStdString();
     EXPECT_GE(score.linesInPlace, screen.linesInPlace) << read.toStdString();
+    if (!screen.endsInPlace)
+        return;
     // The first and the last line of the screen come first and last.
     const QStringList want = test::foldedLines(expected), got = test::foldedLines(read);
     ASSERT_FALSE(got.isEmpty());
@@ -58,14 +63,20 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
 }
 
 // Figures a little under those reached (docs/PERFORMANCE.md has them); read as the engine laid
-// them out, the terminals came back a column at a time, at 0.13 to 0.28 likeness, no line whole.
+// them out, the terminals came back a column at a time, at 0.13 to 0.28 likeness, no line whole;
+// the ruled price list a cell a line (0.90), the dialog without its buttons (0.80), the device
+// tree a column at a time (0.21) and Writer's two columns a line of each in turn (0.32).
 INSTANTIATE_TEST_SUITE_P(
     Programs, ScreenReading,
     ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
                       Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
                       Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
                       Screen{"chromium-two-columns", 0.99, 0.95},
-                      Screen{"chromium-sidebar", 0.99, 0.95}),
+                      Screen{"chromium-sidebar", 0.99, 0.95},
+                      Screen{"chromium-price-list", 0.99, 0.95},
+                      Screen{"xmessage-dialog", 0.98, 0.7},
+                      Screen{"xterm-devices", 0.88, 0.05},
+                      Screen{"writer-harbour", 0.84, 0.7, false}),
     testName);
 
 class HeldOutScreenReading : public ::testing::TestWithParam<Screen> {};
