@@ -181,6 +181,55 @@ void placeBack(ReadPage& page, const GridStack& stack, int pictureHeight) {
     }
 }
 
+// The region a line lies in most, or none.
+std::optional<qsizetype> regionOf(const QRect& line, const QList<ReadingRegions::Region>& regions) {
+    std::optional<qsizetype> best;
+    qint64 most = 0;
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+        const QRect shared = line & regions[i].area;
+        if (const qint64 area = qint64(shared.width()) * shared.height(); !shared.isEmpty() && area > most) {
+            best = i;
+            most = area;
+        }
+    }
+    return best;
+}
+
+// The lines region after region, each region's in the engine's order. A line whose words
+// lie in two regions (the engine joins lines that stand side by side) is parted between them;
+// a line in none goes with the line read before it.
+void putInReadingOrder(ReadPage& page, const QList<ReadingRegions::Region>& regions) {
+    struct Placed {
+        qsizetype region;
+        ReadLine line;
+        Band band;
+        bool whole;
+    };
+    QList<Placed> placed;
+    qsizetype previous = 0;
+    for (qsizetype i = 0; i < page.lines.size(); ++i) {
+        bool lineBegins = true;
+        for (const ReadWord& word : page.lines[i].words) {
+            const qsizetype region = regionOf(word.box, regions).value_or(previous);
+            if (lineBegins || placed.last().region != region)
+                placed.append({region, {word.box, {}}, page.bands[i], page.whole.value(i)});
+            lineBegins = false;
+            placed.last().line.words.append(word);
+            placed.last().line.box |= word.box;
+            previous = region;
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.region < b.region; });
+    ReadPage sorted;
+    for (const Placed& part : placed) {
+        sorted.lines.append(part.line);
+        sorted.bands.append(part.band);
+        sorted.whole.append(part.whole);
+    }
+    page = sorted;
+}
+
 } // namespace
 
 namespace quillane::tesseract_module {
@@ -212,17 +261,16 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
     tesseract::ETEXT_DESC monitor;
     monitor.cancel = &stopRequested;
     monitor.cancel_this = const_cast<std::atomic_bool*>(&stop);
-    // A screen with a grid of aligned columns (a terminal, a table) or a page set in columns is
-    // read region by region in reading order, a grid as one block of lines: the engine's own
-    // layout takes aligned columns for separate ones and reads a line of each page column in
-    // turn. Anything else is read as the engine lays it out. Small text is read enlarged, with
-    // the checks made for it; a grid's lines, stacked, are enlarged by the stack.
-    QList<ReadingRegions::Region> regions = ReadingRegions::of(grey);
-    const bool ordered = std::any_of(regions.begin(), regions.end(), [](const auto& region) {
-        return region.grid || region.pageColumn;
-    });
-    if (!ordered)
-        regions = {{grey.rect(), false}};
+    // A screen with a grid of aligned columns (a terminal, a table) is read region by region in
+    // reading order, a grid as one block of lines: the engine's own layout takes aligned
+    // columns for separate ones. Anything else is read as the engine lays it out, and where
+    // columns of a page stand line for line, its lines are put in the regions' order after:
+    // the engine reads a line of each column in turn. Small text is read enlarged, with the
+    // checks made for it; a grid's lines, stacked, are enlarged by the stack.
+    const QList<ReadingRegions::Region> found = ReadingRegions::of(grey);
+    const bool ordered = std::any_of(found.begin(), found.end(), [](const auto& region) { return region.grid; });
+    const bool pageColumns = std::any_of(found.begin(), found.end(), [](const auto& region) { return region.pageColumn; });
+    const QList<ReadingRegions::Region> regions = ordered ? found : QList<ReadingRegions::Region>{{grey.rect(), false}};
     Outcome outcome = Outcome::read;
     ReadPage page;
     // The engine holds `read`, with the layout found for the lines' heights: a picture read
@@ -265,6 +313,8 @@ Outcome readLines(const QImage& picture, const QByteArray& models, const std::at
     }
     engine->SetPageSegMode(tesseract::PSM_AUTO);
     if (outcome == Outcome::read) {
+        if (!ordered && pageColumns)
+            putInReadingOrder(page, found);
         // A bitmap font's look-alikes blur together as the engine reads them; its own sharp
         // pixels tell them apart.
         GlyphRepair::repair(grey, page.lines);
