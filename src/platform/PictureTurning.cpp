@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace quillane {
 
@@ -83,6 +86,42 @@ quint32 weighedInside(const quint32* upper, const quint32* lower, int wx, int wy
 }
 #endif
 
+#if defined(__x86_64__)
+// Two neighbouring samples weighed at once, unfaded, where the processor has AVX2: the same
+// sums as weighedPairs, in the two halves of one register.
+__attribute__((target("avx2"))) void weighedTwo(const quint32* upperA, const quint32* upperB,
+                                                qsizetype rowWords, int wxa, int wya, int wxb,
+                                                int wyb, quint32* out) {
+    const auto pair = [](const quint32* a, const quint32* b) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    };
+    const __m256i top = _mm256_cvtepu8_epi16(pair(upperA, upperB));
+    const __m256i bottom = _mm256_cvtepu8_epi16(pair(upperA + rowWords, upperB + rowWords));
+    const __m256i rounding = _mm256_set1_epi16(128);
+    const __m256i wy = _mm256_set_m128i(_mm_set1_epi16(short(wyb)), _mm_set1_epi16(short(wya)));
+    const __m256i wyLeft = _mm256_sub_epi16(_mm256_set1_epi16(256), wy);
+    const __m256i down = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, wyLeft), _mm256_mullo_epi16(bottom, wy)),
+                         rounding),
+        8);
+    const auto weights = [](int wx) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - wx)), _mm_set1_epi16(short(wx)));
+    };
+    const __m256i across = _mm256_mullo_epi16(down, _mm256_set_m128i(weights(wxb), weights(wxa)));
+    const __m256i sum = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(across, _mm256_srli_si256(across, 8)), rounding), 8);
+    const __m256i packed = _mm256_packus_epi16(sum, sum);
+    out[0] = quint32(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+    out[1] = quint32(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+}
+
+bool weighsTwoAtOnce() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
 class Sampler {
 public:
     explicit Sampler(const QImage& picture)
@@ -113,6 +152,16 @@ public:
         int column = 0;
         for (; column < begin; ++column, u += stepU, v += stepV)
             out[column] = at(u, v, alpha);
+#if defined(__x86_64__)
+        if (alpha == 255 && weighsTwoAtOnce())
+            for (; column + 1 < end; column += 2, u += 2 * stepU, v += 2 * stepV) {
+                const qint32 u2 = u + stepU, v2 = v + stepV;
+                weighedTwo(this->row(v >> fixedShift) + (u >> fixedShift),
+                           this->row(v2 >> fixedShift) + (u2 >> fixedShift), stride_ / 4,
+                           (u >> 8) & 0xff, (v >> 8) & 0xff, (u2 >> 8) & 0xff, (v2 >> 8) & 0xff,
+                           out + column);
+            }
+#endif
         for (; column < end; ++column, u += stepU, v += stepV) {
             const quint32* upper = this->row(v >> fixedShift) + (u >> fixedShift);
             const quint32* lower = upper + stride_ / 4;
