@@ -4,8 +4,10 @@
 #include "lineui/SparePictures.h"
 #include "lineui/TurnedLayer.h"
 #include "platform/PaintThreads.h"
+#include "platform/QtXcb.h"
 #include "platform/RootPixels.h"
 #include "platform/ServerCanvas.h"
+#include "platform/UploadSegment.h"
 #include "support/X11Peer.h"
 
 #include <QApplication>
@@ -447,6 +449,8 @@ TEST_F(ShownPanel, ARiderIsLaidWhereAskedAndAsItLooksNow) {
 // A swinging card turned by this program and sent up looks as the server turns it, faded or
 // not, partly off the canvas too; and it goes the way asked.
 TEST_F(ShownPanel, ATurnedPictureLooksTheSameTurnedHereOrByTheServer) {
+    if (!UploadSegment::attach(QtXcb::connection(), 4096))
+        GTEST_SKIP() << "this X server shares no memory with its clients: it turns every picture";
     QList<PictureRecorder::Placed> frame;
     for (const auto& [degrees, opacity, at] :
          {std::tuple{11.0, 1.0, QPointF(90, -20)}, std::tuple{-4.5, 0.55, QPointF(210, 40)},
