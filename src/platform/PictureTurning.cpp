@@ -156,18 +156,21 @@ public:
         if (alpha == 255 && weighsTwoAtOnce())
             for (; column + 1 < end; column += 2, u += 2 * stepU, v += 2 * stepV) {
                 const qint32 u2 = u + stepU, v2 = v + stepV;
-                weighedTwo(this->row(v >> fixedShift) + (u >> fixedShift),
-                           this->row(v2 >> fixedShift) + (u2 >> fixedShift), stride_ / 4,
-                           (u >> 8) & 0xff, (v >> 8) & 0xff, (u2 >> 8) & 0xff, (v2 >> 8) & 0xff,
-                           out + column);
+                const quint32* upperA = this->row(v >> fixedShift) + (u >> fixedShift);
+                const quint32* upperB = this->row(v2 >> fixedShift) + (u2 >> fixedShift);
+                if (flat(upperA) && flat(upperB)) {
+                    out[column] = upperA[0];
+                    out[column + 1] = upperB[0];
+                    continue;
+                }
+                weighedTwo(upperA, upperB, stride_ / 4, (u >> 8) & 0xff, (v >> 8) & 0xff,
+                           (u2 >> 8) & 0xff, (v2 >> 8) & 0xff, out + column);
             }
 #endif
         for (; column < end; ++column, u += stepU, v += stepV) {
             const quint32* upper = this->row(v >> fixedShift) + (u >> fixedShift);
             const quint32* lower = upper + stride_ / 4;
-            // Most of a card is one colour (its paper, its tint): four equal pixels weigh
-            // as any one of them.
-            if (alpha == 255 && upper[0] == upper[1] && lower[0] == lower[1] && upper[0] == lower[0]) {
+            if (alpha == 255 && flat(upper)) {
                 out[column] = upper[0];
                 continue;
             }
@@ -178,6 +181,13 @@ public:
     }
 
 private:
+    // Most of a card is one colour (its paper, its tint): four equal pixels weigh as any one
+    // of them.
+    bool flat(const quint32* upper) const {
+        const quint32* lower = upper + stride_ / 4;
+        return upper[0] == upper[1] && lower[0] == lower[1] && upper[0] == lower[0];
+    }
+
     // The columns [begin, end) of a row whose samples have their four pixels inside: where
     // 0 ≤ u and u < width − 1 (in whole pixels), and the same for v.
     std::pair<int, int> inside(qint32 u, qint32 v, qint32 stepU, qint32 stepV, int count) const {
