@@ -2,13 +2,12 @@
 
 #include "platform/QtXcb.h"
 #include "platform/ServerPixmaps.h"
+#include "platform/SharedSegment.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <utility>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -49,11 +48,7 @@ bool& sharesMemory(xcb_connection_t* c) {
 // A segment the server has attached: the last one let go is kept for the next read of the
 // same size for a while, since the line reads the same rectangle at every peek and pages
 // met for the first time cost more than the pixels they carry.
-struct Segment {
-    void* address = nullptr;
-    size_t bytes = 0;
-    xcb_shm_seg_t onServer = 0;
-};
+using Segment = SharedSegment;
 
 constexpr int spareKeptMs = 30'000;
 
@@ -68,9 +63,7 @@ Spare& spare() {
 }
 
 void letGo(const Segment& segment) {
-    if (xcb_connection_t* c = QtXcb::connection())
-        xcb_shm_detach(c, segment.onServer);
-    shmdt(segment.address);
+    segment.detach(QtXcb::connection());
 }
 
 void dropSpare() {
@@ -102,29 +95,13 @@ void releaseSegment(void* info) {
     keepAsSpare(*segment);
 }
 
-// A fresh segment, attached by the server for writing. Marked for removal at once: it goes
-// once both sides let go, whatever happens to this program.
+// A fresh segment, attached by the server for writing.
 std::optional<Segment> attachSegment(xcb_connection_t* c, size_t bytes) {
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0)
-        return std::nullopt;
-    void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return std::nullopt;
-    }
-    const xcb_shm_seg_t onServer = xcb_generate_id(c);
-    const xcb_void_cookie_t attached = xcb_shm_attach_checked(c, onServer, uint32_t(id), 0);
-    // The server has handled the attach once it answers: the mark for removal comes after.
-    xcb_generic_error_t* refused = xcb_request_check(c, attached);
-    shmctl(id, IPC_RMID, nullptr);
-    if (refused) {
-        std::free(refused);
+    bool refused = false;
+    std::optional<Segment> segment = SharedSegment::attach(c, bytes, SharedSegment::ServerMay::write, &refused);
+    if (refused)
         sharesMemory(c) = false;
-        shmdt(address);
-        return std::nullopt;
-    }
-    return Segment{address, bytes, onServer};
+    return segment;
 }
 
 // A copy of the same pixels that stays on the server, for laying them there again.

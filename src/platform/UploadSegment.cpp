@@ -2,8 +2,6 @@
 
 #include "platform/QtXcb.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -16,64 +14,43 @@ constexpr size_t alignment = 64;
 
 } // namespace
 
-// Marked for removal as soon as the server has attached it: it goes once both sides let go,
-// whatever happens to this program.
 std::unique_ptr<UploadSegment> UploadSegment::attach(xcb_connection_t* connection, size_t bytes) {
     const XcbReply<xcb_shm_query_version_reply_t> version(
         xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
     if (!version || bytes == 0)
         return nullptr;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0)
+    const std::optional<SharedSegment> segment =
+        SharedSegment::attach(connection, bytes, SharedSegment::ServerMay::read);
+    if (!segment)
         return nullptr;
-    void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return nullptr;
-    }
-    const xcb_shm_seg_t onServer = xcb_generate_id(connection);
-    const xcb_void_cookie_t attached =
-        xcb_shm_attach_checked(connection, onServer, uint32_t(id), /*read_only=*/1);
-    xcb_generic_error_t* refused = xcb_request_check(connection, attached);
-    shmctl(id, IPC_RMID, nullptr);
-    if (refused) {
-        std::free(refused);
-        shmdt(address);
-        return nullptr;
-    }
-    return std::unique_ptr<UploadSegment>(
-        new UploadSegment(connection, static_cast<unsigned char*>(address), bytes, onServer));
+    return std::unique_ptr<UploadSegment>(new UploadSegment(connection, *segment));
 }
 
-UploadSegment::UploadSegment(xcb_connection_t* connection, unsigned char* address, size_t bytes,
-                             uint32_t onServer)
-    : connection_(connection), address_(address), bytes_(bytes), onServer_(onServer) {}
+UploadSegment::UploadSegment(xcb_connection_t* connection, const SharedSegment& segment)
+    : connection_(connection), segment_(segment) {}
 
-// The server keeps its own mapping of the segment while it still reads from it.
 UploadSegment::~UploadSegment() {
-    if (QtXcb::connection() == connection_) {
-        if (fence_)
-            xcb_discard_reply(connection_, *fence_);
-        xcb_shm_detach(connection_, onServer_);
-    }
-    shmdt(address_);
+    const bool connected = QtXcb::connection() == connection_;
+    if (connected && fence_)
+        xcb_discard_reply(connection_, *fence_);
+    segment_.detach(connected ? connection_ : nullptr);
 }
 
 std::optional<UploadSegment::Room> UploadSegment::take(size_t bytes) {
     const size_t rounded = (bytes + alignment - 1) / alignment * alignment;
-    if (rounded > bytes_)
+    if (rounded > segment_.bytes)
         return std::nullopt;
     if (fence_) {
         waitForServer();
         used_ = 0;
     }
-    if (used_ + rounded > bytes_) {
+    if (used_ + rounded > segment_.bytes) {
         // A frame larger than the segment: what it sent so far is read before going on.
         sent();
         waitForServer();
         used_ = 0;
     }
-    const Room room{address_ + used_, uint32_t(used_)};
+    const Room room{static_cast<unsigned char*>(segment_.address) + used_, uint32_t(used_)};
     used_ += rounded;
     return room;
 }

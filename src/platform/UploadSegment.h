@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SharedSegment.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,17 +33,14 @@ public:
     // What was taken has been sent: once the server has answered, it may be written over.
     void sent();
 
-    uint32_t onServer() const { return onServer_; }
+    uint32_t onServer() const { return segment_.onServer; }
 
 private:
-    UploadSegment(xcb_connection_t* connection, unsigned char* address, size_t bytes,
-                  uint32_t onServer);
+    UploadSegment(xcb_connection_t* connection, const SharedSegment& segment);
     void waitForServer();
 
     xcb_connection_t* connection_;
-    unsigned char* address_;
-    size_t bytes_;
-    uint32_t onServer_;
+    SharedSegment segment_;
     size_t used_ = 0;
     std::optional<unsigned int> fence_; // the sequence of a request sent after the last frame
 };
