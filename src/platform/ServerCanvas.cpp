@@ -64,6 +64,11 @@ bool landsOnWholePixels(const QTransform& transform) {
            std::abs(transform.dy() - std::round(transform.dy())) < 1e-6;
 }
 
+// Turned or sheared in the plane; a projected picture stays the server's to lay.
+bool isTurnedFlat(const QTransform& transform) {
+    return transform.type() == QTransform::TxRotate || transform.type() == QTransform::TxShear;
+}
+
 ServerCanvas::Turning& turningAsked() {
     static ServerCanvas::Turning turning = ServerCanvas::Turning::automatic;
     return turning;
@@ -213,7 +218,7 @@ void ServerCanvas::lay(const PictureRecorder::Placed& placed, const QRect& withi
     if (!invertible || reach.isEmpty() || placed.image.isNull() || placed.opacity <= 0)
         return;
     const uint8_t op = placed.replaces ? XCB_RENDER_PICT_OP_SRC : XCB_RENDER_PICT_OP_OVER;
-    if (turnsHere_ && placed.smooth && placed.transform.type() >= QTransform::TxRotate &&
+    if (turnsHere_ && placed.smooth && isTurnedFlat(placed.transform) &&
         layTurnedHere(placed, toPicture, reach, op))
         return;
     Kept& kept = pictureOf(placed.image);

@@ -84,7 +84,6 @@ public:
 private:
     qsizetype index(int x, int y) const { return qsizetype(y) * width_ + x; }
 
-
     int width_, height_;
     QList<int> label_;
     QList<Piece> pieces_;
@@ -176,6 +175,15 @@ void markStraightRuns(const Pieces& pieces, int id, const QRect& box, int length
     mark([&](int column, int i) { return QPoint(box.left() + column, box.top() + i); }, box.width(), box.height());
 }
 
+// Marks in `erase` the pixels of outline `id` on its strokes: all of it but the inside of a
+// surface it fills, where words may be written.
+void markStrokes(const Pieces& pieces, int id, const QRect& box, QList<bool>& erase, int width) {
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (pieces.labelAt(x, y) == id && !pieces.inside(x, y, OutlineErasure::thickestStroke / 2))
+                erase[qsizetype(y) * width + x] = true;
+}
+
 // The nearest grey beside each pixel to be painted over, across or down, that is not itself
 // painted over: a stroke between two surfaces takes one of theirs and leaves no new edge.
 QImage paintedOver(const QImage& grey, const QList<bool>& erase, uchar background) {
@@ -218,12 +226,8 @@ QImage OutlineErasure::erased(const QImage& grey) {
         const QRect box = pieces.all()[i].box;
         if (drawn[i] == Drawn::stroke)
             markStraightRuns(pieces, int(i), box, letter, erase, grey.width());
-        if (drawn[i] != Drawn::frame)
-            continue;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (pieces.labelAt(x, y) == int(i) && !pieces.inside(x, y, OutlineErasure::thickestStroke / 2))
-                    erase[qsizetype(y) * grey.width() + x] = true;
+        else if (drawn[i] == Drawn::frame)
+            markStrokes(pieces, int(i), box, erase, grey.width());
     }
     return paintedOver(grey, erase, background);
 }

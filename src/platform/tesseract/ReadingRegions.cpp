@@ -116,9 +116,9 @@ void ReadingRegions::cut(QRect area, int depth, QList<Region>& regions) const {
             return;
         }
         // A gap of a line or more, or a rule drawn across (a bar's edge, a border), parts
-        // what lies above from what lies below.
-        // The rows of a grid stay together however far apart they are set (a table's padded
-        // cells): only a gap clearly wider than its others parts it, or a rule.
+        // what lies above from what lies below; the rows of a grid stay together however far
+        // apart they are set (a table's padded cells), parted only by a gap clearly wider than
+        // their others, or a rule.
         QList<Run> gaps = profile.emptyRows();
         const int usualGap = medianGap(printed);
         const auto parts = [&](const Run& gap) {
