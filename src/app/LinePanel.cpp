@@ -6,11 +6,13 @@
 #include "platform/RootPixels.h"
 #include "platform/ScreenSpace.h"
 #include "platform/X11Shape.h"
+#include "uikit/ToolTipRest.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
@@ -33,7 +35,8 @@ constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint |
 
 } // namespace
 
-LinePanel::LinePanel(QWidget* content) : QWidget(nullptr, panelFlags), content_(content) {
+LinePanel::LinePanel(QWidget* content)
+    : QWidget(nullptr, panelFlags), content_(content), toolTipRest_(new ToolTipRest(this)) {
     // Without a compositor the panel paints what lay beneath it, so it can be opaque: no
     // clearing to transparent before every frame.
     if (Compositor::isRunning())
@@ -179,6 +182,27 @@ void LinePanel::setIgnoresMouseEvents(bool ignores) {
         return;
     ignoresMouse_ = ignores;
     applyInputShape();
+    if (!ignores)
+        hearRestingPointer();
+}
+
+// The panel takes the pointer again a tick after it came onto something of the line; its
+// motions until then went to the window beneath. Qt hears the pointer enter but no motion, so
+// neither the hover nor a tooltip's rest would start until the hand moved again.
+void LinePanel::hearRestingPointer() {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const QPointF global = QCursor::pos();
+    const QPoint local = mapFromGlobal(global.toPoint());
+    if (!isVisible() || !rect().contains(local))
+        return;
+    QWidget* target = childAt(local);
+    if (!target)
+        target = this;
+    QMouseEvent motion(QEvent::MouseMove, target->mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton,
+                       QGuiApplication::keyboardModifiers());
+    QApplication::sendEvent(target, &motion);
+    toolTipRest_->pointerCameIn();
 }
 
 void LinePanel::setInputRegion(const QRegion& region) {

@@ -14,6 +14,8 @@
 
 namespace quillane {
 
+class ToolTipRest;
+
 // The one frameless window the line hangs in: across the whole width of a screen's available
 // area, from its top edge, as deep as the showing deck needs. It never takes the focus,
 // shows on every desktop and above full-screen windows, and lets clicks through while
@@ -77,12 +79,14 @@ protected:
 
 private:
     void applyInputShape();
+    void hearRestingPointer();
     void takeBackdrop();
     QList<QWindow*> windowsAbove() const;
 
     QWidget* content_;
     QList<std::function<QWindow*()>> windowsAbove_;
     QPointer<QScreen> placedScreen_;
+    ToolTipRest* toolTipRest_;
     bool ignoresMouse_ = true;
     std::optional<QRegion> inputRegion_;
     // Without a compositor the see-through parts would show black: what lay beneath the

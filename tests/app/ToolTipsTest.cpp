@@ -117,6 +117,26 @@ TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_pagers_pin_switch_tells_what_it_
     expectGoneWhenLeft(pin + QPoint(0, 80));
 }
 
+// The panel lets the pointer through while it is over nothing of the line, and takes it
+// again a tick after it came onto the pager: a pointer that came there in one motion and
+// rests has sent its last motion to the window beneath, and still gets its tip.
+TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, a_pointer_come_to_rest_before_the_panel_took_it_gets_its_tip) {
+    showTheLine();
+    ASSERT_FALSE(HasFatalFailure());
+    QRect pager;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (pager = lastPagerFrame(app.process().peek(1 << 20))).top() > 0; }, 3000))
+        << "the pager did not show";
+    const QPoint pin(pager.right() - 50, pager.center().y());
+    // Beside the pager, over nothing of the line but within it, so it stays down.
+    slideTo({pager.left() - 40, pin.y()});
+    QTest::qWait(200);
+    movePointer(pin.x(), pin.y());
+    std::optional<QRect> tip;
+    (void)QTest::qWaitFor([&] { return (tip = shownToolTip(app.process().processId())).has_value(); }, 4000);
+    expectNear(tip, pin);
+}
+
 TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_previews_pin_tells_what_it_does) {
     showTheLine();
     ASSERT_FALSE(HasFatalFailure());
