@@ -59,7 +59,9 @@ TEST_P(HostileClipboard, NeitherFreezesTheProgramNorKeepsTheNextCopyOut) {
         worst = std::max(worst, *took);
         QTest::qWait(100);
     }
-    EXPECT_LT(worst, 50) << "the program answered " << worst << " ms late";
+    // An answer waited for on the main thread would keep it a second (the reader's deadline for
+    // each answer) or more; a loaded machine delays a healthy answer by tens of milliseconds.
+    EXPECT_LT(worst, 200) << "the program answered " << worst << " ms late";
 
     QElapsedTimer clock;
     clock.start();

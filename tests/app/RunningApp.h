@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTest>
+#include <cstdio>
+#include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
 #include <xcb/shape.h>
@@ -49,6 +51,16 @@ public:
             process_.kill();
             process_.waitForFinished(5000);
         }
+        if (::testing::Test::HasFailure())
+            tellWhatTheProgramLogged();
+    }
+
+    // A failed test's reader sees what the program did up to the failure.
+    void tellWhatTheProgramLogged() {
+        const QByteArray log = readFile(dataFolder() + "/logs/Quillane.log");
+        std::fprintf(stderr, "--- the program's log, its last %d bytes ---\n%s\n--- its output ---\n%s\n",
+                     int(std::min<qsizetype>(log.size(), 8000)), log.right(8000).constData(),
+                     process_.readAllStandardOutput().right(4000).constData());
     }
 
     QString home() const { return home_; }

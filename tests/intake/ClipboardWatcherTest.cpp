@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QImageReader>
 #include <QMimeData>
@@ -44,10 +45,29 @@ protected:
         return made;
     }
 
-    // Another client copies; true once the watcher has looked at the change.
+    // Another client copies; true once the watcher has looked at that very change, not at one
+    // still on its way from before the copy (what the last test's process left on the display).
     bool copied(const test::X11Peer::Targets& targets) {
-        const qint64 before = pasteboard.changeCount();
-        return peer.ownClipboard(targets) && waitUntil([&] { return lookedAt > before; });
+        const QSet<QString> offered = typesOf(targets);
+        std::optional<qint64> copyCount;
+        const QMetaObject::Connection seen = QObject::connect(
+            &pasteboard, &Pasteboard::changed, &context, [&](const ClipboardContents& contents) {
+                if (contents.hasOwner && !contents.ours &&
+                    QSet<QString>(contents.types.begin(), contents.types.end()) == offered)
+                    copyCount = contents.count;
+            });
+        const bool looked =
+            peer.ownClipboard(targets) && waitUntil([&] { return copyCount && lookedAt >= *copyCount; });
+        QObject::disconnect(seen);
+        return looked;
+    }
+
+    static QSet<QString> typesOf(const test::X11Peer::Targets& targets) {
+        QSet<QString> types;
+        for (const auto& target : targets)
+            if (const QString type = ClipboardContents::typeForTarget(target.first); !type.isEmpty())
+                types.insert(type);
+        return types;
     }
     void copy(const test::X11Peer::Targets& targets) { ASSERT_TRUE(copied(targets)); }
 
