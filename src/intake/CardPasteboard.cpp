@@ -21,4 +21,9 @@ bool CardPasteboard::copy(Pasteboard& pasteboard, const Payload& payload,
     return pasteboard.write(PasteInto::item(payload, rich, withFormatting));
 }
 
+bool CardPasteboard::copyIntoVacancy(Pasteboard& pasteboard, const Payload& payload,
+                                     const std::optional<RichText>& rich, bool withFormatting) {
+    return pasteboard.writeIntoVacancy(PasteInto::item(payload, rich, withFormatting));
+}
+
 } // namespace quillane

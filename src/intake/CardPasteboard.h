@@ -15,6 +15,9 @@ public:
 
     static bool copy(Pasteboard& pasteboard, const Payload& payload,
                      const std::optional<RichText>& rich, bool withFormatting);
+    // As copy, only onto a clipboard left empty by a program that quit and taken by nobody since.
+    static bool copyIntoVacancy(Pasteboard& pasteboard, const Payload& payload,
+                                const std::optional<RichText>& rich, bool withFormatting);
 };
 
 } // namespace quillane

@@ -47,7 +47,9 @@ bool ClipboardKeeper::offerNewestAgain() {
         held_.reset();
         return false;
     }
-    return CardPasteboard::copy(pasteboard_, newest->payload, newest->rich, FormatCopy::isEnabled());
+    // A program may have copied in the moment since the owner quit: its copy stands.
+    return CardPasteboard::copyIntoVacancy(pasteboard_, newest->payload, newest->rich,
+                                           FormatCopy::isEnabled());
 }
 
 } // namespace quillane

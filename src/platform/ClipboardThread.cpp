@@ -178,7 +178,8 @@ void ClipboardThread::handle(xcb_generic_event_t* event) {
         if (type == xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
             if (notify->selection == clipboard_)
-                handleOwnerChange(notify->owner, notify->subtype, notify->selection_timestamp);
+                handleOwnerChange(notify->owner, notify->subtype, notify->selection_timestamp,
+                                  notify->timestamp);
         }
         return;
     }
@@ -188,8 +189,11 @@ void ClipboardThread::handle(xcb_generic_event_t* event) {
     }
 }
 
-void ClipboardThread::handleOwnerChange(uint32_t owner, uint32_t subtype, uint32_t time) {
+void ClipboardThread::handleOwnerChange(uint32_t owner, uint32_t subtype, uint32_t time,
+                                        uint32_t eventTime) {
+    vacatedAt_.reset();
     if (subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER) {
+        vacatedAt_ = eventTime;
         // Its owner quit and took it along: nothing new was copied, so what was read of the
         // copy stands (a program may quit as soon as its copy was taken), and the clipboard
         // is empty.
@@ -305,10 +309,36 @@ bool ClipboardThread::finishesHandOver(const xcb_selection_notify_event_t& event
     return true;
 }
 
-bool ClipboardThread::takeSelection(uint32_t selection, std::shared_ptr<const ClipboardOffer> offer) {
-    // Taken at the server's time now: a time of our own could lie behind the last owner's
-    // (the server ignores such a request) or ahead of the server's clock (likewise).
-    const uint32_t time = serverTime();
+bool ClipboardThread::ownVacated(std::shared_ptr<const ClipboardOffer> offer, int timeoutMs) {
+    if (!isRunning())
+        return false;
+    auto taken = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = taken->get_future();
+    post([this, offer = std::move(offer), taken]() mutable {
+        taken->set_value(takeVacatedClipboard(std::move(offer)));
+    });
+    if (answer.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+        return false;
+    return answer.get();
+}
+
+// A program that copied in the moment since its owner went may not yet be known here; the
+// server knows, and ignores a request older than that copy.
+bool ClipboardThread::takeVacatedClipboard(std::shared_ptr<const ClipboardOffer> offer) {
+    if (!vacatedAt_)
+        return false;
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+    if (!owner || owner->owner != XCB_WINDOW_NONE)
+        return false;
+    return takeSelection(clipboard_, std::move(offer), vacatedAt_);
+}
+
+bool ClipboardThread::takeSelection(uint32_t selection, std::shared_ptr<const ClipboardOffer> offer,
+                                    std::optional<uint32_t> at) {
+    // Taken at the server's time now unless told when: a time of our own could lie behind the
+    // last owner's (the server ignores such a request) or ahead of the server's clock (likewise).
+    const uint32_t time = at ? *at : serverTime();
     xcb_set_selection_owner(connection_, window_, selection, time);
     const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, selection), nullptr));

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <xcb/xcb.h>
 
@@ -50,6 +51,10 @@ public:
     // Takes the selection with `offer`; waits for the X server's word, never for another
     // program. False when the selection could not be taken.
     bool own(Selection selection, std::shared_ptr<const ClipboardOffer> offer, int timeoutMs = 1000);
+    // Takes the clipboard with `offer` only while nobody took it since its last owner went:
+    // the request bears the time the owner went, which the X server refuses once another
+    // program took the clipboard after it. False when it was taken meanwhile.
+    bool ownVacated(std::shared_ptr<const ClipboardOffer> offer, int timeoutMs = 1000);
     // Gives the selection up when this program holds it.
     void clear(Selection selection);
     // Before the program goes: when it holds the clipboard and the desktop has a clipboard
@@ -66,11 +71,13 @@ private:
     void runCommands();
     void waitForWork();
     void handle(xcb_generic_event_t* event);
-    void handleOwnerChange(uint32_t owner, uint32_t subtype, uint32_t time);
+    void handleOwnerChange(uint32_t owner, uint32_t subtype, uint32_t time, uint32_t eventTime);
     void startReading(uint32_t time);
     void deliver(const ClipboardContents& contents);
     void handleTime();
-    bool takeSelection(uint32_t selection, std::shared_ptr<const ClipboardOffer> offer);
+    bool takeSelection(uint32_t selection, std::shared_ptr<const ClipboardOffer> offer,
+                       std::optional<uint32_t> at = std::nullopt);
+    bool takeVacatedClipboard(std::shared_ptr<const ClipboardOffer> offer);
     void startHandOver(std::shared_ptr<std::promise<bool>> kept);
     bool finishesHandOver(const xcb_selection_notify_event_t& event);
     uint32_t serverTime();
@@ -90,6 +97,8 @@ private:
     bool stopping_ = false;
     ClipboardReadingPlan plan_;
     std::shared_ptr<std::promise<bool>> handOver_;
+    // When the clipboard's last owner went, leaving it to nobody; none while a program holds it.
+    std::optional<uint32_t> vacatedAt_;
     // Events read while waiting for one in particular, handled before any newer one.
     std::deque<xcb_generic_event_t*> held_;
 

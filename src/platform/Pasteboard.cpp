@@ -78,6 +78,14 @@ void Pasteboard::receive(const ClipboardContents& contents) {
 }
 
 bool Pasteboard::write(QMimeData* item) {
+    return take(item, false);
+}
+
+bool Pasteboard::writeIntoVacancy(QMimeData* item) {
+    return take(item, true);
+}
+
+bool Pasteboard::take(QMimeData* item, bool onlyIfVacant) {
     const std::unique_ptr<QMimeData> owned(item);
     std::shared_ptr<const ClipboardOffer> offer = ClipboardOffer::from(*item);
     if (!thread_) {
@@ -88,7 +96,9 @@ bool Pasteboard::write(QMimeData* item) {
         held_ = std::move(offer);
         return true;
     }
-    if (!thread_->own(ClipboardThread::Selection::clipboard, offer))
+    const bool taken = onlyIfVacant ? thread_->ownVacated(offer)
+                                    : thread_->own(ClipboardThread::Selection::clipboard, offer);
+    if (!taken)
         return false;
     held_ = std::move(offer);
     heldCount_ = thread_->changeCount();

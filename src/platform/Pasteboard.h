@@ -44,6 +44,9 @@ public:
     // Offers `item` (taken over) as the clipboard's one item; false when the clipboard could
     // not be taken.
     bool write(QMimeData* item);
+    // Offers `item` (taken over) only while the clipboard is still empty since its last owner
+    // quit: a program that copied in that moment keeps its copy.
+    bool writeIntoVacancy(QMimeData* item);
     void clear();
     // Puts `item` (taken over) on the PRIMARY selection as well: the selection terminals
     // paste on Shift+Insert.
@@ -61,6 +64,7 @@ signals:
     void toolkitMissedChange();
 
 private:
+    bool take(QMimeData* item, bool onlyIfVacant);
     void receive(const ClipboardContents& contents);
     void leave();
     void noteToolkitReport();

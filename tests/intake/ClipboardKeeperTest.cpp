@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace quillane;
 using quillane::test::waitUntil;
@@ -106,6 +108,28 @@ TEST_F(ClipboardKeeperTest, APrivateCopyIsNeverOfferedAgain) {
     EXPECT_FALSE(offered);
     EXPECT_EQ(readText(), std::nullopt);
     EXPECT_EQ(line->items().size(), 1);
+}
+
+// The word that the owner quit reaches the keeper a moment late, and a program may have copied
+// in that moment: its copy is neither taken over nor lost.
+TEST_F(ClipboardKeeperTest, ACopyMadeJustAfterTheOwnerQuitStaysTheClipboards) {
+    {
+        test::X11Peer first;
+        ASSERT_TRUE(first.ownClipboard({{"UTF8_STRING", "the copy of a program that quits"}}));
+        ASSERT_TRUE(waitUntil([&] { return line->items().size() == 1; }));
+        QCoreApplication::processEvents();
+    }
+    // The clipboard's thread hears the owner go while the keeper's thread is busy elsewhere.
+    QSignalSpy lost(keeper.get(), &ClipboardKeeper::ownerLost);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    test::X11Peer next;
+    ASSERT_TRUE(next.ownClipboard({{"UTF8_STRING", "the copy made right after"}}));
+    ASSERT_TRUE(waitUntil([&] { return lost.size() > 0; }));
+    EXPECT_FALSE(lost.first().first().toBool()) << "the newest card was offered over the new copy";
+    ASSERT_TRUE(waitUntil([&] { return line->items().size() == 2; })) << "the new copy was lost";
+    ASSERT_NE(line->items().first().payload.asText(), nullptr);
+    EXPECT_EQ(line->items().first().payload.asText()->text, "the copy made right after");
+    EXPECT_EQ(readText(), QByteArray("the copy made right after"));
 }
 
 TEST_F(ClipboardKeeperTest, AClipboardItsProgramClearedStaysCleared) {
