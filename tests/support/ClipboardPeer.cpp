@@ -138,7 +138,7 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (flag == "--keeper") {
             options.keeper = true;
         } else if (flag == "--manager") {
-            options.manager = options.keeper = true;
+            options.manager = true;
         } else if (flag == "--answer-time-ahead") {
             options.answerTimeAheadMs = uint32_t(std::stoul(value()));
         } else {
@@ -178,7 +178,7 @@ public:
             offered_.push_back({atom(name.c_str()), name, data});
         for (int i = 0; i < options_.madeUp; ++i)
             madeUp_.push_back(atom(("x-made-up-" + std::to_string(i)).c_str()));
-        if (options_.keeper)
+        if (options_.keeper || options_.manager)
             listenForLosses();
     }
     ~Peer() {
@@ -213,7 +213,7 @@ public:
             say("not managing");
             return 3;
         }
-        if (options_.keeper) {
+        if (options_.keeper || options_.manager) {
             say("keeping");
         } else if (!take()) {
             say("not owned");
@@ -280,13 +280,14 @@ private:
             finishSaving(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
             return true;
         case XCB_SELECTION_CLEAR:
-            return options_.stay || options_.keeper || options_.retakeMs > 0;
+            return options_.stay || options_.keeper || options_.manager || options_.retakeMs > 0;
         case XCB_PROPERTY_NOTIFY:
             sendPiece(reinterpret_cast<xcb_property_notify_event_t*>(event));
             return true;
         default:
-            if (options_.keeper && (event->response_type & 0x7f) ==
-                                       xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)
+            // A manager takes over only what it was asked to save.
+            if ((options_.keeper || (options_.manager && !offered_.empty())) &&
+                (event->response_type & 0x7f) == xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)
                 takeOverLoss(reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event));
             return true;
         }
