@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
@@ -55,8 +56,28 @@ public:
             tellWhatTheProgramLogged();
     }
 
-    // A failed test's reader sees what the program did up to the failure.
+    // A failed test's reader sees what the program did up to the failure, which keys and
+    // buttons the display held down then (one left down by an earlier test would change every
+    // shortcut pressed) and whether the keyboard was free.
     void tellWhatTheProgramLogged() {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(connection)) {
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+            if (auto* pointer = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr)) {
+                std::fprintf(stderr, "--- keys and buttons held: mask 0x%x ---\n", unsigned(pointer->mask));
+                std::free(pointer);
+            }
+            // Another client's grab of the keyboard (a menu left open) takes every key.
+            if (auto* grab = xcb_grab_keyboard_reply(
+                    connection, xcb_grab_keyboard(connection, 0, screen->root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr)) {
+                std::fprintf(stderr, "--- the keyboard %s ---\n",
+                             grab->status == XCB_GRAB_STATUS_SUCCESS ? "was free" : "was grabbed by another client");
+                std::free(grab);
+                xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+            }
+        }
+        xcb_disconnect(connection);
         const QByteArray log = readFile(dataFolder() + "/logs/Quillane.log");
         std::fprintf(stderr, "--- the program's log, its last %d bytes ---\n%s\n--- its output ---\n%s\n",
                      int(std::min<qsizetype>(log.size(), 8000)), log.right(8000).constData(),
