@@ -40,6 +40,11 @@ quillane_desktop_start() { # index
   QUILLANE_SESSION_PIDS+=($!)
 }
 
+# A window manager has taken the display once it names its check window on the root.
+quillane_has_window_manager() { # display number
+  xprop -display ":$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
 quillane_session_start() {
   QUILLANE_SESSION_DIR="$(mktemp -d /tmp/quillane-session.XXXXXX)"
   export HOME="$QUILLANE_SESSION_DIR/home"
@@ -65,6 +70,12 @@ quillane_session_start() {
   for ((index = 1; index <= ${QUILLANE_DESKTOPS:-$(nproc)}; index++)); do
     quillane_desktop_start "$index" || return 1
     desktops+=("d$QUILLANE_DESKTOP_NUMBER")
+  done
+  # Tests press keys and open windows on these desktops from their first moment: each
+  # window manager must have the display by then, not be starting beside a test.
+  for number in "${DISPLAY#:}" "${desktops[@]#d}"; do
+    quillane_wait_for 30 quillane_has_window_manager "$number" ||
+      { echo "openbox did not take display :$number" >&2; return 1; }
   done
   QUILLANE_DESKTOP_RESOURCES="$QUILLANE_SESSION_DIR/desktops.json"
   {

@@ -92,7 +92,10 @@ TEST_F(LineLifecycleTest, ClearTakesDownUnpinnedCardsOneEverySixtyMillisecondsWi
     EXPECT_EQ(textsOf(line->items()), QStringList{"pinned"});
     EXPECT_EQ(log->sounds, QStringList{"remove"});
     ASSERT_EQ(fallTimes.size(), 3);
-    EXPECT_GE(fallTimes[2] - fallTimes[0], 100); // 2 × 60 ms, allowing for timer slack
+    // Counted from the clearing, as the steps are: a busy machine may hold the first one back,
+    // never bring a later one forward (beyond the slack of a coarse timer).
+    EXPECT_GE(fallTimes[1], 50);
+    EXPECT_GE(fallTimes[2], 100);
     EXPECT_EQ(textsOf(historyFile()), QStringList{"pinned"});
 }
 
