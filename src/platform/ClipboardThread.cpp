@@ -251,16 +251,28 @@ void ClipboardThread::setPlan(ClipboardReadingPlan plan) {
 
 bool ClipboardThread::own(Selection selection, std::shared_ptr<const ClipboardOffer> offer,
                           int timeoutMs) {
+    return answerOnThread(
+        [this, selection, offer = std::move(offer)]() mutable {
+            return takeSelection(atomOf(selection), std::move(offer));
+        },
+        timeoutMs);
+}
+
+bool ClipboardThread::ownVacated(std::shared_ptr<const ClipboardOffer> offer, int timeoutMs) {
+    return answerOnThread(
+        [this, offer = std::move(offer)]() mutable { return takeVacatedClipboard(std::move(offer)); },
+        timeoutMs);
+}
+
+// Asks this thread and waits at most `timeoutMs` for its answer; false without one.
+bool ClipboardThread::answerOnThread(std::function<bool()> question, int timeoutMs) {
     if (!isRunning())
         return false;
-    auto taken = std::make_shared<std::promise<bool>>();
-    std::future<bool> answer = taken->get_future();
-    post([this, selection, offer = std::move(offer), taken]() mutable {
-        taken->set_value(takeSelection(atomOf(selection), std::move(offer)));
-    });
-    if (answer.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
-        return false;
-    return answer.get();
+    auto answered = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = answered->get_future();
+    post([question = std::move(question), answered] { answered->set_value(question()); });
+    return answer.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready &&
+           answer.get();
 }
 
 void ClipboardThread::clear(Selection selection) {
@@ -309,21 +321,8 @@ bool ClipboardThread::finishesHandOver(const xcb_selection_notify_event_t& event
     return true;
 }
 
-bool ClipboardThread::ownVacated(std::shared_ptr<const ClipboardOffer> offer, int timeoutMs) {
-    if (!isRunning())
-        return false;
-    auto taken = std::make_shared<std::promise<bool>>();
-    std::future<bool> answer = taken->get_future();
-    post([this, offer = std::move(offer), taken]() mutable {
-        taken->set_value(takeVacatedClipboard(std::move(offer)));
-    });
-    if (answer.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
-        return false;
-    return answer.get();
-}
-
 // A program that copied in the moment since its owner went may not yet be known here; the
-// server knows, and ignores a request older than that copy.
+// server knows: it names that program as the owner, and ignores a request older than its copy.
 bool ClipboardThread::takeVacatedClipboard(std::shared_ptr<const ClipboardOffer> offer) {
     if (!vacatedAt_)
         return false;

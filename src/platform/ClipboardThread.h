@@ -68,6 +68,7 @@ private:
     bool connect();
     void run();
     void post(Command command);
+    bool answerOnThread(std::function<bool()> question, int timeoutMs);
     void runCommands();
     void waitForWork();
     void handle(xcb_generic_event_t* event);

@@ -21,7 +21,7 @@ void ToolTipRest::pointerCameIn() {
 // A pointer that moved on was heard moving, and the toolkit rests for it from there.
 void ToolTipRest::rested() {
     const QPoint global = QCursor::pos();
-    if (!window_ || !window_->isVisible() || global != restingAt_ || QToolTip::isVisible() ||
+    if (!window_->isVisible() || global != restingAt_ || QToolTip::isVisible() ||
         QApplication::mouseButtons() != Qt::NoButton)
         return;
     const QPoint local = window_->mapFromGlobal(global);
@@ -29,7 +29,7 @@ void ToolTipRest::rested() {
         return;
     QWidget* under = window_->childAt(local);
     // As the toolkit does, from the widget under the pointer out to the first that has a tip.
-    for (QWidget* widget = under ? under : window_.data(); widget; widget = widget->parentWidget()) {
+    for (QWidget* widget = under ? under : window_; widget; widget = widget->parentWidget()) {
         QHelpEvent help(QEvent::ToolTip, widget->mapFromGlobal(global), global);
         if (QApplication::sendEvent(widget, &help) && help.isAccepted())
             return;

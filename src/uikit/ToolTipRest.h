@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +14,7 @@ namespace quillane {
 class ToolTipRest : public QObject {
     Q_OBJECT
 public:
+    // Lives as the window's child.
     explicit ToolTipRest(QWidget* window);
 
     // The pointer now lies in the window, and no motion of it was heard there.
@@ -23,7 +23,7 @@ public:
 private:
     void rested();
 
-    QPointer<QWidget> window_;
+    QWidget* window_;
     QTimer timer_;
     QPoint restingAt_;
 };

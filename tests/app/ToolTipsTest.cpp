@@ -80,10 +80,26 @@ protected:
     // Rests the pointer at `at` until a tooltip of ours shows; its frame.
     std::optional<QRect> restFor(QPoint at) {
         slideTo(at);
+        return tipShown();
+    }
+
+    std::optional<QRect> tipShown() {
         std::optional<QRect> tip;
         (void)QTest::qWaitFor([&] { return (tip = shownToolTip(app.process().processId())).has_value(); }, 4000);
         return tip;
     }
+
+    // The pager's frame once the line has reported it down; none when it did not show.
+    std::optional<QRect> pagerShown() {
+        QRect pager;
+        if (!QTest::qWaitFor([&] { return (pager = lastPagerFrame(app.process().peek(1 << 20))).top() > 0; },
+                             3000))
+            return std::nullopt;
+        return pager;
+    }
+
+    // The pin switch comes last but the dates, at the right end of the bar.
+    static QPoint pinSwitchOf(const QRect& pager) { return {pager.right() - 50, pager.center().y()}; }
 
     void expectGoneWhenLeft(QPoint away) {
         movePointer(away.x(), away.y());
@@ -107,12 +123,9 @@ void expectNear(const std::optional<QRect>& tip, QPoint pointer) {
 TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_pagers_pin_switch_tells_what_it_does) {
     showTheLine();
     ASSERT_FALSE(HasFatalFailure());
-    QRect pager;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pager = lastPagerFrame(app.process().peek(1 << 20))).top() > 0; }, 3000))
-        << "the pager did not show";
-    // The pin switch comes last but the dates, at the right end of the bar.
-    const QPoint pin(pager.right() - 50, pager.center().y());
+    const std::optional<QRect> pager = pagerShown();
+    ASSERT_TRUE(pager) << "the pager did not show";
+    const QPoint pin = pinSwitchOf(*pager);
     expectNear(restFor(pin), pin);
     expectGoneWhenLeft(pin + QPoint(0, 80));
 }
@@ -123,18 +136,14 @@ TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_pagers_pin_switch_tells_what_it_
 TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, a_pointer_come_to_rest_before_the_panel_took_it_gets_its_tip) {
     showTheLine();
     ASSERT_FALSE(HasFatalFailure());
-    QRect pager;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (pager = lastPagerFrame(app.process().peek(1 << 20))).top() > 0; }, 3000))
-        << "the pager did not show";
-    const QPoint pin(pager.right() - 50, pager.center().y());
+    const std::optional<QRect> pager = pagerShown();
+    ASSERT_TRUE(pager) << "the pager did not show";
+    const QPoint pin = pinSwitchOf(*pager);
     // Beside the pager, over nothing of the line but within it, so it stays down.
-    slideTo({pager.left() - 40, pin.y()});
+    slideTo({pager->left() - 40, pin.y()});
     QTest::qWait(200);
     movePointer(pin.x(), pin.y());
-    std::optional<QRect> tip;
-    (void)QTest::qWaitFor([&] { return (tip = shownToolTip(app.process().processId())).has_value(); }, 4000);
-    expectNear(tip, pin);
+    expectNear(tipShown(), pin);
 }
 
 TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_previews_pin_tells_what_it_does) {
