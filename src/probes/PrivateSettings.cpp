@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace quillane {
@@ -17,14 +19,10 @@ namespace {
 
 constexpr std::array endingSignals{SIGTERM, SIGINT, SIGHUP};
 
-// What the signal handler removes, as plain bytes made before any signal can come: the copy,
-// the lock file the settings store takes while it writes, and the folder.
-struct Leftovers {
-    char file[4096] = {};
-    char lock[4096] = {};
-    char folder[4096] = {};
-};
-Leftovers leftovers;
+// The folder the signal handler empties and removes, as plain bytes written before `armed`
+// says they are whole.
+char leftoverFolder[4096] = {};
+volatile std::sig_atomic_t armed = 0;
 struct sigaction previousActions[endingSignals.size()];
 
 bool fill(char (&slot)[4096], const QString& path) {
@@ -35,10 +33,39 @@ bool fill(char (&slot)[4096], const QString& path) {
     return true;
 }
 
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Unlinks every entry of the folder: the copy, the store's lock and whatever temporary file a
+// write had under way when the signal came. Only calls that are safe in a signal handler.
+bool unlinkEntries(int folder) {
+    alignas(struct dirent64) char entries[4096];
+    bool unlinkedAny = false;
+    ::lseek(folder, 0, SEEK_SET);
+    for (;;) {
+        const ssize_t length = ::getdents64(folder, entries, sizeof entries);
+        if (length <= 0)
+            return unlinkedAny;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries + offset);
+            if (!isDotOrDotDot(entry->d_name) && ::unlinkat(folder, entry->d_name, 0) == 0)
+                unlinkedAny = true;
+            offset += entry->d_reclen;
+        }
+    }
+}
+
 void removeLeftovers() {
-    ::unlink(leftovers.file);
-    ::unlink(leftovers.lock);
-    ::rmdir(leftovers.folder);
+    if (!armed)
+        return;
+    const int folder = ::open(leftoverFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    // Unlinking while reading the folder can skip an entry; a second pass finds it.
+    for (int pass = 0; pass < 3 && ::rmdir(leftoverFolder) != 0; ++pass)
+        unlinkEntries(folder);
+    ::close(folder);
 }
 
 void onEndingSignal(int signalNumber) {
@@ -60,6 +87,7 @@ void watchEndingSignals() {
 }
 
 void unwatchEndingSignals() {
+    armed = 0;
     for (size_t i = 0; i < endingSignals.size(); ++i)
         ::sigaction(endingSignals[i], &previousActions[i], nullptr);
 }
@@ -81,28 +109,32 @@ QString PrivateSettings::makeFolder() {
 }
 
 PrivateSettings::PrivateSettings() {
+    // The handler is in place before the folder exists, so no signal finds a folder it would
+    // leave behind.
+    watchEndingSignals();
     const QString folder = makeFolder();
-    if (folder.isEmpty())
-        return;
-    const QString copy = folder + u'/' + fileName;
-    if (!fill(leftovers.file, copy) || !fill(leftovers.lock, copy + QStringLiteral(".lock")) ||
-        !fill(leftovers.folder, folder)) {
-        QDir().rmdir(folder);
+    if (folder.isEmpty() || !fill(leftoverFolder, folder)) {
+        giveUp(folder);
         return;
     }
+    armed = 1;
+    const QString copy = folder + u'/' + fileName;
     Defaults& user = Defaults::shared();
     user.sync();
     QFile original(user.filePath());
-    if (original.exists()) {
-        if (!original.open(QIODevice::ReadOnly) || !AtomicFile::create(copy, original.readAll())) {
-            QFile::remove(copy);
-            QDir().rmdir(folder);
-            return;
-        }
+    if (original.exists() &&
+        (!original.open(QIODevice::ReadOnly) || !AtomicFile::create(copy, original.readAll()))) {
+        giveUp(folder);
+        return;
     }
     folder_ = folder;
-    watchEndingSignals();
     userStore_ = Defaults::swapShared(std::make_unique<Defaults>(copy));
+}
+
+void PrivateSettings::giveUp(const QString& folder) {
+    unwatchEndingSignals();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
 }
 
 PrivateSettings::~PrivateSettings() {

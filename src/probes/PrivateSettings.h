@@ -29,6 +29,7 @@ public:
 
 private:
     static QString makeFolder();
+    static void giveUp(const QString& folder);
 
     QString folder_;
     std::unique_ptr<Defaults> userStore_;

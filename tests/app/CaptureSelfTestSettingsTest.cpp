@@ -74,8 +74,9 @@ TEST_P(CaptureSelfTestStopped, LeavesTheStoredSettingsAsTheyWere) {
 
     EXPECT_EQ(RunningApp::readFile(settingsFile), storedSettings);
     EXPECT_FALSE(QFile::exists(app.home() + "/report.txt"));
-    if (c.folderRemoved)
+    if (c.folderRemoved) {
         EXPECT_EQ(privateFolders(runtime.path()), QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureSelfTestStopped, ::testing::ValuesIn(cases),

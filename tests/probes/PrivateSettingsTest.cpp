@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace quillane {
@@ -57,6 +59,48 @@ TEST(PrivateSettings, writes_land_in_a_private_copy_that_goes_away) {
     EXPECT_EQ(back.stringValue(QStringLiteral("translationPresentation")), QStringLiteral("inPlace"));
     EXPECT_FALSE(back.contains(QStringLiteral("translationTargets")));
 }
+
+// What the folder holds besides the copy when the signal comes.
+struct StrayCase {
+    const char* name;
+    const char* stray; // nullptr: only the copy
+};
+
+class PrivateSettingsEndedBySignal : public ::testing::TestWithParam<StrayCase> {};
+
+TEST_P(PrivateSettingsEndedBySignal, takes_its_folder_with_it) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const char* stray = GetParam().stray;
+    EXPECT_EXIT(
+        {
+            const PrivateSettings copy;
+            if (!copy.isPrivate())
+                std::_Exit(3);
+            if (stray) {
+                QFile file(copy.folder() + u'/' + QLatin1String(stray));
+                if (!file.open(QIODevice::WriteOnly))
+                    std::_Exit(4);
+            }
+            std::raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    qputenv("XDG_RUNTIME_DIR", previous);
+    EXPECT_EQ(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+}
+
+const StrayCase strayCases[] = {
+    {"only_the_copy", nullptr},
+    {"the_stores_lock", "Quillane.conf.lock"},
+    {"a_write_under_way", ".Quillane.conf.0f8e2c1a-55d3-4b7e-9f0a-2d6c8b1e4a77.tmp"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strays, PrivateSettingsEndedBySignal, ::testing::ValuesIn(strayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillane
