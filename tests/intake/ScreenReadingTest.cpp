@@ -68,14 +68,14 @@ TEST_P(ScreenReading, reads_the_screen_in_reading_order) {
 // tree a column at a time (0.21) and Writer's two columns a line of each in turn (0.32).
 INSTANTIATE_TEST_SUITE_P(
     Programs, ScreenReading,
-    ::testing::Values(Screen{"xterm-listing", 0.99, 0.4}, Screen{"xterm-log", 0.995, 0.98},
-                      Screen{"xterm-table", 0.995, 0.9}, Screen{"xterm-code", 0.985, 0.83},
-                      Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.65},
+    ::testing::Values(Screen{"xterm-listing", 0.995, 0.98}, Screen{"xterm-log", 0.995, 0.98},
+                      Screen{"xterm-table", 0.995, 0.95}, Screen{"xterm-code", 0.99, 0.87},
+                      Screen{"xterm-panes", 0.995, 0.95}, Screen{"mousepad-code", 0.965, 0.7},
                       Screen{"chromium-two-columns", 0.99, 0.95},
                       Screen{"chromium-sidebar", 0.99, 0.95},
                       Screen{"chromium-price-list", 0.99, 0.95},
                       Screen{"xmessage-dialog", 0.98, 0.7},
-                      Screen{"xterm-devices", 0.88, 0.05},
+                      Screen{"xterm-devices", 0.9, 0.15},
                       Screen{"writer-harbour", 0.84, 0.7, false}),
     testName);
 
@@ -99,7 +99,7 @@ TEST_P(HeldOutScreenReading, reads_the_screen_as_well_as_it_did) {
 // then, the only one).
 INSTANTIATE_TEST_SUITE_P(
     HeldOut, HeldOutScreenReading,
-    ::testing::Values(Screen{"xterm-disk-usage", 0.95, 0.05}, Screen{"xterm-git-log", 0.98, 0.7},
+    ::testing::Values(Screen{"xterm-disk-usage", 0.95, 0.2}, Screen{"xterm-git-log", 0.98, 0.7},
                       Screen{"xterm-services", 0.97, 0.65}, Screen{"xterm-settings", 0.99, 0.95},
                       Screen{"chromium-timetable", 0.89, 0.05},
                       Screen{"chromium-header-sidebar", 0.99, 0.95},

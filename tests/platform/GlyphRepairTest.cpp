@@ -1,6 +1,7 @@
-// Crisp fixed-pitch lines cut into their cells, and what the engine read of them mended where the
-// glyphs' ink rules the reading out: lines set in a terminal's 6×13 shapes, and readings as the
-// engine gives them for such lines (a symbol's box on its cell, now and then two on one cell).
+// Fixed-pitch lines cut into their cells, and what the engine read of them mended where the
+// glyphs' ink rules the reading out or their copies outvote it: lines set in a terminal's 6×13
+// shapes and in a smoothed monospace font, and readings as the engine gives them for such lines
+// (a symbol's box on its cell, now and then two on one cell).
 #include "platform/tesseract/GlyphCells.h"
 #include "platform/tesseract/GlyphRepair.h"
 #include "support/GlyphArt.h"
@@ -72,7 +73,41 @@ TEST(GlyphCells, TakesOnlyTheLineInTheMiddleOfABoxThatSpansItsNeighbours) {
     EXPECT_EQ(cells->cells()[1].ink.shapeKey(), inkOf(terminalGlyphs()['.'].rows).shapeKey());
 }
 
-TEST(GlyphCells, FindsNoCellsInSmoothedTextLinesThatTouchOrAProportionalFont) {
+// A smoothed terminal line: each character drawn at the start of its cell, as a terminal
+// draws a smoothed monospace font, so that a character has the same pixels in every cell.
+constexpr int smoothPitch = 9, smoothLineHeight = 20;
+
+QRect smoothCell(int column) {
+    return QRect(4 + column * smoothPitch, 4, smoothPitch, smoothLineHeight);
+}
+
+QImage smoothTerminalLine(const QString& text) {
+    QImage picture(8 + int(text.size()) * smoothPitch, smoothLineHeight + 8, QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (qsizetype column = 0; column < text.size(); ++column)
+        painter.drawText(smoothCell(int(column)), Qt::AlignLeft | Qt::AlignVCenter, text.mid(column, 1));
+    return picture;
+}
+
+TEST(GlyphCells, CutsASmoothedTerminalLineIntoItsCells) {
+    const QImage picture = smoothTerminalLine(QStringLiteral("sda 8:0 0 476"));
+    const std::optional<GlyphCells> cells = GlyphCells::of(picture, smoothCell(0) | smoothCell(12));
+    ASSERT_TRUE(cells);
+    EXPECT_TRUE(cells->isSmooth());
+    EXPECT_EQ(cells->pitch(), smoothPitch);
+    ASSERT_EQ(cells->cells().size(), 10);
+    // The two zeros, in their own cells: the same ink.
+    EXPECT_EQ(cells->cells()[5].ink.shapeKey(), cells->cells()[6].ink.shapeKey());
+    EXPECT_FALSE(GlyphCells::of(terminalText({"ox.xo,ox"}, 8), lineBox(0, 8))->isSmooth());
+}
+
+TEST(GlyphCells, FindsNoCellsInBlurredTextLinesThatTouchOrAProportionalFont) {
+    // Blurred till its glyphs run together, a line keeps no pitch.
     EXPECT_FALSE(GlyphCells::of(smoothed(terminalText({"ox.xo,ox"}, 8)), lineBox(0, 8)));
 
     // The same line again nine rows lower, its tops touching the first one's feet.
@@ -168,6 +203,62 @@ TEST(GlyphRepair, MendsWhatTheInkRulesOutAndLeavesTheRest) {
             EXPECT_EQ(words, c.mended[row]) << c.name << ", line " << row;
         }
     }
+}
+
+// A word as the engine reads a smoothed line: a symbol a cell, from a column on.
+ReadWord smoothWord(int column, const QString& text) {
+    ReadWord word{text, {}, {}};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QRect box = smoothCell(column + int(i)).adjusted(1, 3, -1, -4);
+        word.box |= box;
+        word.symbols.append({text.mid(i, 1), box, 90});
+    }
+    return word;
+}
+
+struct OutvoteCase {
+    const char* name;
+    QString shown;
+    // Each word's first column and what the engine read there.
+    QList<std::pair<int, QString>> read;
+    QStringList mended;
+};
+
+TEST(GlyphRepair, OnSmoothedTextCopiesOfAGlyphOutvoteALoneReading) {
+    const OutvoteCase cases[] = {
+        {"a lone 0 read as a 9 against three copies read right", "8:0 0 10 20",
+         {{0, "8:0"}, {4, "9"}, {6, "10"}, {9, "20"}}, {"8:0", "0", "10", "20"}},
+        {"a 0 read as an o within a word", "sr0 8:0 10 20", {{0, "sro"}, {4, "8:0"}, {8, "10"}, {11, "20"}},
+         {"sr0", "8:0", "10", "20"}},
+        {"two copies are too few", "8:0 0 10", {{0, "8:0"}, {4, "9"}, {6, "10"}}, {"8:0", "9", "10"}},
+        {"copies not twice as many as the reading", "0 0 0 0 0",
+         {{0, "9"}, {2, "9"}, {4, "0"}, {6, "0"}, {8, "0"}}, {"9", "9", "0", "0", "0"}},
+        {"a real 9 is its own ink", "9 0 0 0", {{0, "9"}, {2, "0"}, {4, "0"}, {6, "0"}}, {"9", "0", "0", "0"}},
+    };
+    for (const OutvoteCase& c : cases) {
+        const QImage picture = smoothTerminalLine(c.shown);
+        ReadLine line{smoothCell(0) | smoothCell(int(c.shown.size()) - 1), {}};
+        for (const auto& [column, text] : c.read)
+            line.words.append(smoothWord(column, text));
+        QList<ReadLine> lines{line};
+        GlyphRepair::repair(picture, lines);
+        QStringList words;
+        for (const ReadWord& word : lines.first().words)
+            words.append(word.text);
+        EXPECT_EQ(words, c.mended) << c.name;
+    }
+}
+
+TEST(GlyphRepair, OnCrispTextCopiesDoNotOutvoteAReadingTheInkAllows) {
+    // Three copies of the 6×13 "1" read right do not make the one read as a 7 a 1: crisp text
+    // is mended only where the ink rules a reading out.
+    const QImage crisp = terminalText({"1 1 1 1"}, 7);
+    QList<ReadLine> lines{engineLine(0, {{0, {{"7"}}}, {2, {{"1"}}}, {4, {{"1"}}}, {6, {{"1"}}}}, 7)};
+    GlyphRepair::repair(crisp, lines);
+    QStringList words;
+    for (const ReadWord& word : lines.first().words)
+        words.append(word.text);
+    EXPECT_EQ(words, (QStringList{"7", "1", "1", "1"}));
 }
 
 } // namespace

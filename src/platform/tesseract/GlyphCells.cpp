@@ -51,17 +51,27 @@ std::optional<Grid> gridOf(const std::vector<int>& columnInk, int lineHeight) {
     return std::nullopt;
 }
 
-// The band's most common shade, when it has at most `mostShades` of them.
-std::optional<int> groundOf(const QImage& grey, const QRect& band, int mostShades) {
+struct Ground {
+    int shade = 0;
+    bool smooth = false;
+};
+
+// The band's most common shade: its ground, when it has at most `mostShades` shades (crisp) or
+// that shade covers most of it (smoothed text on a plain ground). A photograph has neither.
+std::optional<Ground> groundOf(const QImage& grey, const QRect& band, int mostShades) {
     std::array<int, 256> counts{};
     for (int y = band.top(); y <= band.bottom(); ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = band.left(); x <= band.right(); ++x)
             ++counts[row[x]];
     }
-    if (std::count_if(counts.begin(), counts.end(), [](int n) { return n > 0; }) > mostShades)
-        return std::nullopt;
-    return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    const int shade = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    if (std::count_if(counts.begin(), counts.end(), [](int n) { return n > 0; }) <= mostShades)
+        return Ground{shade, false};
+    const qint64 pixels = qint64(band.width()) * band.height();
+    if (2 * qint64(counts[size_t(shade)]) > pixels)
+        return Ground{shade, true};
+    return std::nullopt;
 }
 
 bool isInk(uchar shade, int ground) {
@@ -156,10 +166,11 @@ std::optional<GlyphCells> GlyphCells::of(const QImage& grey, const QRect& lineBo
     const QRect area = lineBox.adjusted(0, -1, 0, 1) & grey.rect();
     if (area.width() < 3 || area.height() < 3 || grey.format() != QImage::Format_Grayscale8)
         return std::nullopt;
-    const std::optional<int> ground = groundOf(grey, area, mostShades);
-    if (!ground)
+    const std::optional<Ground> found = groundOf(grey, area, mostShades);
+    if (!found)
         return std::nullopt;
-    const QRect band = rowsOfLine(grey, area, *ground);
+    const int ground = found->shade;
+    const QRect band = rowsOfLine(grey, area, ground);
     if (band.height() < 3)
         return std::nullopt;
     PixelGrid<bool> ink(band.size());
@@ -167,7 +178,7 @@ std::optional<GlyphCells> GlyphCells::of(const QImage& grey, const QRect& lineBo
     for (int y = 0; y < band.height(); ++y) {
         const uchar* row = grey.constScanLine(band.top() + y) + band.left();
         for (int x = 0; x < band.width(); ++x)
-            if (isInk(row[x], *ground)) {
+            if (isInk(row[x], ground)) {
                 ink[{x, y}] = true;
                 ++columnInk[size_t(x)];
             }
@@ -179,6 +190,7 @@ std::optional<GlyphCells> GlyphCells::of(const QImage& grey, const QRect& lineBo
         return std::nullopt;
     GlyphCells cells;
     cells.cellWidth = grid->pitch;
+    cells.smooth = found->smooth;
     const QMap<int, std::vector<QPoint>> pieces = inkByCell(ink, *grid);
     for (auto it = pieces.cbegin(); it != pieces.cend(); ++it)
         cells.inked.append(cellOf(it.key(), it.value(), *grid, band));

@@ -9,8 +9,8 @@
 
 namespace quillane::tesseract_module {
 
-// One printed line of a crisp picture cut into the cells of a fixed-pitch font, as a terminal
-// draws it: every glyph in a cell of the same width, most with a column of ground between
+// One printed line of fixed-pitch text cut into its cells, as a terminal draws it, in a bitmap
+// font (crisp) or a smoothed one on a plain ground: every glyph in a cell of the same width, most with a column of ground between
 // them. A glyph may reach a pixel into the next cell (a slash, an underscore): each piece of
 // ink belongs to the cell its middle stands in.
 class GlyphCells {
@@ -29,16 +29,20 @@ public:
     static constexpr int leastContrast = 24;
 
     // The cells with ink of the line the engine found in `lineBox` of the grey picture, left to
-    // right; none when the line is not crisp or its ink keeps no fixed pitch.
+    // right; none when the line is neither crisp nor smoothed on a plain ground, or its ink
+    // keeps no fixed pitch.
     static std::optional<GlyphCells> of(const QImage& grey, const QRect& lineBox);
 
     int pitch() const { return cellWidth; }
+    // Whether the line's glyphs are smoothed: more shades than a crisp line has.
+    bool isSmooth() const { return smooth; }
     const QList<Cell>& cells() const { return inked; }
     // The line's row most of its glyphs end on.
     int baseline() const { return baselineRow; }
 
 private:
     int cellWidth = 0;
+    bool smooth = false;
     int baselineRow = 0;
     QList<Cell> inked;
 };

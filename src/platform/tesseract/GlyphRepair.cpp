@@ -27,6 +27,7 @@ struct Glyph {
 
 struct PlacedWord {
     ReadWord* word = nullptr;
+    bool smooth = false;
     QList<Glyph> glyphs;
 };
 
@@ -55,23 +56,24 @@ int overlap(const QRect& box, const Cells& run, int pitch) {
     return std::max(0, right - left + 1);
 }
 
-// The cells of each word: the run its box lies over most, when no other word lies over it
-// most. The engine's box of a word at times leaves out a glyph at its edge.
-QHash<const ReadWord*, Cells> cellsOfWords(const ReadLine& line, const GlyphCells& cells) {
+// The cells of each word, by its place in the line: the run its box lies over most, when no
+// other word lies over it most. The engine's box of a word at times leaves out a glyph at its
+// edge.
+QHash<qsizetype, Cells> cellsOfWords(const ReadLine& line, const GlyphCells& cells) {
     const QList<Cells> runs = runsOf(cells);
-    QHash<qsizetype, QList<const ReadWord*>> wordsOfRun;
-    for (const ReadWord& word : line.words) {
+    QHash<qsizetype, QList<qsizetype>> wordsOfRun;
+    for (qsizetype index = 0; index < line.words.size(); ++index) {
         qsizetype best = -1;
         int most = 0;
         for (qsizetype run = 0; run < runs.size(); ++run)
-            if (const int shared = overlap(word.box, runs[run], cells.pitch()); shared > most) {
+            if (const int shared = overlap(line.words[index].box, runs[run], cells.pitch()); shared > most) {
                 best = run;
                 most = shared;
             }
         if (best >= 0)
-            wordsOfRun[best].append(&word);
+            wordsOfRun[best].append(index);
     }
-    QHash<const ReadWord*, Cells> cellsOf;
+    QHash<qsizetype, Cells> cellsOf;
     for (auto it = wordsOfRun.cbegin(); it != wordsOfRun.cend(); ++it)
         if (it.value().size() == 1)
             cellsOf.insert(it.value().front(), runs[it.key()]);
@@ -178,6 +180,15 @@ std::optional<QString> agreedReading(const QHash<QString, int>& readings) {
     return tied ? std::nullopt : most;
 }
 
+// What the cells with this ink outvote `own` with, when they do (see the class).
+QString outvoted(const QHash<QString, int>& readings, const QString& own) {
+    const std::optional<QString> most = agreedReading(readings);
+    if (!most || *most == own)
+        return own;
+    const int count = readings.value(*most);
+    return count >= 3 && count > 2 * readings.value(own) ? *most : own;
+}
+
 void rewrite(PlacedWord& placed) {
     ReadWord& word = *placed.word;
     QList<ReadSymbol> symbols;
@@ -206,10 +217,11 @@ void GlyphRepair::repair(const QImage& grey, QList<ReadLine>& lines) {
         const std::optional<GlyphCells> cells = GlyphCells::of(grey, lines[index].box);
         if (!cells)
             continue;
-        const QHash<const ReadWord*, Cells> cellsOf = cellsOfWords(lines[index], *cells);
-        for (ReadWord& word : lines[index].words)
-            if (QList<Glyph> glyphs = glyphsOf(word, cellsOf.value(&word), *cells); !glyphs.isEmpty())
-                placed.append({&word, std::move(glyphs)});
+        const QHash<qsizetype, Cells> cellsOf = cellsOfWords(lines[index], *cells);
+        QList<ReadWord>& words = lines[index].words;
+        for (qsizetype word = 0; word < words.size(); ++word)
+            if (QList<Glyph> glyphs = glyphsOf(words[word], cellsOf.value(word), *cells); !glyphs.isEmpty())
+                placed.append({&words[word], cells->isSmooth(), std::move(glyphs)});
     }
     Votes votes;
     for (PlacedWord& word : placed)
@@ -222,6 +234,8 @@ void GlyphRepair::repair(const QImage& grey, QList<ReadLine>& lines) {
         for (Glyph& glyph : word.glyphs)
             if (glyph.doubtful)
                 glyph.reading = agreedReading(votes.value(glyph.key)).value_or(glyph.reading);
+            else if (word.smooth)
+                glyph.reading = outvoted(votes.value(glyph.key), glyph.reading);
         rewrite(word);
     }
 }
