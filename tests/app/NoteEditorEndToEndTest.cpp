@@ -229,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(WaysIn, NoteCardInTheProgram,
 // note, none reach the other window) and, closed by Esc or saved by Ctrl+S, hands it back.
 TEST_F(NoteEditorInTheProgram, closing_the_note_gives_the_keyboard_back) {
     for (const char* closing : {"Escape", "ctrl+s"}) {
+        // Away from the top of the screen, where the last round left it: a pointer resting there
+        // as the program starts brings the line down by itself, and the shortcut puts it away.
+        movePointer(960, 900);
         RunningApp app(QStringLiteral("note-focus-%1").arg(closing).remove('+'));
         app.start();
         X11Peer other;
