@@ -114,7 +114,7 @@ PrivateSettings::PrivateSettings() {
     watchEndingSignals();
     const QString folder = makeFolder();
     if (folder.isEmpty() || !fill(leftoverFolder, folder)) {
-        giveUp(folder);
+        removeFolder(folder);
         return;
     }
     armed = 1;
@@ -124,14 +124,15 @@ PrivateSettings::PrivateSettings() {
     QFile original(user.filePath());
     if (original.exists() &&
         (!original.open(QIODevice::ReadOnly) || !AtomicFile::create(copy, original.readAll()))) {
-        giveUp(folder);
+        removeFolder(folder);
         return;
     }
     folder_ = folder;
     userStore_ = Defaults::swapShared(std::make_unique<Defaults>(copy));
 }
 
-void PrivateSettings::giveUp(const QString& folder) {
+// The folder goes, and with it the signal handler that would have taken it.
+void PrivateSettings::removeFolder(const QString& folder) {
     unwatchEndingSignals();
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();
@@ -142,8 +143,7 @@ PrivateSettings::~PrivateSettings() {
         return;
     // The copy's store closes (and writes its last changes) before its folder goes.
     Defaults::swapShared(std::move(userStore_));
-    unwatchEndingSignals();
-    QDir(folder_).removeRecursively();
+    removeFolder(folder_);
 }
 
 } // namespace quillane

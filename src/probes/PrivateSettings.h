@@ -29,7 +29,7 @@ public:
 
 private:
     static QString makeFolder();
-    static void giveUp(const QString& folder);
+    static void removeFolder(const QString& folder);
 
     QString folder_;
     std::unique_ptr<Defaults> userStore_;

@@ -98,6 +98,14 @@ protected:
         return pager;
     }
 
+    // The line shown as by showTheLine, with its pager; `pager` is the pager's frame.
+    void showThePager(QRect& pager) {
+        ASSERT_NO_FATAL_FAILURE(showTheLine());
+        const std::optional<QRect> shown = pagerShown();
+        ASSERT_TRUE(shown) << "the pager did not show";
+        pager = *shown;
+    }
+
     // The pin switch comes last but the dates, at the right end of the bar.
     static QPoint pinSwitchOf(const QRect& pager) { return {pager.right() - 50, pager.center().y()}; }
 
@@ -121,11 +129,9 @@ void expectNear(const std::optional<QRect>& tip, QPoint pointer) {
 } // namespace
 
 TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_pagers_pin_switch_tells_what_it_does) {
-    showTheLine();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::optional<QRect> pager = pagerShown();
-    ASSERT_TRUE(pager) << "the pager did not show";
-    const QPoint pin = pinSwitchOf(*pager);
+    QRect pager;
+    ASSERT_NO_FATAL_FAILURE(showThePager(pager));
+    const QPoint pin = pinSwitchOf(pager);
     expectNear(restFor(pin), pin);
     expectGoneWhenLeft(pin + QPoint(0, 80));
 }
@@ -134,13 +140,11 @@ TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, the_pagers_pin_switch_tells_what_it_
 // again a tick after it came onto the pager: a pointer that came there in one motion and
 // rests has sent its last motion to the window beneath, and still gets its tip.
 TEST_F(ToolTipsOfWindowsWithoutTheKeyboard, a_pointer_come_to_rest_before_the_panel_took_it_gets_its_tip) {
-    showTheLine();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::optional<QRect> pager = pagerShown();
-    ASSERT_TRUE(pager) << "the pager did not show";
-    const QPoint pin = pinSwitchOf(*pager);
+    QRect pager;
+    ASSERT_NO_FATAL_FAILURE(showThePager(pager));
+    const QPoint pin = pinSwitchOf(pager);
     // Beside the pager, over nothing of the line but within it, so it stays down.
-    slideTo({pager->left() - 40, pin.y()});
+    slideTo({pager.left() - 40, pin.y()});
     QTest::qWait(200);
     movePointer(pin.x(), pin.y());
     expectNear(tipShown(), pin);
